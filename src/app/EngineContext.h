@@ -1,0 +1,73 @@
+// EngineContext: all engine state, in one record, grouped by subsystem.
+//
+// The program keeps one instance for its whole run; tests build their own.
+// Construction makes no platform call: every member starts at its default and
+// start-up fills them in order.
+#pragma once
+
+#include "config/Settings.h"
+#include "console/DevConsole.h"
+#include "diagnostics/StatusCodes.h"
+#include "input/KeyboardState.h"
+#include "platform/Messages.h"
+#include "platform/Platform.h"
+#include "world/Entity.h"
+#include "world/PlayerCamera.h"
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+// Game-state codes stored in `gameState`.
+enum GameState : int {
+    Starting = 0,
+    Loaded = 4,
+    Playing = 17,
+    Exiting = 19,
+    Paused = 21,
+};
+
+// Where failure messages are shown: the platform's blocking box, or a
+// recorder in tests.
+using ErrorBoxSink = void (*)(Platform::Window* owner, std::string_view utf8Text);
+
+struct EngineContext {
+    // Frame timing.
+    double frameTime = 0.0;
+    float timeScale = 1.0f;
+
+    // Log (diagnostics).
+    std::ofstream logFile;
+    wchar_t messageText[64] = {};
+    std::string utf8Scratch; // reused by each log write, no per-call allocation
+    ErrorBoxSink showErrorBox = &Platform::ShowErrorBox;
+
+    // World.
+    EntityList entityList;
+    Player player;
+    Camera camera;
+
+    // Application shell.
+    int gameState = Starting;
+    MessageQueue messages;
+    int exitCode = 0;
+    HRESULT lastResult = S_OK;
+
+    // Input.
+    MouseState mouse;
+    KeyboardState keyboard;
+
+    // Window.
+    Platform::Window* mainWindow = nullptr;
+
+    // Settings and the debug-view toggles beside them.
+    Settings settings;
+    bool overlayVisible = false;
+    int overlayPage = 0;
+    bool physicsViewVisible = false;
+    int cameraTargetIndex = 0;
+
+    // Developer console.
+    DevConsole devConsole;
+};

@@ -1,0 +1,48 @@
+// GameState: Escape, kPause and kDevConsole move the game between Playing,
+// Paused and Exiting, or end it. One transition per frame.
+#include "app/Engine.h"
+
+namespace {
+
+// Escape from Playing or Paused: with Debug on the game ends at once,
+// otherwise it freezes and dims, waiting for a second Escape.
+void OnEscape(EngineContext& ctx)
+{
+    if (ctx.settings.Debug)
+        PostQuitMessage(ctx.messages, 0);
+    else
+        ctx.gameState = Exiting;
+}
+
+} // namespace
+
+void UpdateGameState(EngineContext& ctx)
+{
+    const bool consoleClosed = !ctx.devConsole.open;
+    const bool escape = ctx.keyboard.Escape().JustPressed() && consoleClosed;
+    const bool pause = ctx.keyboard.kPause().JustPressed() && consoleClosed;
+
+    switch (ctx.gameState) {
+    case Playing:
+        if (escape)
+            OnEscape(ctx);
+        else if (pause)
+            ctx.gameState = Paused;
+        break;
+    case Exiting:
+        if (escape)
+            PostQuitMessage(ctx.messages, 0);
+        break;
+    case Paused:
+        if (escape)
+            OnEscape(ctx);
+        else if (pause)
+            ctx.gameState = Playing;
+        break;
+    default:
+        break;
+    }
+
+    if (ctx.keyboard.kDevConsole().JustPressed() && ctx.devConsole.enabled)
+        ctx.devConsole.open = !ctx.devConsole.open;
+}

@@ -1,0 +1,22 @@
+// Main: the program's entry. No command line is read; the working directory
+// holds config.ini, Shaders/ and Models/, and receives log.txt.
+#include "app/Engine.h"
+#include "world/World.h"
+
+namespace {
+
+// All engine state, for the whole run.
+EngineContext engine;
+FrameClock frameClock;
+
+} // namespace
+
+int main()
+{
+    if (!InitializeEngine(engine))
+        return 0;
+    BuildStartingScene(engine);
+    const int exitCode = RunMainLoop(engine, frameClock);
+    ShutdownEngine(engine);
+    return exitCode;
+}

@@ -1,0 +1,91 @@
+// MainLoop: message intake, the update step, the scene passes and the draw
+// step, frame after frame.
+#include "app/Engine.h"
+#include "console/DevConsole.h"
+#include "diagnostics/DebugOverlay.h"
+#include "diagnostics/Log.h"
+#include "input/InputIntake.h"
+#include "render/Renderer.h"
+#include "world/World.h"
+
+namespace {
+
+// Takes every pending message; false when one of them was WM_QUIT.
+bool TakeMessages(EngineContext& ctx)
+{
+    bool running = true;
+    Platform::PumpMessages(ctx.mainWindow, ctx.messages);
+    Message message;
+    while (ctx.messages.Take(message)) {
+        if (message.message == WM_QUIT) {
+            running = false;
+            ctx.exitCode = static_cast<int>(message.wParam);
+            continue;
+        }
+        if (message.message == WM_INPUT || message.message == WM_KEYDOWN)
+            HandleInputMessage(ctx, message);
+        WindowProc(ctx, message);
+    }
+    return running;
+}
+
+void SetControlEnabled(EngineContext& ctx, bool enabled)
+{
+    ctx.player.controlEnabled = enabled;
+    ctx.camera.controlEnabled = enabled;
+}
+
+} // namespace
+
+bool RunFrame(EngineContext& ctx, FrameClock& clock)
+{
+    const bool running = TakeMessages(ctx);
+    UpdateStep(ctx, clock);
+    GridPass(ctx);
+    WorldPass(ctx);
+    GameStatePass(ctx);
+    DrawStep(ctx);
+    return running;
+}
+
+int RunMainLoop(EngineContext& ctx, FrameClock& clock)
+{
+    while (RunFrame(ctx, clock)) {
+    }
+    return ctx.exitCode;
+}
+
+void UpdateStep(EngineContext& ctx, FrameClock& clock)
+{
+    TickClock(clock);
+    ctx.frameTime = clock.frameTime;
+    const double dt = ctx.timeScale * ctx.frameTime;
+
+    if (Platform::HasKeyboardFocus(ctx.mainWindow))
+        Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
+    UpdateGameState(ctx);
+
+    if (ctx.gameState == Playing) {
+        SetControlEnabled(ctx, !ctx.devConsole.open);
+        AnimatePlatforms(ctx, dt);
+        UpdatePlayer(ctx);
+        StepSimulation(ctx, dt);
+        UpdateCamera(ctx, dt);
+    } else if (ctx.gameState == Paused && !ctx.devConsole.open) {
+        ctx.camera.controlEnabled = true;
+        UpdateCamera(ctx, dt);
+    }
+    BeginFrame(ctx);
+}
+
+void DrawStep(EngineContext& ctx)
+{
+    ctx.devConsole.Update(ctx);
+    if (ctx.settings.Debug)
+        DrawDebugOverlay(ctx);
+    PresentFrame(ctx);
+    if (ctx.settings.Debug)
+        WriteCameraStatus(ctx);
+    EndInputFrame(ctx);
+    ResetTextSlots(ctx);
+}

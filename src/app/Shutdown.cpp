@@ -1,0 +1,30 @@
+// Shutdown: the closing lines of the log and the release of the renderer,
+// the fonts and the model importer.
+#include "app/Engine.h"
+#include "diagnostics/Log.h"
+#include "model/ModelImport.h"
+#include "render/Renderer.h"
+
+namespace {
+
+void ReleaseFiles(EngineContext& ctx)
+{
+    Log(ctx, KindProgress, true, L"Releasing files...");
+    ReleaseFonts(ctx);
+    ReleaseModelImport(ctx);
+    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, KindProgress, true, L"----> END OF DEBUG CONSOLE <----\n");
+    CloseLogFile(ctx);
+}
+
+} // namespace
+
+void ShutdownEngine(EngineContext& ctx)
+{
+    ConsoleWrite(ctx, L"\n");
+    Log(ctx, KindProgress, true, L"Main loop terminated!\n");
+    Log(ctx, KindProgress, true, L"Cleaning D3D11...");
+    CleanD3D11(ctx);
+    Log(ctx, KindCompletion, false, L" done!\n");
+    ReleaseFiles(ctx);
+}

@@ -1,0 +1,82 @@
+// Startup: InitializeEngine, every step in order; the first failing step
+// ends start-up with its fatal message box.
+#include "app/Engine.h"
+#include "config/LoadConfig.h"
+#include "diagnostics/DebugOverlay.h"
+#include "diagnostics/FailureReport.h"
+#include "diagnostics/Log.h"
+#include "input/InputIntake.h"
+#include "model/ModelImport.h"
+#include "render/Renderer.h"
+#include "world/World.h"
+
+namespace {
+
+using StartupStep = HRESULT (*)(EngineContext&);
+
+struct FatalStep {
+    StartupStep run;
+    std::wstring_view fatalMessage;
+};
+
+// Steps 10 to 17: each stops start-up on a negative status.
+const FatalStep kDeviceSteps[] = {
+    {EnumerateHardware, Messages::kFatalHardware},
+    {InitializeD3D11, Messages::kFatalDevice},
+    {InitInput, Messages::kFatalInput},
+    {LoadShaders, Messages::kFatalShaders},
+    {LoadFonts, Messages::kFatalFonts},
+    {LoadStartingGraphics, Messages::kFatalGraphics},
+    {InitPhysics, Messages::kFatalPhysics},
+    {InitModelImport, Messages::kFatalStartingFiles},
+};
+
+bool RunStep(EngineContext& ctx, HRESULT status, std::wstring_view fatalMessage)
+{
+    ctx.lastResult = status;
+    if (!FAILED(status))
+        return true;
+    ReportFatal(ctx, status, fatalMessage);
+    return false;
+}
+
+void EnableDebugTools(EngineContext& ctx)
+{
+    ctx.devConsole.enabled = true;
+    ctx.overlayVisible = false;
+    ctx.overlayPage = 0;
+    ctx.physicsViewVisible = false;
+    ctx.cameraTargetIndex = 0;
+}
+
+} // namespace
+
+bool InitializeEngine(EngineContext& ctx)
+{
+    ctx.lastResult = StartSampler(ctx);
+    OpenLogFile(ctx);
+    // Debug is known from here on, so the monitor mirrors the log from its
+    // first line; LoadConfig reads the same value again.
+    ctx.settings.Debug = ReadDebugSetting(IniFile::Load(kConfigPath));
+    if (ctx.settings.Debug && !RunStep(ctx, CreateDebugMonitor(), Messages::kFatalDebugMonitor))
+        return false;
+    Log(ctx, KindProgress, true, L"---> START OF DEBUG CONSOLE <---\n");
+    LoadConfig(ctx);
+    if (ctx.settings.Debug)
+        EnableDebugTools(ctx);
+    ctx.gameState = Starting;
+    CreateMainWindow(ctx);
+    Platform::ShowWindow(ctx.mainWindow);
+
+    for (const FatalStep& step : kDeviceSteps) {
+        if (!RunStep(ctx, step.run(ctx), step.fatalMessage))
+            return false;
+    }
+
+    Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
+    ctx.gameState = Loaded;
+    Log(ctx, KindProgress, true, L"Entering main loop...\n");
+    ctx.camera.controlEnabled = true;
+    ctx.gameState = Playing;
+    return true;
+}

@@ -1,0 +1,151 @@
+// IniFile: parsing, lookup and value conversions.
+#include "config/IniFile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\v\f\r";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view Unquote(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return out;
+}
+
+bool EqualsLower(std::string_view lower, std::string_view text)
+{
+    return lower.size() == text.size() && lower == Lower(text);
+}
+
+// Digits in `base` from the start of `text`, accumulated with saturation;
+// nothing when there is no digit.
+std::optional<int64_t> ReadDigits(std::string_view text, int base)
+{
+    constexpr int64_t kLimit = int64_t{1} << 32;
+    int64_t value = 0;
+    size_t count = 0;
+    for (char c : text) {
+        int digit = c >= '0' && c <= '9' ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : base;
+        if (digit >= base)
+            break;
+        value = std::min(value * base + digit, kLimit);
+        ++count;
+    }
+    if (count == 0)
+        return std::nullopt;
+    return value;
+}
+
+int32_t Saturate(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+IniFile IniFile::Load(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return Parse(content);
+}
+
+IniFile IniFile::Parse(std::string_view content)
+{
+    IniFile ini;
+    if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        content.remove_prefix(kByteOrderMark.size());
+    std::string section;
+    bool inSection = false;
+    while (!content.empty()) {
+        const size_t end = content.find('\n');
+        const std::string_view line = Trim(content.substr(0, end));
+        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (line.front() == '[') {
+            const size_t close = line.find(']');
+            inSection = close != std::string_view::npos;
+            if (inSection)
+                section = Lower(Trim(line.substr(1, close - 1)));
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (!inSection || equals == std::string_view::npos)
+            continue;
+        const std::string_view key = Trim(line.substr(0, equals));
+        if (!key.empty())
+            ini.entries.push_back({section, Lower(key), std::string(Unquote(Trim(line.substr(equals + 1))))});
+    }
+    return ini;
+}
+
+std::optional<std::string_view> IniFile::Find(std::string_view section, std::string_view key) const
+{
+    for (const Entry& entry : entries) {
+        if (EqualsLower(entry.section, section) && EqualsLower(entry.key, key))
+            return std::string_view(entry.value);
+    }
+    return std::nullopt;
+}
+
+int32_t ReadProfileInt(std::string_view value)
+{
+    const bool negative = !value.empty() && value.front() == '-';
+    if (!value.empty() && (value.front() == '-' || value.front() == '+'))
+        value.remove_prefix(1);
+    const int64_t magnitude = ReadDigits(value, 10).value_or(0);
+    return Saturate(negative ? -magnitude : magnitude);
+}
+
+std::optional<int32_t> ReadKeyCode(std::string_view value)
+{
+    value = Trim(value);
+    const bool negative = !value.empty() && value.front() == '-';
+    if (!value.empty() && (value.front() == '-' || value.front() == '+'))
+        value.remove_prefix(1);
+    std::optional<int64_t> magnitude;
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X'))
+        magnitude = ReadDigits(value.substr(2), 16);
+    if (!magnitude)
+        magnitude = ReadDigits(value, 10);
+    if (!magnitude)
+        return std::nullopt;
+    return Saturate(negative ? -*magnitude : *magnitude);
+}
+
+float ReadNumber(std::string_view value)
+{
+    const std::string text(value);
+    return static_cast<float>(std::strtod(text.c_str(), nullptr));
+}

@@ -1,0 +1,40 @@
+// IniFile: the engine's reader for INI settings files.
+//
+// Rules: "[section]" headers and "key=value" lines; section and key names
+// match without regard to case; the first occurrence of a key in a section
+// wins; blanks around names and values are trimmed and one pair of matching
+// quotes around a value is removed; lines starting with ';' are comments; a
+// UTF-8 byte-order mark and CRLF line ends are accepted; any other line is
+// ignored. A missing or unreadable file reads as empty.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IniFile {
+public:
+    static IniFile Load(const std::string& path);
+    static IniFile Parse(std::string_view content);
+
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+private:
+    struct Entry {
+        std::string section; // lower case
+        std::string key;     // lower case
+        std::string value;
+    };
+    std::vector<Entry> entries;
+};
+
+// Integer reading of a value: optional sign and decimal digits, stopping at the
+// first other character; no digits give 0; out-of-range values saturate.
+int32_t ReadProfileInt(std::string_view value);
+// Key-code reading: decimal, or hexadecimal after "0x"; nothing when the text
+// does not start with a number.
+std::optional<int32_t> ReadKeyCode(std::string_view value);
+// Number reading: the C library's text-to-double conversion, 0.0 when the text
+// is not a number.
+float ReadNumber(std::string_view value);

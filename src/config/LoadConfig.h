@@ -1,0 +1,13 @@
+// LoadConfig: reads config.ini from the working directory into the settings.
+#pragma once
+
+#include "config/IniFile.h"
+
+struct EngineContext;
+
+inline constexpr const char* kConfigPath = "config.ini";
+
+// Never fails: missing files, sections and keys give the defaults.
+void LoadConfig(EngineContext& ctx);
+// The Debug setting alone, as start-up needs it before the settings are read.
+bool ReadDebugSetting(const IniFile& ini);

@@ -1,0 +1,10 @@
+// DebugOverlay: the usage sampler's start and the overlay drawn with Debug on.
+#pragma once
+
+#include "diagnostics/StatusCodes.h"
+
+struct EngineContext;
+
+// Prepares the processor-usage history; no reading is taken yet.
+HRESULT StartSampler(EngineContext& ctx);
+void DrawDebugOverlay(EngineContext& ctx);

@@ -1,0 +1,106 @@
+// FailureReport: ErrorText, ReportFailure and the fatal start-up report.
+#include "diagnostics/FailureReport.h"
+
+#include "app/EngineContext.h"
+#include "diagnostics/Log.h"
+#include "diagnostics/TextEncoding.h"
+
+#include <cstring>
+#include <cwchar>
+#include <iterator>
+
+namespace {
+
+constexpr size_t kBoxCharacters = 512;
+
+struct StatusText {
+    HRESULT code;
+    const wchar_t* text;
+};
+
+// Texts for the status codes the engine itself produces.
+constexpr StatusText kStatusTexts[] = {
+    {E_FAIL, L"Unspecified error"},
+    {DISP_E_BUFFERTOOSMALL, L"Buffer too small."},
+};
+
+bool IsErrnoStatus(HRESULT code)
+{
+    return (static_cast<uint32_t>(code) & 0xFFFF0000u) == 0x80070000u;
+}
+
+std::wstring FallbackText(HRESULT code)
+{
+    const auto value = static_cast<uint32_t>(code);
+    wchar_t buffer[32];
+    if (value >= 0x80040200u && value <= 0x8004FFFFu && (value & 0xFFFFu) != 0x200u)
+        std::swprintf(buffer, std::size(buffer), L"IDispatch error #%d", static_cast<int>((value & 0xFFFFu) - 0x200u));
+    else
+        std::swprintf(buffer, std::size(buffer), L"Unknown error 0x%X", value);
+    return buffer;
+}
+
+void AppendHex(std::wstring& out, HRESULT code)
+{
+    wchar_t hex[9];
+    std::swprintf(hex, std::size(hex), L"%X", static_cast<unsigned>(code));
+    out += hex;
+}
+
+void ShowBox(EngineContext& ctx, std::wstring_view text)
+{
+    ctx.showErrorBox(ctx.mainWindow, ToUtf8(text));
+}
+
+} // namespace
+
+std::wstring ErrorText(HRESULT code)
+{
+    for (const StatusText& entry : kStatusTexts) {
+        if (entry.code == code)
+            return entry.text;
+    }
+    if (IsErrnoStatus(code))
+        return FromUtf8(std::strerror(static_cast<int>(static_cast<uint32_t>(code) & 0xFFFFu)));
+    return FallbackText(code);
+}
+
+std::wstring FormatReport(std::wstring_view messageTemplate, std::initializer_list<std::wstring_view> texts,
+                          HRESULT code)
+{
+    std::wstring out;
+    auto nextText = texts.begin();
+    for (size_t i = 0; i < messageTemplate.size(); ++i) {
+        const wchar_t c = messageTemplate[i];
+        const wchar_t spec = i + 1 < messageTemplate.size() ? messageTemplate[i + 1] : L'\0';
+        if (c == L'%' && spec == L's' && nextText != texts.end()) {
+            out += *nextText++;
+            ++i;
+        } else if (c == L'%' && spec == L'X') {
+            AppendHex(out, code);
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    if (out.size() > kBoxCharacters - 1)
+        out.resize(kBoxCharacters - 1);
+    return out;
+}
+
+HRESULT ReportFailure(EngineContext& ctx, HRESULT code, std::wstring_view messageTemplate, const wchar_t* fontName)
+{
+    LogError(ctx, code);
+    const std::wstring errorText = ErrorText(code);
+    const std::wstring message = fontName != nullptr
+                                     ? FormatReport(messageTemplate, {fontName, errorText}, code)
+                                     : FormatReport(messageTemplate, {errorText}, code);
+    ShowBox(ctx, message);
+    return code;
+}
+
+void ReportFatal(EngineContext& ctx, HRESULT code, std::wstring_view fatalMessage)
+{
+    LogError(ctx, code);
+    ShowBox(ctx, fatalMessage.substr(0, kBoxCharacters - 1));
+}

@@ -1,0 +1,38 @@
+// Log: every diagnostic text of the engine goes through here.
+//
+// Log stamps the time, appends the piece to log.txt (flushed at once), hands
+// it to the developer console and mirrors it on the debug monitor when Debug
+// is on. A piece is not a line: callers end lines with "\n", and a progress
+// line is usually a stamped "Doing something..." then an unstamped " done!\n".
+#pragma once
+
+#include "diagnostics/StatusCodes.h"
+
+#include <cstdint>
+#include <string_view>
+
+struct EngineContext;
+
+// The colour code every logged or console text carries.
+enum LineKind : uint8_t {
+    KindProgress = 0,
+    KindCompletion = 1,
+    KindError = 2,
+    KindWarning = 3,
+    KindHardware = 4,
+    KindNotable = 5,
+};
+
+// Opens log.txt in the working directory, truncating it. When that fails the
+// stream stays in its failed state and file output is silently lost.
+void OpenLogFile(EngineContext& ctx);
+void CloseLogFile(EngineContext& ctx);
+
+HRESULT Log(EngineContext& ctx, uint8_t kind, bool timestamped, std::wstring_view text);
+// "ERROR: 0x%X\n", kind 2, no stamp: it continues the progress line before it.
+HRESULT LogError(EngineContext& ctx, HRESULT code);
+// Debug monitor only; 0 when Debug is off or the write succeeded.
+HRESULT ConsoleWrite(EngineContext& ctx, std::wstring_view text);
+HRESULT CreateDebugMonitor();
+// Rewrites the camera line on the debug monitor about ten times a second.
+void WriteCameraStatus(EngineContext& ctx);

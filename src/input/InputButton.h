@@ -1,0 +1,42 @@
+// InputButton: one key, mouse button or controller button and its state.
+//
+// Raw events and controller polls move a record with Press / Release /
+// ReleasePolled; once per frame EndFrame turns the one-frame states (Pressed,
+// Released) into lasting ones (Held, Up). Readers test the state directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum ButtonState : uint8_t {
+    Inactive = 0, // device absent: Press and Release leave it unchanged
+    Up = 1,
+    Pressed = 2,  // went down during the current frame
+    Held = 3,     // down since an earlier frame
+    Released = 4, // went up during the current frame
+};
+
+enum InputDeviceKind : uint8_t {
+    KeyboardDevice = 0,
+    MouseDevice = 1,
+    ControllerDevice = 2,
+};
+
+struct InputButton {
+    uint8_t state = Up;
+    uint8_t device = KeyboardDevice;
+    int32_t pressTime = 0;
+    std::string name;
+    uint16_t code = 0;      // virtual-key code, mouse release flag or controller mask
+    uint16_t pressMask = 0; // mouse press flag; 0 elsewhere
+
+    void Press();
+    void Release();
+    void ReleasePolled();
+    void EndFrame();
+    void Assign(uint16_t newCode, std::string newName);
+
+    bool IsDown() const { return state > Up; }
+    bool JustPressed() const { return state == Pressed; }
+    bool IsHeld() const { return state == Held; }
+};

@@ -1,0 +1,65 @@
+// InputIntake: device registration, message intake and the end-of-frame pass.
+#include "input/InputIntake.h"
+
+#include "app/EngineContext.h"
+#include "diagnostics/Log.h"
+#include "input/Controllers.h"
+
+#include <cwchar>
+#include <iterator>
+
+HRESULT InitInput(EngineContext& ctx)
+{
+    ctx.lastResult = RegisterInputDevices(ctx);
+    if (FAILED(ctx.lastResult))
+        return ctx.lastResult;
+    BindActions(ctx.keyboard, ctx.settings);
+    return S_OK;
+}
+
+HRESULT RegisterInputDevices(EngineContext& ctx)
+{
+    Log(ctx, KindProgress, true, L"Initializing RID objects...");
+    const int error = Platform::RegisterInputDevices(ctx.mainWindow);
+    if (error != 0) {
+        const HRESULT status = HRESULT_FROM_WIN32(error);
+        LogError(ctx, status);
+        return status;
+    }
+    ProbeControllers(ctx);
+    Log(ctx, KindCompletion, false, L" done!\n");
+    return S_OK;
+}
+
+HRESULT HandleInputMessage(EngineContext& ctx, const Message& message)
+{
+    if (message.message == WM_KEYDOWN) {
+        std::swprintf(ctx.messageText, std::size(ctx.messageText), L" 0x%02X",
+                      static_cast<unsigned>(message.wParam));
+        ConsoleWrite(ctx, ctx.messageText);
+        if (ctx.devConsole.open)
+            ctx.devConsole.OnKeyDown(ctx, message);
+        return S_OK;
+    }
+    switch (message.raw.dwType) {
+    case RIM_TYPEKEYBOARD:
+        ctx.keyboard.OnRawKeyboard(message.raw.keyboard);
+        break;
+    case RIM_TYPEMOUSE:
+        ctx.mouse.OnRawMouse(message.raw.mouse);
+        break;
+    case RIM_TYPEHID:
+        PollControllers(ctx);
+        break;
+    default:
+        break;
+    }
+    return S_OK;
+}
+
+void EndInputFrame(EngineContext& ctx)
+{
+    ctx.mouse.EndFrame();
+    ctx.keyboard.EndFrame();
+    EndControllerFrames(ctx);
+}

@@ -1,0 +1,81 @@
+// Platform: the contract between the engine and the operating system.
+//
+// This header and Messages.h are all the engine sees of the platform. The
+// Linux back end implements them with SDL2 (window, events, message boxes)
+// and the C library and /proc (clock, standard output, system figures). A
+// Windows back end would implement the same functions with Win32 and leave
+// every file outside src/platform untouched.
+//
+// Contract, by role:
+//   window    OpenWindow, ShowWindow, PumpMessages, HasKeyboardFocus,
+//             HideAndConfineCursor, DesktopRect
+//   input     RegisterInputDevices
+//   system    MillisecondsSinceStart, OpenDebugMonitor, DebugMonitorOpen,
+//             WriteDebugMonitor, ShowErrorBox
+// Every function runs on the main thread.
+#pragma once
+
+#include "platform/Messages.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Platform {
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// What the main window looks like. Width and height are the outer size,
+// frame and caption included.
+struct WindowDesc {
+    const char* title = "";
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool borderless = false;
+    bool fullscreen = false;
+};
+
+// ---- window ---------------------------------------------------------------
+
+// Creates the window hidden; null when the window system refuses it.
+Window* OpenWindow(const WindowDesc& desc);
+// Shows the window and fits its outer size to the one it was opened with.
+void ShowWindow(Window* window);
+// Moves every pending window-system event into `queue` as engine messages,
+// in arrival order. Closing the window (or SIGINT / SIGTERM) gives WM_DESTROY.
+void PumpMessages(Window* window, MessageQueue& queue);
+bool HasKeyboardFocus(const Window* window);
+// Hides the pointer and keeps it inside `screenRect`; mouse motion keeps
+// arriving as relative raw input. Cheap when already in effect.
+void HideAndConfineCursor(Window* window, Rect screenRect);
+// The primary display's rectangle in screen coordinates; all zero when no
+// display can be reached.
+Rect DesktopRect();
+
+// ---- input ----------------------------------------------------------------
+
+// Starts keyboard, mouse and game-controller event delivery for the window;
+// 0, or the errno-style number of the failure.
+int RegisterInputDevices(Window* window);
+
+// ---- system ---------------------------------------------------------------
+
+// Monotonic wall-clock milliseconds since the process started.
+uint32_t MillisecondsSinceStart();
+// Makes standard output the debug monitor: unbuffered, mirrored log text.
+void OpenDebugMonitor();
+bool DebugMonitorOpen();
+// Writes UTF-8 text to the debug monitor; 0 or the errno of a failed write.
+int WriteDebugMonitor(std::string_view utf8);
+// A blocking message box captioned "Error" with one OK button, owned by
+// `owner` when it is not null. Where no display can show one, the text goes
+// to standard error and the call returns at once, as if OK was pressed.
+void ShowErrorBox(Window* owner, std::string_view utf8Text);
+
+} // namespace Platform

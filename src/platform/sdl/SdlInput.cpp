@@ -1,0 +1,17 @@
+// SdlInput: starts the event sources behind raw input and text input.
+#include "platform/Platform.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <cerrno>
+
+namespace Platform {
+
+int RegisterInputDevices(Window*)
+{
+    if (!EnsureVideo() || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return ENODEV;
+    SDL_StartTextInput();
+    return 0;
+}
+
+} // namespace Platform

@@ -1,0 +1,76 @@
+// SdlWindow: the main window, keyboard focus, the pointer and the desktop.
+#include "platform/Platform.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <memory>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+// Windows live until the process ends; the platform keeps them.
+std::vector<std::unique_ptr<Window>> openWindows;
+
+} // namespace
+
+bool EnsureVideo()
+{
+    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    return started;
+}
+
+Window* OpenWindow(const WindowDesc& desc)
+{
+    if (!EnsureVideo())
+        return nullptr;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+    if (desc.borderless)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (desc.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* sdl = SDL_CreateWindow(desc.title, desc.x, desc.y, desc.width, desc.height, flags);
+    if (sdl == nullptr)
+        return nullptr;
+    openWindows.push_back(std::make_unique<Window>(Window{sdl, desc.width, desc.height}));
+    return openWindows.back().get();
+}
+
+void ShowWindow(Window* window)
+{
+    if (window == nullptr)
+        return;
+    SDL_ShowWindow(window->sdl);
+    // SDL sizes the client area; the frame a window manager adds (known only
+    // once the window is mapped) comes off it so the outer size is the one asked.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) == 0 &&
+        (top | left | bottom | right) != 0) {
+        SDL_SetWindowSize(window->sdl, window->outerWidth - left - right,
+                          window->outerHeight - top - bottom);
+    }
+}
+
+bool HasKeyboardFocus(const Window* window)
+{
+    return window != nullptr && SDL_GetKeyboardFocus() == window->sdl;
+}
+
+void HideAndConfineCursor(Window* window, Rect)
+{
+    // Relative mouse mode hides the pointer and keeps it inside the window,
+    // which is exactly the rectangle the engine confines it to, while motion
+    // keeps arriving as raw deltas.
+    if (window == nullptr || SDL_GetRelativeMouseMode())
+        return;
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+}
+
+Rect DesktopRect()
+{
+    SDL_Rect bounds{};
+    if (!EnsureVideo() || SDL_GetDisplayBounds(0, &bounds) != 0)
+        return {};
+    return {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+}
+
+} // namespace Platform

@@ -1,0 +1,107 @@
+// Log: the bytes of log.txt, pieces and stamps, error lines.
+#include "app/Engine.h"
+#include "diagnostics/Log.h"
+#include "support/EngineFixture.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+// Replaces every "[HH:MM:SS] " stamp with "[T] ".
+std::string Unstamped(const std::string& log)
+{
+    static const std::regex stamp(R"(\[[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\] )");
+    return std::regex_replace(log, stamp, "[T] ");
+}
+
+class LogFile : public testing::Test {
+protected:
+    void SetUp() override { OpenLogFile(ctx); }
+    std::string Contents()
+    {
+        ctx.logFile.flush();
+        return folder.Read("log.txt");
+    }
+
+    ScratchFolder folder;
+    EngineContext ctx;
+};
+
+TEST_F(LogFile, StampedAndUnstampedPiecesMakeOneLine)
+{
+    Log(ctx, KindProgress, true, L"Doing something...");
+    Log(ctx, KindCompletion, false, L" done!\n");
+    EXPECT_EQ(Unstamped(Contents()), "[T] Doing something... done!\n");
+}
+
+TEST_F(LogFile, LogErrorContinuesTheLineInHex)
+{
+    Log(ctx, KindProgress, true, L"Step...");
+    LogError(ctx, 255);
+    LogError(ctx, static_cast<HRESULT>(0x80020013));
+    EXPECT_EQ(Unstamped(Contents()), "[T] Step...ERROR: 0xFF\nERROR: 0x80020013\n");
+    EXPECT_STREQ(ctx.messageText, L"ERROR: 0x80020013\n");
+}
+
+TEST_F(LogFile, TextStopsAtNulAndIsWrittenAsUtf8)
+{
+    Log(ctx, KindNotable, false, std::wstring(L"caf\u00e9 \u2713\0hidden", 13));
+    EXPECT_EQ(Contents(), "caf\xC3\xA9 \xE2\x9C\x93");
+}
+
+TEST_F(LogFile, EveryPieceIsOnDiskAtOnce)
+{
+    Log(ctx, KindProgress, true, L"first");
+    EXPECT_EQ(folder.Read("log.txt").size(), 16u); // no flush asked for
+}
+
+TEST(LogFileOpen, UnopenableLogLosesFileOutputOnly)
+{
+    ScratchFolder folder;
+    // A folder in the log's place cannot be opened for writing, whoever runs.
+    std::filesystem::create_directory(folder.Path() / "log.txt");
+    EngineContext ctx;
+    OpenLogFile(ctx);
+    EXPECT_FALSE(ctx.logFile.is_open());
+    EXPECT_EQ(Log(ctx, KindProgress, true, L"lost\n"), S_OK);
+    EXPECT_EQ(LogError(ctx, E_FAIL), S_OK);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "log.txt"));
+}
+
+TEST(ConsoleWriteOff, WithDebugOffNothingIsWritten)
+{
+    EngineContext ctx;
+    EXPECT_EQ(ConsoleWrite(ctx, L"anything"), S_OK);
+}
+
+TEST(StartupLog, StartAndShutdownGiveTheseBytes)
+{
+    ScratchFolder folder;
+    folder.Write("config.ini", "[display]\nWindowWidth=320\nWindowHeight=240\n");
+    BoxRecorder::boxes.clear();
+    EngineContext ctx;
+    ctx.showErrorBox = &BoxRecorder::Record;
+    ASSERT_TRUE(InitializeEngine(ctx));
+    EXPECT_EQ(ctx.gameState, Playing);
+    EXPECT_TRUE(ctx.camera.controlEnabled);
+    EXPECT_NE(ctx.mainWindow, nullptr);
+    ShutdownEngine(ctx);
+
+    EXPECT_EQ(Unstamped(folder.Read("log.txt")),
+              "[T] ---> START OF DEBUG CONSOLE <---\n"
+              "[T] Loading config files... done!\n"
+              "[T] Creating main window handle... done!\n"
+              "[T] Initializing RID objects... done!\n"
+              "[T] Entering main loop...\n"
+              "[T] Main loop terminated!\n"
+              "[T] Cleaning D3D11... done!\n"
+              "[T] Releasing files... done!\n"
+              "[T] ----> END OF DEBUG CONSOLE <----\n");
+    EXPECT_TRUE(BoxRecorder::boxes.empty());
+}
+
+} // namespace

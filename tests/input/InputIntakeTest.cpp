@@ -1,0 +1,146 @@
+// Input intake: raw events through the real main loop move the records with
+// the frame timing of the engine (states current, mouse deltas one frame late).
+#include "app/Engine.h"
+#include "config/LoadConfig.h"
+#include "diagnostics/Log.h"
+#include "input/InputIntake.h"
+#include "support/EngineFixture.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Message RawMouseMessage(int32_t dx, int32_t dy, uint16_t flags, uint16_t data = 0)
+{
+    Message message;
+    message.message = WM_INPUT;
+    message.raw.dwType = RIM_TYPEMOUSE;
+    message.raw.mouse = {dx, dy, flags, data};
+    return message;
+}
+
+class Intake : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ctx.gameState = Playing;
+        BindActions(ctx.keyboard, ctx.settings);
+    }
+    void Frame() { RunFrame(ctx, clock); }
+    // The input half of message intake, without the rest of the frame.
+    void TakeInput()
+    {
+        Message message;
+        while (ctx.messages.Take(message))
+            HandleInputMessage(ctx, message);
+    }
+
+    EngineContext ctx;
+    FrameClock clock;
+};
+
+TEST_F(Intake, KeyStateIsCurrentForTheFrameThatTookIt)
+{
+    ctx.settings.kForward = 0x57;
+    BindActions(ctx.keyboard, ctx.settings);
+    ctx.messages.Post(RawKeyMessage(0x57, WM_KEYDOWN));
+    TakeInput();
+    EXPECT_EQ(ctx.keyboard.kForward().state, Pressed);
+    DrawStep(ctx);
+    EXPECT_EQ(ctx.keyboard.kForward().state, Held);
+}
+
+TEST_F(Intake, PressAndReleaseInOneIntakeIsReleasedThenUp)
+{
+    ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYDOWN));
+    ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYUP));
+    TakeInput();
+    EXPECT_EQ(ctx.keyboard.Escape().state, Released);
+    UpdateGameState(ctx);
+    EXPECT_EQ(ctx.gameState, Playing); // not "just pressed"
+    DrawStep(ctx);
+    EXPECT_EQ(ctx.keyboard.Escape().state, Up);
+}
+
+TEST_F(Intake, SystemKeysAndUnboundCodesChangeNothing)
+{
+    ctx.messages.Post(RawKeyMessage(0x1B, WM_SYSKEYDOWN));
+    ctx.messages.Post(RawKeyMessage(0xFFFF, WM_KEYDOWN));
+    TakeInput();
+    for (const InputButton& key : ctx.keyboard.keys)
+        EXPECT_EQ(key.state, Up) << key.name;
+}
+
+TEST_F(Intake, KeyUpWithoutKeyDownGivesOneReleasedFrame)
+{
+    ctx.messages.Post(RawKeyMessage(0x0D, WM_KEYUP));
+    TakeInput();
+    EXPECT_EQ(ctx.keyboard.Enter().state, Released);
+}
+
+TEST_F(Intake, SharedCodeMovesEveryRecordWithIt)
+{
+    ctx.settings.kJump = 0x20;
+    ctx.settings.kAction = 0x20;
+    BindActions(ctx.keyboard, ctx.settings);
+    HandleInputMessage(ctx, RawKeyMessage(0x20, WM_KEYDOWN));
+    EXPECT_EQ(ctx.keyboard.keys[5].state, Pressed); // the fixed Space record
+    EXPECT_EQ(ctx.keyboard.kJump().state, Pressed);
+    EXPECT_EQ(ctx.keyboard.kAction().state, Pressed);
+}
+
+TEST_F(Intake, MouseDeltasLagOneFrame)
+{
+    ctx.messages.Post(RawMouseMessage(5, -2, 0));
+    Frame(); // frame N takes the motion
+    EXPECT_FLOAT_EQ(ctx.mouse.accumulatedX, 5.0f);
+    EXPECT_FLOAT_EQ(ctx.mouse.deltaX, 5.0f); // computed at the end of frame N
+    EXPECT_FLOAT_EQ(ctx.mouse.deltaY, -2.0f);
+    Frame(); // frame N + 1's update read those deltas; no new motion
+    EXPECT_FLOAT_EQ(ctx.mouse.deltaX, 0.0f);
+}
+
+TEST_F(Intake, MouseButtonsAndWheel)
+{
+    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_LEFT_BUTTON_UP));
+    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_RIGHT_BUTTON_UP));
+    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 120));
+    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 0xFF88));
+    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 0xFF88));
+    EXPECT_EQ(ctx.mouse.Left().state, Pressed); // both flags: a press only
+    EXPECT_EQ(ctx.mouse.Right().state, Released);
+    EXPECT_EQ(ctx.mouse.Middle().state, Up);
+    EXPECT_FLOAT_EQ(ctx.mouse.accumulatedWheel, -120.0f);
+}
+
+TEST(Bindings, FromConfigFileWithNamesAndSixteenBitCut)
+{
+    ScratchFolder folder;
+    folder.Write("config.ini", "[controls]\nkForward=0x26\nkDevConsole=0x100C0\nkJump=Space\nkPause=80\n");
+    EngineContext ctx;
+    LoadConfig(ctx);
+    BindActions(ctx.keyboard, ctx.settings);
+    const KeyboardState& k = ctx.keyboard;
+    EXPECT_EQ(k.keys[13].code, 0x26);
+    EXPECT_EQ(k.keys[13].name, "Up");
+    EXPECT_EQ(k.keys[10].code, 0xC0);
+    EXPECT_EQ(k.keys[10].name, "???");
+    EXPECT_EQ(k.keys[18].code, 0);
+    EXPECT_EQ(k.keys[18].name, "???");
+    EXPECT_EQ(k.keys[12].code, 0x50);
+    EXPECT_EQ(k.keys[12].name, "P");
+    EXPECT_EQ(k.keys[17].name, "Left Shift"); // default kSprint
+}
+
+TEST(Bindings, FixedRecordsAreNamedAtConstruction)
+{
+    const KeyboardState keyboard;
+    const char* names[] = {"Enter", "Esc", "Left Shift", "Left Ctrl", "Left Alt", "Space"};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(keyboard.keys[i].name, names[i]);
+    EXPECT_EQ(keyboard.keys[10].code, 0);
+    EXPECT_EQ(keyboard.keys[10].name, "");
+}
+
+} // namespace

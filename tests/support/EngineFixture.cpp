@@ -1,0 +1,20 @@
+#include "support/EngineFixture.h"
+
+std::vector<std::string> BoxRecorder::boxes;
+
+Message KeyDownMessage(uint16_t code)
+{
+    Message message;
+    message.message = WM_KEYDOWN;
+    message.wParam = code;
+    return message;
+}
+
+Message RawKeyMessage(uint16_t code, uint32_t keyMessage)
+{
+    Message message;
+    message.message = WM_INPUT;
+    message.raw.dwType = RIM_TYPEKEYBOARD;
+    message.raw.keyboard = {code, keyMessage};
+    return message;
+}

@@ -1,0 +1,18 @@
+// Helpers to put an engine context into a known state for app tests.
+#pragma once
+
+#include "app/EngineContext.h"
+
+#include <string>
+#include <vector>
+
+// Records every failure box instead of showing it.
+struct BoxRecorder {
+    static std::vector<std::string> boxes;
+    static void Record(Platform::Window*, std::string_view text) { boxes.emplace_back(text); }
+};
+
+// A key-down message as the platform makes it.
+Message KeyDownMessage(uint16_t code);
+// The raw keyboard event of a key going down or up.
+Message RawKeyMessage(uint16_t code, uint32_t keyMessage);

@@ -1,0 +1,35 @@
+// ScratchFolder: mkdtemp, chdir in, and everything removed on the way out.
+#include "support/ScratchFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+ScratchFolder::ScratchFolder() : previous(std::filesystem::current_path())
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "veltrane-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a scratch folder");
+    path = pattern;
+    std::filesystem::current_path(path);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path, ignored);
+}
+
+void ScratchFolder::Write(const std::string& name, const std::string& content) const
+{
+    std::ofstream(path / name, std::ios::binary) << content;
+}
+
+std::string ScratchFolder::Read(const std::string& name) const
+{
+    std::ifstream file(path / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
