@@ -27,6 +27,11 @@ bool QuitPosted(EngineContext& ctx)
     return false;
 }
 
+void PrintTo(const StateCase& c, std::ostream* out)
+{
+    *out << "state " << c.state << " keys " << c.keys << " -> " << c.expectedState;
+}
+
 std::string CaseName(const testing::TestParamInfo<StateCase>& info)
 {
     const StateCase& c = info.param;

@@ -120,14 +120,17 @@ struct ConfigCase {
     std::function<void(const Settings&)> check;
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LoadConfigCases : public testing::TestWithParam<ConfigCase> {};
 
 TEST_P(LoadConfigCases, GivesTheFields)
 {
     GetParam().check(Load(GetParam().content).settings);
 }
-
-const Platform::Rect kDesktop = Desktop();
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadConfigCases,
@@ -136,14 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "[display]\nFullscreen=1\nWindowWidth=800\nWindowX=5\nBorderless=1\n",
                    [](const Settings& s) {
                        EXPECT_TRUE(s.Fullscreen);
-                       EXPECT_EQ(s.WindowWidth, kDesktop.right);
-                       EXPECT_EQ(s.WindowHeight, kDesktop.bottom);
+                       EXPECT_EQ(s.WindowWidth, Desktop().right);
+                       EXPECT_EQ(s.WindowHeight, Desktop().bottom);
                        EXPECT_EQ(s.WindowX, 0);
                        EXPECT_FALSE(s.Borderless);
                    }},
         ConfigCase{"ZeroWidthFallsBackToDesktopAndResolutionFollows", "[display]\nWindowWidth=0\n",
                    [](const Settings& s) {
-                       EXPECT_EQ(s.WindowWidth, kDesktop.right - kDesktop.left);
+                       EXPECT_EQ(s.WindowWidth, Desktop().right - Desktop().left);
                        EXPECT_EQ(s.ResolutionX, s.WindowWidth);
                    }},
         ConfigCase{"ZeroResolutionTakesWindowSize", "[display]\nWindowWidth=1280\nResolutionX=0\n",
@@ -191,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.WindowHeight, 222);
                    }},
         ConfigCase{"KeysOutsideTheirSectionAreIgnored", "WindowWidth=640\n[game]\nWindowWidth=700\n",
-                   [](const Settings& s) { EXPECT_EQ(s.WindowWidth, kDesktop.right - kDesktop.left); }},
+                   [](const Settings& s) { EXPECT_EQ(s.WindowWidth, Desktop().right - Desktop().left); }},
         ConfigCase{"GarbageAndBinaryJunkAroundValidKeys",
                    "\x01\x02garbage line\n[[[\n=oops\n[display\nWindowX=7\n\xff\xfe\x00\x13=9\n"
                    "[display]\nWindowX=3junk\nWindowY=\n[game]\nDebug=1"s,

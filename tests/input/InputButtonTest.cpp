@@ -13,6 +13,11 @@ struct TransitionCase {
     uint8_t to;
 };
 
+void PrintTo(const TransitionCase& c, std::ostream* out)
+{
+    *out << int(c.from) << " -(" << int(c.transition) << ")-> " << int(c.to);
+}
+
 std::string TransitionName(const testing::TestParamInfo<TransitionCase>& info)
 {
     static const char* const states[] = {"Inactive", "Up", "Pressed", "Held", "Released"};

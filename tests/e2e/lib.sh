@@ -1,0 +1,91 @@
+# Helpers for end-to-end tests: a private Xvfb display, the real program in a
+# scratch folder with the data it reads, and real X input through xdotool.
+# Each test script sources this file and calls e2e_start with its config.ini.
+
+set -euo pipefail
+
+E2E_DIR=$(mktemp -d /tmp/veltrane-e2e-XXXXXX)
+E2E_PID=""
+XVFB_PID=""
+
+e2e_cleanup() {
+    [ -n "$E2E_PID" ] && kill -KILL "$E2E_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$E2E_DIR/log.txt" ]; then echo "--- log.txt" >&2; cat "$E2E_DIR/log.txt" >&2; fi
+    exit 1
+}
+
+start_xvfb() {
+    local fifo="$E2E_DIR/display"
+    rm -f "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$fifo" ] && break
+        sleep 0.1
+    done
+    [ -s "$fifo" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fifo")"
+}
+
+# e2e_start CONFIG_TEXT: starts the program in the scratch folder and waits
+# for its window; stdout and stderr go to stdout.txt and stderr.txt.
+e2e_start() {
+    start_xvfb
+    cp -r "$VELTRANE_DATA"/. "$E2E_DIR"/
+    printf '%s\n' "$1" >"$E2E_DIR/config.ini"
+    (cd "$E2E_DIR" && exec "$VELTRANE_BIN" >stdout.txt 2>stderr.txt) &
+    E2E_PID=$!
+    WINDOW_ID=$(timeout 20 xdotool search --sync --name '^Veltrane$' | head -n1) || fail "no window"
+    wait_for_log "Entering main loop..."
+}
+
+# wait_for_log TEXT: waits until log.txt holds TEXT.
+wait_for_log() {
+    for _ in $(seq 200); do
+        grep -qF "$1" "$E2E_DIR/log.txt" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    fail "log.txt never got: $1"
+}
+
+# wait_for_exit: waits for the program to end; sets EXIT_CODE.
+wait_for_exit() {
+    for _ in $(seq 200); do
+        kill -0 "$E2E_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$E2E_PID" 2>/dev/null && fail "program still running"
+    EXIT_CODE=0
+    wait "$E2E_PID" || EXIT_CODE=$?
+    E2E_PID=""
+}
+
+still_running() {
+    kill -0 "$E2E_PID" 2>/dev/null
+}
+
+press() {
+    xdotool key --delay 30 "$@"
+    sleep 0.3
+}
+
+# The log without its "[HH:MM:SS] " stamps.
+log_lines() {
+    sed -E 's/\[[0-9]{2}:[0-9]{2}:[0-9]{2}\] //g' "$E2E_DIR/log.txt"
+}
+
+expect_clean_end() {
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+    [ "$(log_lines | tail -n1)" = "----> END OF DEBUG CONSOLE <----" ] || fail "last log line: $(log_lines | tail -n1)"
+}
+
+pass() {
+    echo "PASS: $(basename "$0")"
+}
