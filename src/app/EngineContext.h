@@ -11,11 +11,14 @@
 #include "input/KeyboardState.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
-#include "world/Entity.h"
+#include "world/ContactMaps.h"
+#include "world/EntityList.h"
 #include "world/PlayerCamera.h"
+#include "world/SpawnRegistry.h"
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,11 +31,18 @@ enum GameState : int {
     Paused = 21,
 };
 
+struct PhysicsWorld;
+
 // Where failure messages are shown: the platform's blocking box, or a
 // recorder in tests.
 using ErrorBoxSink = void (*)(Platform::Window* owner, std::string_view utf8Text);
 
 struct EngineContext {
+    EngineContext();
+    ~EngineContext(); // releases the physics world and its entities
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
     // Frame timing.
     double frameTime = 0.0;
     float timeScale = 1.0f;
@@ -44,9 +54,13 @@ struct EngineContext {
     ErrorBoxSink showErrorBox = &Platform::ShowErrorBox;
 
     // World.
+    std::unique_ptr<PhysicsWorld> dynamicsWorld;
+    ContactMaps contactMaps;
     EntityList entityList;
+    double platformPhase = 0.0;
     Player player;
     Camera camera;
+    SpawnRegistry spawnRegistry;
 
     // Application shell.
     int gameState = Starting;

@@ -6,6 +6,8 @@
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
 #include "render/Renderer.h"
+#include "world/PhysicsWorld.h"
+#include "world/StartingScene.h"
 #include "world/World.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // developer keys.
 #include "app/Engine.h"
 #include "diagnostics/Log.h"
-#include "world/World.h"
+#include "world/ContactMaps.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "input/InputIntake.h"
 #include "model/ModelImport.h"
 #include "render/Renderer.h"
-#include "world/World.h"
+#include "world/PhysicsWorld.h"
 
 namespace {
 

@@ -1,10 +1,65 @@
-// Entity: a simulated object of the world, and the ordered list of them.
+// Entity: one simulated object: a collision shape, a motion state and a rigid
+// body in the physics world, with the parameters it was made from and the
+// transform it started at.
 #pragma once
 
-#include <vector>
+#include "render/Matrix.h"
+#include "world/EntityList.h"
 
-struct Entity;
+#include <btBulletDynamicsCommon.h>
 
-// Index 0 is the ground plane, index 1 the player body; entities are never
-// removed at run time.
-using EntityList = std::vector<Entity*>;
+#include <memory>
+
+// What an entity is for; decides its collision flags and activation.
+enum EntityKind : int {
+    KindGround = 1,
+    KindWall = 2,
+    KindPlatform = 3,
+    KindCube = 4,
+    KindCameraSphere = 8,
+    KindPlayer = 20,
+};
+
+enum ShapeType : int {
+    ShapePlane = 0,    // normal (x, y, z), plane constant 1
+    ShapeBox = 1,      // half extents
+    ShapeSphere = 2,   // radius x
+    ShapeCylinder = 3, // half extents, axis Y
+    ShapeCapsule = 4,  // radius x, height y, axis Y
+};
+
+ATTRIBUTE_ALIGNED16(struct) Entity {
+    BT_DECLARE_ALIGNED_ALLOCATOR();
+
+    ~Entity();
+
+    // Row i (i < 3) holds column i of the rotation, row 3 the origin.
+    Matrix4x4 GetWorldMatrix() const;
+    // The inverse conversion, set on the body and its motion state.
+    void SetTransform(const Matrix4x4& matrix);
+    // Back to the start transform, at rest; dynamic bodies are woken.
+    void ResetToStart();
+
+    btDiscreteDynamicsWorld* world = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btDefaultMotionState> motionState;
+    btVector3 localInertia{0, 0, 0};
+    std::unique_ptr<btRigidBody> body;
+    btTransform startTransform;
+    int kind = 0;
+    int shapeType = 0;
+    float mass = 0.0f;
+    btVector3 dimensions{0, 0, 0};
+};
+
+// A shape from its code and dimensions; null for codes outside 0 to 4.
+std::unique_ptr<btCollisionShape> CreateShape(int shapeType, const btVector3& dimensions);
+
+// Builds the shape, the body (inertia computed from the shape at this mass)
+// and adds it to the world. Null, and nothing added, for a bad shape code.
+std::unique_ptr<Entity> CreateEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+                                     const btVector3& position, btDiscreteDynamicsWorld* world);
+// The same with the local inertia given.
+std::unique_ptr<Entity> CreateEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+                                     const btVector3& position, const btVector3& localInertia,
+                                     btDiscreteDynamicsWorld* world);

@@ -1,10 +1,14 @@
 // Player and Camera: the records that player and orbit-camera motion work on.
 #pragma once
 
+struct Entity;
+
 struct Player {
-    bool controlEnabled = false; // keyboard movement and jumping allowed
+    bool controlEnabled = true; // keyboard movement and jumping allowed
+    Entity* entity = nullptr;    // the player's body, list index 1
 };
 
 struct Camera {
-    bool controlEnabled = false; // mouse and stick look allowed
+    bool controlEnabled = true; // mouse and stick look allowed
+    Entity* cameraSphere = nullptr;
 };

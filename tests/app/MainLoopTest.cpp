@@ -14,6 +14,7 @@ class MainLoop : public testing::Test {
 protected:
     void SetUp() override
     {
+        StartWorld(ctx);
         ctx.gameState = Playing;
         clock.tickSource = &Ticks;
     }
@@ -88,6 +89,8 @@ TEST_F(MainLoop, UpdateStepCopiesFrameTimeAndSetsControlByConsole)
 TEST_F(MainLoop, PausedLeavesOnlyTheCameraInControl)
 {
     ctx.gameState = Paused;
+    ctx.player.controlEnabled = false;
+    ctx.camera.controlEnabled = false;
     RunFrame(ctx, clock);
     EXPECT_TRUE(ctx.camera.controlEnabled);
     EXPECT_FALSE(ctx.player.controlEnabled);

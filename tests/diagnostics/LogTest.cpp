@@ -36,6 +36,8 @@ TEST_F(LogFile, StampedAndUnstampedPiecesMakeOneLine)
     Log(ctx, KindProgress, true, L"Doing something...");
     Log(ctx, KindCompletion, false, L" done!\n");
     EXPECT_EQ(Unstamped(Contents()), "[T] Doing something... done!\n");
+    ASSERT_EQ(ctx.devConsole.lines.size(), 1u); // the console gets the text without stamps
+    EXPECT_EQ(ctx.devConsole.lines[0], L"&#00Doing something...&#01 done!");
 }
 
 TEST_F(LogFile, LogErrorContinuesTheLineInHex)
@@ -96,6 +98,7 @@ TEST(StartupLog, StartAndShutdownGiveTheseBytes)
               "[T] Loading config files... done!\n"
               "[T] Creating main window handle... done!\n"
               "[T] Initializing RID objects... done!\n"
+              "[T] Initializing physics... done!\n"
               "[T] Entering main loop...\n"
               "[T] Main loop terminated!\n"
               "[T] Cleaning D3D11... done!\n"

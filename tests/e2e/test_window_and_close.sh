@@ -12,6 +12,7 @@ expected_start="---> START OF DEBUG CONSOLE <---
 Loading config files... done!
 Creating main window handle... done!
 Initializing RID objects... done!
+Initializing physics... done!
 Entering main loop..."
 [ "$(log_lines)" = "$expected_start" ] || fail "start-up lines: $(log_lines)"
 

@@ -24,6 +24,7 @@ class Intake : public testing::Test {
 protected:
     void SetUp() override
     {
+        StartWorld(ctx);
         ctx.gameState = Playing;
         BindActions(ctx.keyboard, ctx.settings);
     }

@@ -1,5 +1,8 @@
 #include "support/EngineFixture.h"
 
+#include "world/PhysicsWorld.h"
+#include "world/StartingScene.h"
+
 std::vector<std::string> BoxRecorder::boxes;
 
 Message KeyDownMessage(uint16_t code)
@@ -17,4 +20,10 @@ Message RawKeyMessage(uint16_t code, uint32_t keyMessage)
     message.raw.dwType = RIM_TYPEKEYBOARD;
     message.raw.keyboard = {code, keyMessage};
     return message;
+}
+
+void StartWorld(EngineContext& ctx)
+{
+    InitPhysics(ctx);
+    BuildStartingScene(ctx);
 }

@@ -12,6 +12,9 @@ struct BoxRecorder {
     static void Record(Platform::Window*, std::string_view text) { boxes.emplace_back(text); }
 };
 
+// The physics world with the starting scene, as start-up leaves it.
+void StartWorld(EngineContext& ctx);
+
 // A key-down message as the platform makes it.
 Message KeyDownMessage(uint16_t code);
 // The raw keyboard event of a key going down or up.

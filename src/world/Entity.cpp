@@ -1,0 +1,139 @@
+// Entity: shapes from codes, bodies by kind, and the transform conversions.
+#include "world/Entity.h"
+
+namespace {
+
+constexpr float kPlaneConstant = 1.0f;
+constexpr float kWallMotionThreshold = 0.15f;
+constexpr float kWallSweptSphereRadius = 0.03f;
+
+// Collision flags, activation and the rest that a kind implies; set after the
+// body is built and before it joins the world.
+void ApplyKind(btRigidBody& body, int kind)
+{
+    switch (kind) {
+    case KindGround:
+        body.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        break;
+    case KindWall:
+        body.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        body.setCcdMotionThreshold(kWallMotionThreshold);
+        body.setCcdSweptSphereRadius(kWallSweptSphereRadius);
+        break;
+    case KindPlatform:
+        body.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        break;
+    case KindCameraSphere:
+        body.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        break;
+    case KindPlayer:
+        body.setFriction(0.0f);
+        body.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        body.setAngularFactor(btVector3(0, 1, 0)); // turns about Y only
+        break;
+    default:
+        break;
+    }
+}
+
+std::unique_ptr<Entity> BuildEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+                                    const btVector3& position, const btVector3* givenInertia,
+                                    btDiscreteDynamicsWorld* world)
+{
+    std::unique_ptr<btCollisionShape> shape = CreateShape(shapeType, dimensions);
+    if (!shape)
+        return nullptr;
+    auto entity = std::make_unique<Entity>();
+    entity->world = world;
+    entity->kind = kind;
+    entity->shapeType = shapeType;
+    entity->mass = mass;
+    entity->dimensions = dimensions;
+    entity->motionState = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), position));
+    entity->shape = std::move(shape);
+    if (givenInertia != nullptr)
+        entity->localInertia = *givenInertia;
+    else
+        entity->shape->calculateLocalInertia(mass, entity->localInertia);
+
+    const btRigidBody::btRigidBodyConstructionInfo info(mass, entity->motionState.get(), entity->shape.get(),
+                                                         entity->localInertia);
+    entity->body = std::make_unique<btRigidBody>(info);
+    ApplyKind(*entity->body, kind);
+    entity->motionState->getWorldTransform(entity->startTransform);
+    world->addRigidBody(entity->body.get());
+    return entity;
+}
+
+} // namespace
+
+Entity::~Entity()
+{
+    if (world != nullptr && body)
+        world->removeRigidBody(body.get());
+}
+
+Matrix4x4 Entity::GetWorldMatrix() const
+{
+    btTransform transform;
+    motionState->getWorldTransform(transform);
+    const btMatrix3x3& basis = transform.getBasis();
+    Matrix4x4 matrix;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            matrix.m[i][j] = basis[j][i];
+        matrix.m[3][i] = transform.getOrigin()[i];
+    }
+    matrix.m[3][3] = 1.0f;
+    return matrix;
+}
+
+void Entity::SetTransform(const Matrix4x4& matrix)
+{
+    btMatrix3x3 basis;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            basis[i][j] = matrix.m[j][i];
+    }
+    const btTransform transform(basis, btVector3(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]));
+    body->setWorldTransform(transform);
+    motionState->setWorldTransform(transform);
+}
+
+void Entity::ResetToStart()
+{
+    body->clearForces();
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->setWorldTransform(startTransform);
+    motionState->setWorldTransform(startTransform);
+    body->activate();
+}
+
+std::unique_ptr<btCollisionShape> CreateShape(int shapeType, const btVector3& dimensions)
+{
+    switch (shapeType) {
+    case ShapePlane: return std::make_unique<btStaticPlaneShape>(dimensions, kPlaneConstant);
+    case ShapeBox: return std::make_unique<btBoxShape>(dimensions);
+    case ShapeSphere: return std::make_unique<btSphereShape>(dimensions.x());
+    case ShapeCylinder: return std::make_unique<btCylinderShape>(dimensions);
+    case ShapeCapsule: return std::make_unique<btCapsuleShape>(dimensions.x(), dimensions.y());
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<Entity> CreateEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+                                     const btVector3& position, btDiscreteDynamicsWorld* world)
+{
+    return BuildEntity(kind, shapeType, mass, dimensions, position, nullptr, world);
+}
+
+std::unique_ptr<Entity> CreateEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+                                     const btVector3& position, const btVector3& localInertia,
+                                     btDiscreteDynamicsWorld* world)
+{
+    return BuildEntity(kind, shapeType, mass, dimensions, position, &localInertia, world);
+}

@@ -1,0 +1,89 @@
+// PhysicsWorld: start-up of the Bullet world and its fixed-rate stepping.
+#include "world/PhysicsWorld.h"
+
+#include "app/EngineContext.h"
+#include "diagnostics/Log.h"
+#include "world/ContactMaps.h"
+#include "world/SpawnRegistry.h"
+
+namespace {
+
+constexpr float kGroundMass = 0.0f;
+constexpr float kPlayerMass = 100.0f;
+constexpr float kCameraSphereMass = 0.0f;
+
+void CreateFirstEntities(EngineContext& ctx)
+{
+    btDiscreteDynamicsWorld* world = ctx.dynamicsWorld->world.get();
+    AddEntity(ctx, CreateEntity(KindGround, ShapePlane, kGroundMass, btVector3(0, 1, 0), btVector3(0, -1, 0),
+                                btVector3(0, 0, 0), world));
+    ctx.player.entity = AddEntity(ctx, CreateEntity(KindPlayer, ShapeCylinder, kPlayerMass, btVector3(0.1f, 0.3f, 0.1f),
+                                                    btVector3(1, 0.3f, -1), world));
+    ctx.cameraTargetIndex = static_cast<int>(ctx.entityList.size()) - 1;
+    ctx.camera.cameraSphere = ctx.dynamicsWorld->Keep(
+        CreateEntity(KindCameraSphere, ShapeSphere, kCameraSphereMass, btVector3(0.1f, 0, 0), btVector3(0, -1, 0), world));
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      broadphase(std::make_unique<btDbvtBroadphase>()),
+      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      configuration.get()))
+{
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    while (!entities.empty())
+        entities.pop_back();
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    configuration.reset();
+}
+
+Entity* PhysicsWorld::Keep(std::unique_ptr<Entity> entity)
+{
+    if (!entity)
+        return nullptr;
+    entities.push_back(std::move(entity));
+    return entities.back().get();
+}
+
+HRESULT InitPhysics(EngineContext& ctx)
+{
+    Log(ctx, KindProgress, true, L"Initializing physics...");
+    ctx.dynamicsWorld = std::make_unique<PhysicsWorld>();
+    btDiscreteDynamicsWorld& world = *ctx.dynamicsWorld->world;
+    world.setGravity(btVector3(0, -10, 0));
+    world.setInternalTickCallback(&OnPhysicsTick, &ctx, false);
+    CreateFirstEntities(ctx);
+    RegisterSpawnable(ctx.spawnRegistry, L"test", &SpawnBuiltinObject);
+    RegisterSpawnable(ctx.spawnRegistry, L"cube", &SpawnBuiltinObject);
+    Log(ctx, KindCompletion, false, L" done!\n");
+    return S_OK;
+}
+
+void OnPhysicsTick(btDynamicsWorld* world, btScalar)
+{
+    auto& ctx = *static_cast<EngineContext*>(world->getWorldUserInfo());
+    RebuildContactMaps(ctx.contactMaps, *world);
+}
+
+void StepSimulation(EngineContext& ctx, double dt)
+{
+    ctx.dynamicsWorld->world->stepSimulation(static_cast<btScalar>(dt), kMaxSubSteps, kFixedSubStep);
+}
+
+Entity* AddEntity(EngineContext& ctx, std::unique_ptr<Entity> entity)
+{
+    Entity* kept = ctx.dynamicsWorld->Keep(std::move(entity));
+    if (kept != nullptr)
+        ctx.entityList.push_back(kept);
+    return kept;
+}

@@ -1,0 +1,49 @@
+// PhysicsWorld: the Bullet dynamics world and the library objects it is built
+// on, with every entity's storage.
+//
+// The world steps at a fixed 1/240 s, at most 10 sub-steps per update; after
+// each sub-step OnPhysicsTick rebuilds the contact maps. Everything is
+// released in reverse order of creation when the engine state goes away:
+// entities, world, solver, broadphase, dispatcher, configuration.
+#pragma once
+
+#include "diagnostics/StatusCodes.h"
+#include "world/Entity.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+struct EngineContext;
+
+inline constexpr btScalar kFixedSubStep = btScalar(1.0) / btScalar(240.0);
+inline constexpr int kMaxSubSteps = 10;
+
+struct PhysicsWorld {
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Takes an entity over for the rest of the run; returns it.
+    Entity* Keep(std::unique_ptr<Entity> entity);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::vector<std::unique_ptr<Entity>> entities; // every entity, listed or not
+};
+
+// Builds the world, the ground plane, the player body, the camera sphere and
+// the spawn registry. Always 0.
+HRESULT InitPhysics(EngineContext& ctx);
+// The world's post-sub-step callback: rebuilds the contact maps.
+void OnPhysicsTick(btDynamicsWorld* world, btScalar subStep);
+// One update's worth of simulation: dt seconds in fixed sub-steps.
+void StepSimulation(EngineContext& ctx, double dt);
+// Creates an entity in the world and appends it to the entity list; null for
+// a bad shape code.
+Entity* AddEntity(EngineContext& ctx, std::unique_ptr<Entity> entity);

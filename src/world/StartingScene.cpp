@@ -1,0 +1,76 @@
+// StartingScene: building the scene and moving its platforms.
+#include "world/StartingScene.h"
+
+#include "app/EngineContext.h"
+#include "world/PhysicsWorld.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr size_t kTurningPlatform = 3;
+constexpr size_t kSlidingPlatform = 4;
+constexpr size_t kRisingPlatform = 5;
+
+const btVector3 kNoInertia(0, 0, 0);
+const btVector3 kPlatformHalfExtents(0.45f, 0.15f, 0.45f);
+const btVector3 kCubeHalfExtents(0.3f, 0.3f, 0.3f);
+constexpr float kCubeMass = 10.0f;
+
+void AddStatic(EngineContext& ctx, int kind, const btVector3& halfExtents, const btVector3& position)
+{
+    AddEntity(ctx, CreateEntity(kind, ShapeBox, 0.0f, halfExtents, position, kNoInertia, ctx.dynamicsWorld->world.get()));
+}
+
+void AddCube(EngineContext& ctx, const btVector3& position)
+{
+    AddEntity(ctx, CreateEntity(KindCube, ShapeBox, kCubeMass, kCubeHalfExtents, position, ctx.dynamicsWorld->world.get()));
+}
+
+Matrix4x4 Translation(float x, float y, float z)
+{
+    Matrix4x4 matrix = Matrix4x4::Identity();
+    matrix.m[3][0] = x;
+    matrix.m[3][1] = y;
+    matrix.m[3][2] = z;
+    return matrix;
+}
+
+// Rotation about +Y by `angle`, then the translation, for row vectors.
+Matrix4x4 TurnAboutY(float angle, float x, float y, float z)
+{
+    Matrix4x4 matrix = Translation(x, y, z);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    matrix.m[0][0] = c;
+    matrix.m[0][2] = -s;
+    matrix.m[2][0] = s;
+    matrix.m[2][2] = c;
+    return matrix;
+}
+
+} // namespace
+
+void BuildStartingScene(EngineContext& ctx)
+{
+    AddStatic(ctx, KindWall, btVector3(0.3f, 2.0f, 5.0f), btVector3(-3, 1, -1));
+    AddStatic(ctx, KindPlatform, kPlatformHalfExtents, btVector3(0, 0.5f, 0));
+    AddStatic(ctx, KindPlatform, kPlatformHalfExtents, btVector3(3, 1, 0));
+    AddStatic(ctx, KindPlatform, kPlatformHalfExtents, btVector3(3, 2, 2));
+    AddCube(ctx, btVector3(0, 6, 0));
+    AddCube(ctx, btVector3(0, 40, 0));
+    AddCube(ctx, btVector3(0, 80, 0));
+    AddCube(ctx, btVector3(3, 4, 2));
+}
+
+void AnimatePlatforms(EngineContext& ctx, double dt)
+{
+    ctx.platformPhase += dt * std::numbers::pi / 2.0;
+    if (ctx.platformPhase >= 2.0 * std::numbers::pi)
+        ctx.platformPhase = 0.0;
+    const auto a = static_cast<float>(ctx.platformPhase);
+    ctx.entityList[kTurningPlatform]->SetTransform(TurnAboutY(a, 0, 0.5f, 0));
+    ctx.entityList[kSlidingPlatform]->SetTransform(Translation(3, 1, std::sin(a)));
+    ctx.entityList[kRisingPlatform]->SetTransform(Translation(3, 1 - 0.5f * std::sin(a), 2));
+}

@@ -1,0 +1,49 @@
+// DevConsole output: pieces with their kind prefixes become lines; scroll.
+#include "console/DevConsole.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DevConsoleOutput, PiecesJoinIntoOneLineWithEachPrefix)
+{
+    DevConsole console;
+    console.AddLine(0, L"Initializing RID objects...");
+    EXPECT_TRUE(console.lines.empty());
+    console.AddLine(1, L" done!\n");
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_EQ(console.lines[0], L"&#00Initializing RID objects...&#01 done!");
+    EXPECT_EQ(console.pending, L"&#01");
+}
+
+TEST(DevConsoleOutput, SeveralBreaksFinishSeveralLines)
+{
+    DevConsole console;
+    console.AddLine(3, L"a\nb\n\nc");
+    ASSERT_EQ(console.lines.size(), 3u);
+    EXPECT_EQ(console.lines[0], L"&#03a");
+    EXPECT_EQ(console.lines[1], L"&#03b");
+    EXPECT_EQ(console.lines[2], L"&#03");
+    EXPECT_EQ(console.pending, L"&#03c");
+}
+
+TEST(DevConsoleOutput, KindsAboveFiveHaveNoPrefix)
+{
+    DevConsole console;
+    console.AddLine(9, L"plain\n");
+    EXPECT_EQ(console.lines.at(0), L"plain");
+}
+
+TEST(DevConsoleOutput, ScrollGrowsOncePerCallPastTwentyLines)
+{
+    DevConsole console;
+    for (int i = 0; i < 20; ++i)
+        console.AddLine(0, L"line\n");
+    EXPECT_EQ(console.scroll, 0.0f);
+    console.AddLine(0, L"twenty-first\n");
+    EXPECT_EQ(console.scroll, 1.0f);
+    console.AddLine(0, L"x\ny\nz\n");
+    EXPECT_EQ(console.scroll, 2.0f);
+}
+
+} // namespace
