@@ -1,0 +1,223 @@
+// The physics world, its entities and the starting scene, on the real Bullet
+// world, headless.
+#include "app/EngineContext.h"
+#include "support/EngineFixture.h"
+#include "world/PhysicsWorld.h"
+#include "world/SpawnRegistry.h"
+#include "world/StartingScene.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+class World : public testing::Test {
+protected:
+    void SetUp() override { StartWorld(ctx); }
+
+    // Steps `seconds` of simulation in 60 Hz updates, platforms moving.
+    void Simulate(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            AnimatePlatforms(ctx, 1.0 / 60.0);
+            StepSimulation(ctx, 1.0 / 60.0);
+        }
+    }
+
+    btVector3 PositionOf(size_t index) const
+    {
+        const Matrix4x4 m = ctx.entityList.at(index)->GetWorldMatrix();
+        return {m.m[3][0], m.m[3][1], m.m[3][2]};
+    }
+
+    EngineContext ctx;
+};
+
+// The library's shape type for each of the engine's shape codes.
+constexpr int kBulletShapeTypes[] = {STATIC_PLANE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                     CYLINDER_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE};
+
+struct EntityRow {
+    int kind;
+    int shape;
+    float mass;
+    btVector3 dimensions;
+    btVector3 position;
+    int collisionFlags;
+};
+
+TEST_F(World, StartingSceneHoldsTheTenEntities)
+{
+    const EntityRow rows[] = {
+        {KindGround, ShapePlane, 0, {0, 1, 0}, {0, -1, 0}, btCollisionObject::CF_STATIC_OBJECT},
+        {KindPlayer, ShapeCylinder, 100, {0.1f, 0.3f, 0.1f}, {1, 0.3f, -1}, btCollisionObject::CF_CHARACTER_OBJECT},
+        {KindWall, ShapeBox, 0, {0.3f, 2, 5}, {-3, 1, -1}, btCollisionObject::CF_STATIC_OBJECT},
+        {KindPlatform, ShapeBox, 0, {0.45f, 0.15f, 0.45f}, {0, 0.5f, 0}, btCollisionObject::CF_KINEMATIC_OBJECT},
+        {KindPlatform, ShapeBox, 0, {0.45f, 0.15f, 0.45f}, {3, 1, 0}, btCollisionObject::CF_KINEMATIC_OBJECT},
+        {KindPlatform, ShapeBox, 0, {0.45f, 0.15f, 0.45f}, {3, 2, 2}, btCollisionObject::CF_KINEMATIC_OBJECT},
+        {KindCube, ShapeBox, 10, {0.3f, 0.3f, 0.3f}, {0, 6, 0}, 0},
+        {KindCube, ShapeBox, 10, {0.3f, 0.3f, 0.3f}, {0, 40, 0}, 0},
+        {KindCube, ShapeBox, 10, {0.3f, 0.3f, 0.3f}, {0, 80, 0}, 0},
+        {KindCube, ShapeBox, 10, {0.3f, 0.3f, 0.3f}, {3, 4, 2}, 0},
+    };
+    ASSERT_EQ(ctx.entityList.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Entity& e = *ctx.entityList[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e.kind, rows[i].kind);
+        EXPECT_EQ(e.shapeType, rows[i].shape);
+        EXPECT_EQ(e.shape->getShapeType(), kBulletShapeTypes[e.shapeType]);
+        EXPECT_EQ(e.mass, rows[i].mass);
+        EXPECT_EQ(e.dimensions, rows[i].dimensions);
+        EXPECT_EQ(PositionOf(i), rows[i].position);
+        EXPECT_EQ(e.body->getCollisionFlags(), rows[i].collisionFlags);
+    }
+    EXPECT_EQ(ctx.entityList[1], ctx.player.entity);
+    EXPECT_EQ(ctx.cameraTargetIndex, 1);
+    EXPECT_EQ(ctx.dynamicsWorld->world->getNumCollisionObjects(), 11); // the camera sphere is not listed
+    EXPECT_EQ(ctx.camera.cameraSphere->body->getCollisionFlags(), btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    EXPECT_EQ(ctx.dynamicsWorld->world->getGravity(), btVector3(0, -10, 0));
+}
+
+TEST_F(World, KindsSetTheirBodySettings)
+{
+    const btRigidBody& player = *ctx.player.entity->body;
+    EXPECT_EQ(player.getAngularFactor(), btVector3(0, 1, 0));
+    EXPECT_EQ(player.getFriction(), 0.0f);
+    EXPECT_EQ(player.getActivationState(), DISABLE_DEACTIVATION);
+    EXPECT_EQ(ctx.entityList[2]->body->getCcdMotionThreshold(), 0.15f);
+    EXPECT_EQ(ctx.entityList[2]->body->getCcdSweptSphereRadius(), 0.03f);
+    EXPECT_EQ(ctx.entityList[3]->body->getActivationState(), DISABLE_DEACTIVATION);
+    EXPECT_GT(ctx.entityList[6]->localInertia.x(), 0.0f); // computed for cubes
+}
+
+TEST_F(World, PlayerTurnsOnlyAboutY)
+{
+    btRigidBody& player = *ctx.player.entity->body;
+    player.applyTorqueImpulse(btVector3(50, 50, 50));
+    Simulate(0.5);
+    const btVector3 spin = player.getAngularVelocity();
+    EXPECT_EQ(spin.x(), 0.0f);
+    EXPECT_EQ(spin.z(), 0.0f);
+    EXPECT_NE(spin.y(), 0.0f);
+}
+
+TEST_F(World, BodyReleasedFromRestFallsFiveMetresInOneSecond)
+{
+    SpawnObjects(ctx, 1, 20, 100, 20, L"cube");
+    Simulate(1.0);
+    EXPECT_NEAR(PositionOf(10).y(), 95.0f, 0.1f);
+}
+
+TEST_F(World, AnUpdateStepsAtMostTenSubSteps)
+{
+    SpawnObjects(ctx, 1, 20, 100, 20, L"cube");
+    StepSimulation(ctx, 1.0); // a one-second stall advances only 10/240 s
+    EXPECT_NEAR(ctx.entityList[10]->body->getLinearVelocity().y(), -10.0f * 10.0f / 240.0f, 1e-3f);
+}
+
+TEST_F(World, StartingCubesComeToRestOnGroundOrPlatforms)
+{
+    Simulate(25.0);
+    for (size_t i = 6; i <= 9; ++i) {
+        SCOPED_TRACE(i);
+        const btVector3 position = PositionOf(i);
+        EXPECT_GT(position.y(), 0.25f); // above the ground surface, not through it
+        EXPECT_LT(position.y(), 3.5f);
+        EXPECT_LT(ctx.entityList[i]->body->getLinearVelocity().length(), 1.6f); // at most riding a platform
+    }
+}
+
+TEST_F(World, BadShapeCodeIsRefused)
+{
+    const int bodies = ctx.dynamicsWorld->world->getNumCollisionObjects();
+    EXPECT_EQ(CreateEntity(KindCube, 7, 1, btVector3(1, 1, 1), btVector3(0, 0, 0), ctx.dynamicsWorld->world.get()),
+              nullptr);
+    EXPECT_EQ(AddEntity(ctx, nullptr), nullptr);
+    EXPECT_EQ(ctx.dynamicsWorld->world->getNumCollisionObjects(), bodies);
+    EXPECT_EQ(ctx.entityList.size(), 10u);
+    EXPECT_EQ(CreateShape(-1, btVector3(1, 1, 1)), nullptr);
+}
+
+TEST_F(World, ShapesFromTheirCodes)
+{
+    const auto sphere = CreateShape(ShapeSphere, btVector3(0.7f, 9, 9));
+    EXPECT_FLOAT_EQ(static_cast<btSphereShape&>(*sphere).getRadius(), 0.7f);
+    const auto capsule = CreateShape(ShapeCapsule, btVector3(0.2f, 1.5f, 9));
+    EXPECT_FLOAT_EQ(static_cast<btCapsuleShape&>(*capsule).getRadius(), 0.2f);
+    EXPECT_FLOAT_EQ(static_cast<btCapsuleShape&>(*capsule).getHalfHeight(), 0.75f);
+    const auto plane = CreateShape(ShapePlane, btVector3(0, 1, 0));
+    EXPECT_FLOAT_EQ(static_cast<btStaticPlaneShape&>(*plane).getPlaneConstant(), 1.0f);
+}
+
+struct PhaseCase {
+    double phase; // before the update
+    double dt;
+    float expectedPhase;
+};
+
+TEST_F(World, PlatformsFollowThePhase)
+{
+    const PhaseCase cases[] = {
+        {0.0, 0.0, 0.0f},
+        {0.0, 1.0, static_cast<float>(std::numbers::pi / 2)}, // a quarter turn per second
+        {2 * std::numbers::pi - 0.01, 1.0, 0.0f},             // wraps to exactly 0
+    };
+    for (const PhaseCase& c : cases) {
+        ctx.platformPhase = c.phase;
+        AnimatePlatforms(ctx, c.dt);
+        const float a = static_cast<float>(ctx.platformPhase);
+        EXPECT_FLOAT_EQ(a, c.expectedPhase);
+        const Matrix4x4 turning = ctx.entityList[3]->GetWorldMatrix();
+        EXPECT_NEAR(turning.m[0][0], std::cos(a), 1e-6);
+        EXPECT_NEAR(turning.m[0][2], -std::sin(a), 1e-6);
+        EXPECT_NEAR(turning.m[2][0], std::sin(a), 1e-6);
+        EXPECT_EQ(PositionOf(3), btVector3(0, 0.5f, 0));
+        EXPECT_NEAR(PositionOf(4).z(), std::sin(a), 1e-6);
+        EXPECT_NEAR(PositionOf(5).y(), 1 - 0.5f * std::sin(a), 1e-6);
+    }
+    ctx.platformPhase = 0.0;
+    AnimatePlatforms(ctx, 1.0);
+    EXPECT_NEAR(PositionOf(4).z(), 1.0f, 1e-6);
+    EXPECT_NEAR(PositionOf(5).y(), 0.5f, 1e-6);
+}
+
+TEST_F(World, SpawnRegistryMakesCubesAndAnswersTest)
+{
+    EXPECT_TRUE(SpawnObjects(ctx, 3, 1, 2, 3, L"cube"));
+    ASSERT_EQ(ctx.entityList.size(), 13u);
+    for (size_t i = 10; i < 13; ++i) {
+        EXPECT_EQ(ctx.entityList[i]->kind, KindCube);
+        EXPECT_EQ(PositionOf(i), btVector3(1, 2, 3));
+    }
+
+    const size_t linesBefore = ctx.devConsole.lines.size();
+    EXPECT_TRUE(SpawnObjects(ctx, 2, 0, 0, 0, L"test"));
+    ASSERT_EQ(ctx.devConsole.lines.size(), linesBefore + 2);
+    EXPECT_EQ(ctx.devConsole.lines[linesBefore], ctx.devConsole.lines[linesBefore + 1]);
+    EXPECT_NE(ctx.devConsole.lines[linesBefore].find(L"&#01callback test"), std::wstring::npos);
+
+    EXPECT_FALSE(SpawnObjects(ctx, 1, 0, 0, 0, L"Cube"));
+    EXPECT_TRUE(ctx.devConsole.lines.back().ends_with(L"&#03Unrecognized object id: 'Cube'"));
+    EXPECT_FALSE(SpawnObjects(ctx, 0, 0, 0, 0, L"cube"));
+    EXPECT_EQ(ctx.entityList.size(), 13u);
+}
+
+TEST_F(World, ResetPutsEntitiesBackAtRest)
+{
+    Simulate(1.0);
+    ASSERT_LT(PositionOf(7).y(), 39.0f);
+    ctx.player.entity->body->setLinearVelocity(btVector3(3, 0, 0));
+    Simulate(0.5);
+    ResetEntities(ctx);
+    EXPECT_EQ(PositionOf(7), btVector3(0, 40, 0));
+    EXPECT_EQ(ctx.entityList[7]->body->getLinearVelocity(), btVector3(0, 0, 0));
+    EXPECT_EQ(PositionOf(1), btVector3(1, 0.3f, -1));
+    EXPECT_EQ(ctx.player.entity->body->getLinearVelocity(), btVector3(0, 0, 0));
+    EXPECT_EQ(ctx.player.entity->GetWorldMatrix().m[0][0], 1.0f);
+    Simulate(0.5);
+    EXPECT_LT(PositionOf(7).y(), 40.0f); // falls again from there
+}
+
+} // namespace
