@@ -7,10 +7,12 @@
 
 #include "config/Settings.h"
 #include "console/DevConsole.h"
-#include "diagnostics/StatusCodes.h"
+#include "platform/StatusCodes.h"
 #include "input/KeyboardState.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
+#include "render/Matrix.h"
+#include "render/RendererState.h"
 #include "world/ContactMaps.h"
 #include "world/EntityList.h"
 #include "world/PlayerCamera.h"
@@ -84,4 +86,13 @@ struct EngineContext {
 
     // Developer console.
     DevConsole devConsole;
+
+    // Renderer: its records and the transforms of the next draws.
+    RendererState renderer;
+    Matrix4x4 WorldMatrix;
+    Matrix4x4 ObjectMatrix;
+    Matrix4x4 ViewMatrix;
+    Matrix4x4 ProjectionMatrix;
+    Matrix4x4 ScreenViewMatrix;
+    Matrix4x4 ScreenProjectionMatrix;
 };

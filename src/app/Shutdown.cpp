@@ -3,7 +3,8 @@
 #include "app/Engine.h"
 #include "diagnostics/Log.h"
 #include "model/ModelImport.h"
-#include "render/Renderer.h"
+#include "render/Device.h"
+#include "render/TextLayer.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ void ShutdownEngine(EngineContext& ctx)
 {
     ConsoleWrite(ctx, L"\n");
     Log(ctx, KindProgress, true, L"Main loop terminated!\n");
-    Log(ctx, KindProgress, true, L"Cleaning D3D11...");
-    CleanD3D11(ctx);
-    Log(ctx, KindCompletion, false, L" done!\n");
+    CleanD3D11(ctx); // logs its own "Cleaning D3D11... done!" line
     ReleaseFiles(ctx);
 }

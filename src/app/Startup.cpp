@@ -7,7 +7,10 @@
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
 #include "model/ModelImport.h"
-#include "render/Renderer.h"
+#include "render/Device.h"
+#include "render/GpuBuffers.h"
+#include "render/ShaderPrograms.h"
+#include "render/TextLayer.h"
 #include "world/PhysicsWorld.h"
 
 namespace {

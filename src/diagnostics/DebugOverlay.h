@@ -1,7 +1,7 @@
 // DebugOverlay: the usage sampler's start and the overlay drawn with Debug on.
 #pragma once
 
-#include "diagnostics/StatusCodes.h"
+#include "platform/StatusCodes.h"
 
 struct EngineContext;
 

@@ -22,6 +22,17 @@ struct StatusText {
 constexpr StatusText kStatusTexts[] = {
     {E_FAIL, L"Unspecified error"},
     {DISP_E_BUFFERTOOSMALL, L"Buffer too small."},
+    {VT_E_GRAPHICS_LIBRARY, L"The OpenGL library could not be loaded."},
+    {VT_E_GRAPHICS_CONTEXT, L"No OpenGL 3.3 core context could be made on the main window."},
+    {VT_E_ADAPTER, L"The graphics driver did not describe its adapter."},
+    {VT_E_DISPLAY_MODES, L"The display modes could not be read."},
+    {VT_E_GPU_OUT_OF_MEMORY, L"The graphics driver is out of memory."},
+    {VT_E_GPU_REFUSED, L"The graphics driver refused the request."},
+    {VT_E_RENDER_TARGET, L"The render target is incomplete."},
+    {VT_E_SHADER_COMPILE, L"The shader did not compile."},
+    {VT_E_SHADER_LINK, L"The shader stages did not link."},
+    {VT_E_INPUT_LAYOUT, L"The vertex shader's inputs do not match the ColorVertex layout."},
+    {VT_E_MAP, L"The buffer could not be mapped."},
 };
 
 bool IsErrnoStatus(HRESULT code)

@@ -1,7 +1,7 @@
 // FailureReport: status texts, the failure box and the message catalogue.
 #pragma once
 
-#include "diagnostics/StatusCodes.h"
+#include "platform/StatusCodes.h"
 
 #include <initializer_list>
 #include <string>

@@ -6,7 +6,7 @@
 // line is usually a stamped "Doing something..." then an unstamped " done!\n".
 #pragma once
 
-#include "diagnostics/StatusCodes.h"
+#include "platform/StatusCodes.h"
 
 #include <cstdint>
 #include <string_view>

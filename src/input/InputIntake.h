@@ -2,7 +2,7 @@
 // mouse and controller records.
 #pragma once
 
-#include "diagnostics/StatusCodes.h"
+#include "platform/StatusCodes.h"
 #include "platform/Messages.h"
 
 struct EngineContext;

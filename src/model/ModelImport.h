@@ -1,7 +1,7 @@
 // ModelImport: the FBX importer's lifetime.
 #pragma once
 
-#include "diagnostics/StatusCodes.h"
+#include "platform/StatusCodes.h"
 
 struct EngineContext;
 

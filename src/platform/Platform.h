@@ -8,7 +8,7 @@
 //
 // Contract, by role:
 //   window    OpenWindow, ShowWindow, PumpMessages, HasKeyboardFocus,
-//             HideAndConfineCursor, DesktopRect
+//             HideAndConfineCursor, LeaveFullscreen, DesktopRect
 //   input     RegisterInputDevices
 //   system    MillisecondsSinceStart, OpenDebugMonitor, DebugMonitorOpen,
 //             WriteDebugMonitor, ShowErrorBox
@@ -54,6 +54,8 @@ bool HasKeyboardFocus(const Window* window);
 // Hides the pointer and keeps it inside `screenRect`; mouse motion keeps
 // arriving as relative raw input. Cheap when already in effect.
 void HideAndConfineCursor(Window* window, Rect screenRect);
+// Back to a window on the desktop when the window was full screen.
+void LeaveFullscreen(Window* window);
 // The primary display's rectangle in screen coordinates; all zero when no
 // display can be reached.
 Rect DesktopRect();

@@ -1,15 +1,24 @@
 // Matrix4x4: a 4x4 float matrix in rows, for row vectors (v' = v * M),
-// left-handed, y up.
+// left-handed, y up; and the constructions the renderer needs.
 #pragma once
+
+struct Float3 {
+    float x = 0, y = 0, z = 0;
+};
 
 struct Matrix4x4 {
     float m[4][4] = {};
 
-    static Matrix4x4 Identity()
-    {
-        Matrix4x4 identity;
-        for (int i = 0; i < 4; ++i)
-            identity.m[i][i] = 1.0f;
-        return identity;
-    }
+    static Matrix4x4 Identity();
 };
+
+Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b);
+Matrix4x4 Transpose(const Matrix4x4& matrix);
+// Looking from `eye` along `direction` with `up` roughly up.
+Matrix4x4 LookTo(Float3 eye, Float3 direction, Float3 up);
+// Vertical field of view in radians; clip-space depth 0 at near, 1 at far.
+Matrix4x4 PerspectiveFov(float fieldOfView, float aspect, float nearZ, float farZ);
+// One unit per pixel, origin at the centre, y up.
+Matrix4x4 Orthographic(float width, float height, float nearZ, float farZ);
+// The row vector (p, 1) times the matrix, divided by w.
+Float3 TransformPoint(Float3 point, const Matrix4x4& matrix);

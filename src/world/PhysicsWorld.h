@@ -7,7 +7,7 @@
 // entities, world, solver, broadphase, dispatcher, configuration.
 #pragma once
 
-#include "diagnostics/StatusCodes.h"
+#include "platform/StatusCodes.h"
 #include "world/Entity.h"
 
 #include <btBulletDynamicsCommon.h>

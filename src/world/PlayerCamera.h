@@ -1,7 +1,16 @@
 // Player and Camera: the records that player and orbit-camera motion work on.
 #pragma once
 
+#include "render/Matrix.h"
+
 struct Entity;
+
+// A point that follows its target; k sets how fast.
+struct Smoother {
+    Float3 current;
+    Float3 target;
+    double k = 0.0;
+};
 
 struct Player {
     bool controlEnabled = true; // keyboard movement and jumping allowed
@@ -11,4 +20,6 @@ struct Player {
 struct Camera {
     bool controlEnabled = true; // mouse and stick look allowed
     Entity* cameraSphere = nullptr;
+    Smoother eyeSmoother;
+    Smoother lookAtSmoother;
 };

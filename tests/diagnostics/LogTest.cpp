@@ -83,6 +83,7 @@ TEST(ConsoleWriteOff, WithDebugOffNothingIsWritten)
 TEST(StartupLog, StartAndShutdownGiveTheseBytes)
 {
     ScratchFolder folder;
+    folder.CopyData();
     folder.Write("config.ini", "[display]\nWindowWidth=320\nWindowHeight=240\n");
     BoxRecorder::boxes.clear();
     EngineContext ctx;
@@ -93,11 +94,20 @@ TEST(StartupLog, StartAndShutdownGiveTheseBytes)
     EXPECT_NE(ctx.mainWindow, nullptr);
     ShutdownEngine(ctx);
 
-    EXPECT_EQ(Unstamped(folder.Read("log.txt")),
+    // The adapter's name depends on the driver; the offscreen display has no
+    // refresh rate, so the memory line is finished by "done!".
+    static const std::regex adapterLine(R"(\[T\] > [^\n]+\n\[T\] > 0MB / )");
+    EXPECT_EQ(std::regex_replace(Unstamped(folder.Read("log.txt")), adapterLine, "[T] > ADAPTER\n[T] > 0MB / "),
               "[T] ---> START OF DEBUG CONSOLE <---\n"
               "[T] Loading config files... done!\n"
               "[T] Creating main window handle... done!\n"
+              "[T] Enumerating hardware...\n"
+              "[T] > ADAPTER\n"
+              "[T] > 0MB / [T] done!\n"
+              "[T] Initializing D3D11... done!\n"
               "[T] Initializing RID objects... done!\n"
+              "[T] Loading shaders... done!\n"
+              "[T] Loading starting graphics... done!\n"
               "[T] Initializing physics... done!\n"
               "[T] Entering main loop...\n"
               "[T] Main loop terminated!\n"

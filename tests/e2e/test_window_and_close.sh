@@ -8,10 +8,19 @@ WindowHeight=480
 WindowX=50
 WindowY=60"
 
+# The adapter's name depends on the driver; Xvfb reports no refresh rate.
+adapter=$(log_lines | sed -n 5p)
+[[ "$adapter" =~ ^\>\ .+ ]] || fail "adapter line: $adapter"
 expected_start="---> START OF DEBUG CONSOLE <---
 Loading config files... done!
 Creating main window handle... done!
+Enumerating hardware...
+$adapter
+> 0MB / done!
+Initializing D3D11... done!
 Initializing RID objects... done!
+Loading shaders... done!
+Loading starting graphics... done!
 Initializing physics... done!
 Entering main loop..."
 [ "$(log_lines)" = "$expected_start" ] || fail "start-up lines: $(log_lines)"

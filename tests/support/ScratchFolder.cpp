@@ -23,6 +23,11 @@ ScratchFolder::~ScratchFolder()
     std::filesystem::remove_all(path, ignored);
 }
 
+void ScratchFolder::CopyData() const
+{
+    std::filesystem::copy(VELTRANE_DATA_DIR, path, std::filesystem::copy_options::recursive);
+}
+
 void ScratchFolder::Write(const std::string& name, const std::string& content) const
 {
     std::ofstream(path / name, std::ios::binary) << content;

@@ -15,7 +15,18 @@ std::vector<std::unique_ptr<Window>> openWindows;
 
 bool EnsureVideo()
 {
-    static const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    static const bool started = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return false;
+        // Windows are made for an OpenGL 3.3 core context; the engine renders
+        // into its own targets, so the window needs no depth buffer.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        return true;
+    }();
     return started;
 }
 
@@ -63,6 +74,12 @@ void HideAndConfineCursor(Window* window, Rect)
     if (window == nullptr || SDL_GetRelativeMouseMode())
         return;
     SDL_SetRelativeMouseMode(SDL_TRUE);
+}
+
+void LeaveFullscreen(Window* window)
+{
+    if (window != nullptr && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0)
+        SDL_SetWindowFullscreen(window->sdl, 0);
 }
 
 Rect DesktopRect()

@@ -1,0 +1,115 @@
+// Graphics: the platform's graphics device, in the shape the renderer uses.
+//
+// One device per process, on the main window: a colour target of the
+// resolution the engine renders at (RGBA8) with a 32-bit float depth buffer,
+// shown scaled in the window at present. Clip-space depth runs 0..1 and front
+// faces wind clockwise on screen. Buffers are filled by mapping with discard.
+// Programs are built from one source file per program holding both stages.
+// Handles are owned by the platform and all released with the device.
+//
+// The SDL back end implements this with OpenGL 3.3 core through libepoxy.
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/StatusCodes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+struct GpuShader;  // one compiled stage
+struct GpuProgram; // the two stages linked
+struct GpuLayout;  // the ColorVertex input layout checked against a program
+struct GpuBuffer;
+
+struct AdapterFacts {
+    std::string description;
+    uint64_t dedicatedVideoMemory = 0; // bytes; 0 when the driver does not tell
+};
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    uint32_t refreshNumerator = 0;   // 0 when unknown
+    uint32_t refreshDenominator = 0;
+};
+
+struct SwapChainDesc {
+    int width = 0; // the colour and depth targets' size
+    int height = 0;
+    bool vsync = false;
+};
+
+enum class ShaderStage { Vertex, Pixel };
+enum class BufferBinding { Vertex, Index, Constant };
+enum class Topology { Lines, Triangles, TriangleStrip };
+
+struct DepthState {
+    bool depthTest = true; // LESS, writes on
+};
+
+struct Color {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+// ---- adapter ---------------------------------------------------------------
+
+// Loads the graphics library for the window and describes the adapter.
+HRESULT QueryAdapter(Window* window, AdapterFacts& facts);
+HRESULT DisplayModeCount(int& count);
+// Fills every entry of `modes` (sized by the caller) for display 0.
+HRESULT FillDisplayModes(std::vector<DisplayMode>& modes);
+// Installed physical memory in bytes; 0, or the errno of a failed query.
+int TotalPhysicalMemory(uint64_t& bytes);
+
+// ---- device ----------------------------------------------------------------
+
+HRESULT CreateSwapChain(Window* window, const SwapChainDesc& desc);
+// True when the present interval asked for took effect.
+bool SwapIntervalApplied();
+HRESULT CreateBackBuffer();
+HRESULT CreateDepthBuffer();
+HRESULT CreateRenderTarget();
+void SetDepthState(const DepthState& state);
+// Back-face culling with clockwise fronts, solid fill, depth clipping.
+void SetRasterizerState();
+// Source alpha over inverse source alpha; alpha one over zero.
+void SetBlendState();
+void SetViewport(float x, float y, float width, float height);
+void Clear(const Color& color, float depth);
+HRESULT Present(bool vsync);
+void ReleaseDevice();
+bool DeviceReady();
+
+// ---- programs and buffers --------------------------------------------------
+
+// `messages` receives the compiler's or linker's own text on failure.
+HRESULT CompileShader(ShaderStage stage, const std::string& source, GpuShader*& shader, std::string& messages);
+HRESULT LinkProgram(GpuShader* vertexShader, GpuShader* pixelShader, GpuProgram*& program, std::string& messages);
+// Fails unless the program's inputs are POSITION (three floats) and COLOR
+// (four floats), the layout of ColorVertex.
+HRESULT CreateInputLayout(GpuProgram* program, GpuLayout*& layout);
+HRESULT CreateBuffer(BufferBinding binding, uint32_t byteWidth, GpuBuffer*& buffer);
+uint32_t ByteWidth(const GpuBuffer* buffer);
+// Fresh memory for the whole buffer; draws already issued keep the old
+// contents. Null when the buffer cannot be mapped.
+void* MapDiscard(GpuBuffer* buffer);
+void Unmap(GpuBuffer* buffer);
+
+// Makes the program current with its layout reading `vertexBuffer`.
+void BindPipeline(GpuProgram* program, GpuLayout* layout, GpuBuffer* vertexBuffer, uint32_t stride);
+void BindIndexBuffer(GpuBuffer* buffer);
+void BindConstantBuffer(GpuBuffer* buffer);
+void Draw(Topology topology, uint32_t vertexCount);
+void DrawIndexed(Topology topology, uint32_t indexCount);
+
+// ---- inspection ------------------------------------------------------------
+
+// The colour target, RGBA8, rows from the top.
+std::vector<uint8_t> ReadColorTarget(int& width, int& height);
+// Objects created and not yet released with the device.
+int LiveGpuObjects();
+
+} // namespace Platform

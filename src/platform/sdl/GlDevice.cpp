@@ -1,0 +1,262 @@
+// GlDevice: the OpenGL context, the adapter facts, the colour and depth
+// targets, the fixed pipeline states and presentation.
+//
+// The engine renders into a framebuffer of its own resolution; Present
+// stretches it over the window's drawable and swaps.
+#include "platform/sdl/GlDevice.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/sysinfo.h>
+
+namespace Platform {
+namespace {
+
+constexpr GLenum kGpuMemoryInfoDedicatedNvx = 0x9047; // kilobytes
+
+GlDevice device;
+
+HRESULT EnsureContext(Window* window)
+{
+    if (device.context != nullptr)
+        return S_OK;
+    if (window == nullptr)
+        return VT_E_GRAPHICS_CONTEXT;
+    device.context = SDL_GL_CreateContext(window->sdl);
+    if (device.context == nullptr)
+        return VT_E_GRAPHICS_CONTEXT;
+    device.window = window->sdl;
+    return S_OK;
+}
+
+// Clip-space depth 0..1, as the engine's projections produce it.
+void UseZeroToOneDepth()
+{
+    if (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+}
+
+HRESULT CreateRenderbuffer(GLuint& renderbuffer, GLenum format)
+{
+    TakeGlError();
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, device.width, device.height);
+    return TakeGlError();
+}
+
+template <typename Object, typename Release>
+void ReleaseAll(std::vector<std::unique_ptr<Object>>& objects, Release release)
+{
+    for (auto& object : objects)
+        release(*object);
+    objects.clear();
+}
+
+} // namespace
+
+GlDevice& Device()
+{
+    return device;
+}
+
+HRESULT TakeGlError()
+{
+    HRESULT status = S_OK;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        if (status == S_OK)
+            status = error == GL_OUT_OF_MEMORY ? VT_E_GPU_OUT_OF_MEMORY : VT_E_GPU_REFUSED;
+    }
+    return status;
+}
+
+HRESULT QueryAdapter(Window* window, AdapterFacts& facts)
+{
+    if (!EnsureVideo())
+        return VT_E_GRAPHICS_LIBRARY;
+    if (const HRESULT status = EnsureContext(window); FAILED(status))
+        return status;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr)
+        return VT_E_ADAPTER;
+    facts.description = renderer;
+    facts.dedicatedVideoMemory = 0;
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        GLint kilobytes = 0;
+        glGetIntegerv(kGpuMemoryInfoDedicatedNvx, &kilobytes);
+        facts.dedicatedVideoMemory = static_cast<uint64_t>(kilobytes) * 1024u;
+    }
+    return S_OK;
+}
+
+HRESULT DisplayModeCount(int& count)
+{
+    count = EnsureVideo() ? SDL_GetNumDisplayModes(0) : -1;
+    return count < 0 ? VT_E_DISPLAY_MODES : S_OK;
+}
+
+HRESULT FillDisplayModes(std::vector<DisplayMode>& modes)
+{
+    for (size_t i = 0; i < modes.size(); ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(0, static_cast<int>(i), &mode) != 0)
+            return VT_E_DISPLAY_MODES;
+        // SDL knows whole hertz; 0 means the rate is unknown.
+        const auto hertz = static_cast<uint32_t>(mode.refresh_rate);
+        modes[i] = {mode.w, mode.h, hertz, hertz != 0 ? 1u : 0u};
+    }
+    return S_OK;
+}
+
+int TotalPhysicalMemory(uint64_t& bytes)
+{
+    struct sysinfo info{};
+    if (sysinfo(&info) != 0)
+        return errno;
+    bytes = static_cast<uint64_t>(info.totalram) * info.mem_unit;
+    return 0;
+}
+
+HRESULT CreateSwapChain(Window* window, const SwapChainDesc& desc)
+{
+    if (!EnsureVideo() || FAILED(EnsureContext(window)))
+        return VT_E_GRAPHICS_CONTEXT;
+    if (SDL_GL_MakeCurrent(device.window, device.context) != 0)
+        return VT_E_GRAPHICS_CONTEXT;
+    device.width = desc.width;
+    device.height = desc.height;
+    device.swapIntervalApplied = SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0) == 0;
+    UseZeroToOneDepth();
+    TakeGlError();
+    return S_OK;
+}
+
+bool SwapIntervalApplied()
+{
+    return device.swapIntervalApplied;
+}
+
+HRESULT CreateBackBuffer()
+{
+    return CreateRenderbuffer(device.colorBuffer, GL_RGBA8);
+}
+
+HRESULT CreateDepthBuffer()
+{
+    return CreateRenderbuffer(device.depthBuffer, GL_DEPTH_COMPONENT32F);
+}
+
+HRESULT CreateRenderTarget()
+{
+    glGenFramebuffers(1, &device.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, device.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, device.colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, device.depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return VT_E_RENDER_TARGET;
+    return TakeGlError();
+}
+
+void SetDepthState(const DepthState& state)
+{
+    if (state.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void SetRasterizerState()
+{
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SetBlendState()
+{
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
+    glBlendEquation(GL_FUNC_ADD);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void SetViewport(float x, float y, float width, float height)
+{
+    // Top-left origin as the engine gives it; GL counts rows from the bottom.
+    glViewport(static_cast<GLint>(x), static_cast<GLint>(static_cast<float>(device.height) - y - height),
+               static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glDepthRange(0.0, 1.0);
+}
+
+void Clear(const Color& color, float depth)
+{
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearDepth(depth);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+HRESULT Present(bool)
+{
+    // The swap interval set with the swap chain decides whether this waits.
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(device.window, &drawableWidth, &drawableHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    SDL_GL_SwapWindow(device.window);
+    glBindFramebuffer(GL_FRAMEBUFFER, device.framebuffer);
+    return TakeGlError();
+}
+
+void ReleaseDevice()
+{
+    if (device.context == nullptr)
+        return;
+    ReleaseAll(device.shaders, [](GpuShader& s) { glDeleteShader(s.id); });
+    ReleaseAll(device.programs, [](GpuProgram& p) { glDeleteProgram(p.id); });
+    ReleaseAll(device.layouts, [](GpuLayout& l) { glDeleteVertexArrays(1, &l.vertexArray); });
+    ReleaseAll(device.buffers, [](GpuBuffer& b) { glDeleteBuffers(1, &b.id); });
+    glDeleteFramebuffers(1, &device.framebuffer);
+    glDeleteRenderbuffers(1, &device.colorBuffer);
+    glDeleteRenderbuffers(1, &device.depthBuffer);
+    SDL_GL_DeleteContext(device.context);
+    device = GlDevice{};
+}
+
+bool DeviceReady()
+{
+    return device.framebuffer != 0;
+}
+
+std::vector<uint8_t> ReadColorTarget(int& width, int& height)
+{
+    width = device.width;
+    height = device.height;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int row = 0; row < height; ++row)
+        std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(rowBytes * static_cast<size_t>(height - 1 - row)),
+                    rowBytes, topDown.begin() + static_cast<ptrdiff_t>(rowBytes * static_cast<size_t>(row)));
+    return topDown;
+}
+
+int LiveGpuObjects()
+{
+    const auto count = device.shaders.size() + device.programs.size() + device.layouts.size() + device.buffers.size();
+    return static_cast<int>(count) + (device.framebuffer != 0) + (device.colorBuffer != 0) +
+           (device.depthBuffer != 0) + (device.context != nullptr);
+}
+
+} // namespace Platform

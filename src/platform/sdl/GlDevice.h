@@ -1,0 +1,55 @@
+// The OpenGL device shared by the SDL back end's graphics files.
+#pragma once
+
+#include "platform/Graphics.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+struct GpuShader {
+    GLuint id = 0;
+};
+
+struct GpuProgram {
+    GLuint id = 0;
+};
+
+struct GpuLayout {
+    GLuint vertexArray = 0;
+    const GpuBuffer* vertexBuffer = nullptr; // what the attribute pointers read
+    uint32_t stride = 0;
+    const GpuBuffer* indexBuffer = nullptr;  // the vertex array's element buffer
+};
+
+struct GpuBuffer {
+    GLuint id = 0;
+    uint32_t byteWidth = 0;
+};
+
+struct GlDevice {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int width = 0;
+    int height = 0;
+    bool swapIntervalApplied = false;
+    GLuint colorBuffer = 0;
+    GLuint depthBuffer = 0;
+    GLuint framebuffer = 0;
+    GpuLayout* currentLayout = nullptr;
+    const GpuBuffer* indexBuffer = nullptr;
+    std::vector<std::unique_ptr<GpuShader>> shaders;
+    std::vector<std::unique_ptr<GpuProgram>> programs;
+    std::vector<std::unique_ptr<GpuLayout>> layouts;
+    std::vector<std::unique_ptr<GpuBuffer>> buffers;
+};
+
+GlDevice& Device();
+// The first pending GL error as a status, clearing every pending one.
+HRESULT TakeGlError();
+
+} // namespace Platform

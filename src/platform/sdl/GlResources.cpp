@@ -1,0 +1,202 @@
+// GlResources: shader stages, programs, input layouts, buffers and draws.
+//
+// A program's source file holds both stages; each is compiled with a header
+// that selects it: VERTEX_STAGE with VShader as the entry, or PIXEL_STAGE
+// with PShader. Vertex inputs are matched by name: POSITION and COLOR.
+#include "platform/sdl/GlDevice.h"
+
+#include <string_view>
+
+namespace Platform {
+namespace {
+
+constexpr GLuint kPositionLocation = 0;
+constexpr GLuint kColorLocation = 1;
+constexpr GLuint kSceneConstantsBinding = 0;
+constexpr uintptr_t kColorOffset = 12;
+
+constexpr std::string_view kVertexHeader = "#version 330 core\n#define VERTEX_STAGE 1\n#define VShader main\n#line 1\n";
+constexpr std::string_view kPixelHeader = "#version 330 core\n#define PIXEL_STAGE 1\n#define PShader main\n#line 1\n";
+
+template <typename Get, typename GetLog>
+std::string InfoLog(GLuint id, Get get, GetLog getLog)
+{
+    GLint length = 0;
+    get(id, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        getLog(id, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n'))
+        log.pop_back();
+    return log;
+}
+
+GLenum GlTopology(Topology topology)
+{
+    switch (topology) {
+    case Topology::Lines: return GL_LINES;
+    case Topology::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case Topology::Triangles: break;
+    }
+    return GL_TRIANGLES;
+}
+
+// The attribute pointers of the ColorVertex layout over `buffer`.
+void PointLayoutAt(GpuLayout& layout, const GpuBuffer* buffer, uint32_t stride)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer != nullptr ? buffer->id : 0);
+    const auto byteStride = static_cast<GLsizei>(stride);
+    glEnableVertexAttribArray(kPositionLocation);
+    glVertexAttribPointer(kPositionLocation, 3, GL_FLOAT, GL_FALSE, byteStride, nullptr);
+    glEnableVertexAttribArray(kColorLocation);
+    glVertexAttribPointer(kColorLocation, 4, GL_FLOAT, GL_FALSE, byteStride, reinterpret_cast<const void*>(kColorOffset));
+    layout.vertexBuffer = buffer;
+    layout.stride = stride;
+}
+
+// Built-in inputs (gl_VertexID and the like) need no vertex data.
+bool IsColorVertexInput(std::string_view name, GLenum type)
+{
+    return name.starts_with("gl_") || (name == "POSITION" && type == GL_FLOAT_VEC3) ||
+           (name == "COLOR" && type == GL_FLOAT_VEC4);
+}
+
+} // namespace
+
+HRESULT CompileShader(ShaderStage stage, const std::string& source, GpuShader*& shader, std::string& messages)
+{
+    const bool vertex = stage == ShaderStage::Vertex;
+    const std::string_view header = vertex ? kVertexHeader : kPixelHeader;
+    const GLchar* parts[] = {header.data(), source.data()};
+    const GLint lengths[] = {static_cast<GLint>(header.size()), static_cast<GLint>(source.size())};
+    const GLuint id = glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    glShaderSource(id, 2, parts, lengths);
+    glCompileShader(id);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(id, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        messages = InfoLog(id, glGetShaderiv, glGetShaderInfoLog);
+        glDeleteShader(id);
+        return VT_E_SHADER_COMPILE;
+    }
+    Device().shaders.push_back(std::make_unique<GpuShader>(GpuShader{id}));
+    shader = Device().shaders.back().get();
+    return S_OK;
+}
+
+HRESULT LinkProgram(GpuShader* vertexShader, GpuShader* pixelShader, GpuProgram*& program, std::string& messages)
+{
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vertexShader->id);
+    glAttachShader(id, pixelShader->id);
+    glBindAttribLocation(id, kPositionLocation, "POSITION");
+    glBindAttribLocation(id, kColorLocation, "COLOR");
+    glLinkProgram(id);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        messages = InfoLog(id, glGetProgramiv, glGetProgramInfoLog);
+        glDeleteProgram(id);
+        return VT_E_SHADER_LINK;
+    }
+    const GLuint block = glGetUniformBlockIndex(id, "SceneConstants");
+    if (block != GL_INVALID_INDEX)
+        glUniformBlockBinding(id, block, kSceneConstantsBinding);
+    Device().programs.push_back(std::make_unique<GpuProgram>(GpuProgram{id}));
+    program = Device().programs.back().get();
+    return S_OK;
+}
+
+HRESULT CreateInputLayout(GpuProgram* program, GpuLayout*& layout)
+{
+    GLint count = 0;
+    glGetProgramiv(program->id, GL_ACTIVE_ATTRIBUTES, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[64] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(program->id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        if (!IsColorVertexInput(name, type))
+            return VT_E_INPUT_LAYOUT;
+    }
+    GpuLayout created;
+    glGenVertexArrays(1, &created.vertexArray);
+    Device().layouts.push_back(std::make_unique<GpuLayout>(created));
+    layout = Device().layouts.back().get();
+    return S_OK;
+}
+
+HRESULT CreateBuffer(BufferBinding, uint32_t byteWidth, GpuBuffer*& buffer)
+{
+    // Buffers are filled through the copy-write target, so no vertex array
+    // has to be bound to create or fill an index buffer.
+    TakeGlError();
+    GpuBuffer created{0, byteWidth};
+    glGenBuffers(1, &created.id);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, created.id);
+    glBufferData(GL_COPY_WRITE_BUFFER, byteWidth, nullptr, GL_STREAM_DRAW);
+    const HRESULT status = TakeGlError();
+    if (FAILED(status)) {
+        glDeleteBuffers(1, &created.id);
+        return status;
+    }
+    Device().buffers.push_back(std::make_unique<GpuBuffer>(created));
+    buffer = Device().buffers.back().get();
+    return S_OK;
+}
+
+uint32_t ByteWidth(const GpuBuffer* buffer)
+{
+    return buffer->byteWidth;
+}
+
+void* MapDiscard(GpuBuffer* buffer)
+{
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->id);
+    return glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, buffer->byteWidth, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+}
+
+void Unmap(GpuBuffer* buffer)
+{
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->id);
+    glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+}
+
+void BindPipeline(GpuProgram* program, GpuLayout* layout, GpuBuffer* vertexBuffer, uint32_t stride)
+{
+    glUseProgram(program->id);
+    glBindVertexArray(layout->vertexArray);
+    if (layout->vertexBuffer != vertexBuffer || layout->stride != stride)
+        PointLayoutAt(*layout, vertexBuffer, stride);
+    Device().currentLayout = layout;
+}
+
+void BindIndexBuffer(GpuBuffer* buffer)
+{
+    Device().indexBuffer = buffer;
+}
+
+void BindConstantBuffer(GpuBuffer* buffer)
+{
+    glBindBufferBase(GL_UNIFORM_BUFFER, kSceneConstantsBinding, buffer != nullptr ? buffer->id : 0);
+}
+
+void Draw(Topology topology, uint32_t vertexCount)
+{
+    glDrawArrays(GlTopology(topology), 0, static_cast<GLsizei>(vertexCount));
+}
+
+void DrawIndexed(Topology topology, uint32_t indexCount)
+{
+    GlDevice& device = Device();
+    GpuLayout* layout = device.currentLayout;
+    if (layout == nullptr || device.indexBuffer == nullptr)
+        return;
+    if (layout->indexBuffer != device.indexBuffer) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device.indexBuffer->id);
+        layout->indexBuffer = device.indexBuffer;
+    }
+    glDrawElements(GlTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+}
+
+} // namespace Platform

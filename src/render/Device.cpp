@@ -1,0 +1,153 @@
+// Device: the adapter's facts, the device with its targets and states, and
+// the clear / present bracket of each frame.
+#include "render/Device.h"
+
+#include "app/EngineContext.h"
+#include "diagnostics/FailureReport.h"
+#include "diagnostics/Log.h"
+#include "diagnostics/TextEncoding.h"
+#include "render/TextLayer.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Platform::Color kClearColor{0.0f, 0.2f, 0.4f, 0.0f};
+constexpr float kClearDepth = 1.0f;
+
+// The step's message for each way the adapter query fails.
+std::wstring_view AdapterMessage(HRESULT status)
+{
+    if (status == VT_E_GRAPHICS_CONTEXT)
+        return Messages::kAdapter;
+    if (status == VT_E_ADAPTER)
+        return Messages::kGpuDescription;
+    return Messages::kFactory;
+}
+
+void RecordAdapter(EngineContext& ctx, const Platform::AdapterFacts& facts)
+{
+    AdapterInfo& adapter = ctx.renderer.adapter;
+    const std::wstring description = FromUtf8(facts.description);
+    const size_t length = std::min(description.size(), std::size(adapter.adapterDescription) - 1);
+    std::wmemcpy(adapter.adapterDescription, description.data(), length);
+    adapter.adapterDescription[length] = L'\0';
+    Log(ctx, KindHardware, true, L"> " + std::wstring(adapter.adapterDescription) + L"\n");
+
+    adapter.videoMemory = static_cast<int32_t>(facts.dedicatedVideoMemory >> 20);
+    Log(ctx, KindHardware, true, L"> " + std::to_wstring(adapter.videoMemory) + L"MB / ");
+}
+
+// Every mode of the desktop's size with a known rate: the last one wins.
+void RecordRefreshRate(EngineContext& ctx, const std::vector<Platform::DisplayMode>& modes,
+                       const Platform::Rect& desktop)
+{
+    for (const Platform::DisplayMode& mode : modes) {
+        if (mode.width != desktop.right || mode.height != desktop.bottom || mode.refreshDenominator == 0)
+            continue;
+        ctx.renderer.adapter.refreshNumerator = mode.refreshNumerator;
+        ctx.renderer.adapter.refreshDenominator = mode.refreshDenominator;
+        Log(ctx, KindHardware, false, std::to_wstring(mode.refreshNumerator / mode.refreshDenominator) + L"Hz\n");
+    }
+}
+
+// Every device object went with the device; the records must not keep them.
+void ForgetDeviceObjects(RendererState& renderer)
+{
+    renderer.mainProgram = {};
+    renderer.testProgram = {};
+    renderer.plainProgram = {};
+    renderer.CurrentProgram = nullptr;
+    renderer.SceneConstantBuffer = nullptr;
+    renderer.SharedIndexBuffer = nullptr;
+}
+
+// Stores the step's status; reports it when it failed.
+bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message)
+{
+    ctx.lastResult = status;
+    if (!FAILED(status))
+        return true;
+    ReportFailure(ctx, status, message);
+    return false;
+}
+
+} // namespace
+
+HRESULT EnumerateHardware(EngineContext& ctx)
+{
+    Log(ctx, KindProgress, true, L"Enumerating hardware...\n");
+    Platform::AdapterFacts facts;
+    const HRESULT adapterStatus = Platform::QueryAdapter(ctx.mainWindow, facts);
+    if (!Check(ctx, adapterStatus, AdapterMessage(adapterStatus)))
+        return adapterStatus;
+
+    int modeCount = 0;
+    if (!Check(ctx, Platform::DisplayModeCount(modeCount), Messages::kModesCount))
+        return ctx.lastResult;
+    std::vector<Platform::DisplayMode> modes(static_cast<size_t>(modeCount));
+    if (!Check(ctx, Platform::FillDisplayModes(modes), Messages::kModesList))
+        return ctx.lastResult;
+
+    const Platform::Rect desktop = Platform::DesktopRect();
+    RecordAdapter(ctx, facts);
+    RecordRefreshRate(ctx, modes, desktop);
+
+    const int memoryError = Platform::TotalPhysicalMemory(ctx.renderer.totalPhysicalMemory);
+    if (!Check(ctx, HRESULT_FROM_WIN32(memoryError), Messages::kMemoryInfo))
+        return ctx.lastResult;
+    Log(ctx, KindCompletion, true, L"done!\n");
+    return S_OK;
+}
+
+HRESULT InitializeD3D11(EngineContext& ctx)
+{
+    Log(ctx, KindProgress, true, L"Initializing D3D11...");
+    const Settings& s = ctx.settings;
+    const Platform::SwapChainDesc swapChain{s.ResolutionX, s.ResolutionY, s.VSync};
+    if (!Check(ctx, Platform::CreateSwapChain(ctx.mainWindow, swapChain), Messages::kSwapchain) ||
+        !Check(ctx, Platform::CreateDepthBuffer(), Messages::kDepthTexture) ||
+        !Check(ctx, Platform::CreateBackBuffer(), Messages::kSurface) ||
+        !Check(ctx, Platform::CreateRenderTarget(), Messages::kRenderTarget))
+        return ctx.lastResult;
+
+    Platform::SetDepthState(DepthOnState);
+    Platform::SetRasterizerState();
+    Platform::SetViewport(0.0f, 0.0f, static_cast<float>(s.ResolutionX), static_cast<float>(s.ResolutionY));
+    Platform::SetBlendState();
+    Log(ctx, KindCompletion, false, L" done!\n");
+    if (s.VSync && !Platform::SwapIntervalApplied())
+        Log(ctx, KindWarning, true, L"VSync could not be set on this display.\n");
+    return S_OK;
+}
+
+void BeginFrame(EngineContext& ctx)
+{
+    if (!Platform::DeviceReady())
+        return;
+    Platform::Clear(kClearColor, kClearDepth);
+    Platform::BindIndexBuffer(ctx.renderer.SharedIndexBuffer);
+    Platform::BindConstantBuffer(ctx.renderer.SceneConstantBuffer);
+    StartTextFrame(ctx);
+}
+
+void PresentFrame(EngineContext& ctx)
+{
+    if (!Platform::DeviceReady())
+        return;
+    FinishTextFrame(ctx);
+    Platform::Present(ctx.settings.VSync);
+}
+
+void CleanD3D11(EngineContext& ctx)
+{
+    Log(ctx, KindProgress, true, L"Cleaning D3D11...");
+    Platform::LeaveFullscreen(ctx.mainWindow);
+    Platform::ReleaseDevice();
+    ForgetDeviceObjects(ctx.renderer);
+    Log(ctx, KindCompletion, false, L" done!\n");
+}

@@ -1,0 +1,87 @@
+// GpuBuffers: the shared buffers, filling with discard, and the transforms.
+#include "render/GpuBuffers.h"
+
+#include "app/EngineContext.h"
+#include "diagnostics/FailureReport.h"
+#include "diagnostics/Log.h"
+
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr float kNearZ = 0.001f;
+constexpr float kFarZ = 10000.0f;
+constexpr Float3 kStartEye{0, 0, -1};
+constexpr Float3 kStartDirection{0, 0, 1};
+constexpr Float3 kUp{0, 1, 0};
+
+bool CreateShared(EngineContext& ctx, Platform::BufferBinding binding, uint32_t byteWidth, Platform::GpuBuffer*& buffer,
+                  std::wstring_view message)
+{
+    ctx.lastResult = Platform::CreateBuffer(binding, byteWidth, buffer);
+    if (!FAILED(ctx.lastResult))
+        return true;
+    ReportFailure(ctx, ctx.lastResult, message);
+    return false;
+}
+
+void SetStartingTransforms(EngineContext& ctx)
+{
+    const Settings& s = ctx.settings;
+    ctx.WorldMatrix = Matrix4x4::Identity();
+    ctx.ObjectMatrix = Matrix4x4::Identity();
+    ctx.ViewMatrix = LookTo(kStartEye, kStartDirection, kUp);
+    ctx.ScreenViewMatrix = ctx.ViewMatrix;
+    ctx.ProjectionMatrix = PerspectiveFov(std::numbers::pi_v<float> / 4.0f, s.aspectRatio, kNearZ, kFarZ);
+    ctx.ScreenProjectionMatrix =
+        Orthographic(static_cast<float>(s.ResolutionX), static_cast<float>(s.ResolutionY), kNearZ, kFarZ);
+}
+
+void SeedCameraSmoothers(Camera& camera)
+{
+    camera.eyeSmoother.target = kStartEye;
+    camera.lookAtSmoother.target = {0, 0, 0};
+    camera.eyeSmoother.k = 1.0;
+    camera.lookAtSmoother.k = 1.0;
+}
+
+} // namespace
+
+HRESULT LoadStartingGraphics(EngineContext& ctx)
+{
+    Log(ctx, KindProgress, true, L"Loading starting graphics...");
+    RendererState& r = ctx.renderer;
+    if (!CreateShared(ctx, Platform::BufferBinding::Constant, sizeof(SceneConstants), r.SceneConstantBuffer,
+                      Messages::kConstantBuffer) ||
+        !CreateShared(ctx, Platform::BufferBinding::Index, kSharedIndexCount * sizeof(uint32_t), r.SharedIndexBuffer,
+                      Messages::kIndexBuffer))
+        return ctx.lastResult;
+    Platform::BindIndexBuffer(r.SharedIndexBuffer);
+    Platform::BindConstantBuffer(r.SceneConstantBuffer);
+    SetStartingTransforms(ctx);
+    SeedCameraSmoothers(ctx.camera);
+    Log(ctx, KindCompletion, false, L" done!\n");
+    return S_OK;
+}
+
+HRESULT FillBuffer(EngineContext& ctx, Platform::GpuBuffer* buffer, const void* data, uint32_t size)
+{
+    void* mapped = Platform::MapDiscard(buffer);
+    if (mapped == nullptr)
+        return ReportFailure(ctx, VT_E_MAP, Messages::kMapBuffer);
+    if (size > Platform::ByteWidth(buffer)) {
+        Platform::Unmap(buffer);
+        return ReportFailure(ctx, DISP_E_BUFFERTOOSMALL, Messages::kFillBuffer);
+    }
+    std::memcpy(mapped, data, size);
+    Platform::Unmap(buffer);
+    return S_OK;
+}
+
+HRESULT SetTransforms(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
+                      const float (&tint)[4])
+{
+    SceneConstants constants{Transpose(world), Transpose(view), Transpose(projection), {tint[0], tint[1], tint[2], tint[3]}};
+    return FillBuffer(ctx, ctx.renderer.SceneConstantBuffer, &constants, sizeof constants);
+}

@@ -1,0 +1,35 @@
+// GpuBuffers: the vertex format, the scene constants, the shared buffers and
+// the starting transforms.
+#pragma once
+
+#include "platform/Graphics.h"
+#include "render/Matrix.h"
+
+#include <cstdint>
+
+struct EngineContext;
+
+struct ColorVertex {
+    float x, y, z;
+    float r, g, b, a;
+};
+static_assert(sizeof(ColorVertex) == 28);
+
+// World, view and projection stored transposed, then the tint: the shaders'
+// std140 block SceneConstants.
+struct SceneConstants {
+    Matrix4x4 world;
+    Matrix4x4 view;
+    Matrix4x4 projection;
+    float tint[4];
+};
+static_assert(sizeof(SceneConstants) == 208);
+
+inline constexpr uint32_t kSharedIndexCount = 512;
+
+HRESULT LoadStartingGraphics(EngineContext& ctx);
+// Replaces the buffer's contents with `size` bytes; a size over the buffer's
+// byte width copies nothing and reports DISP_E_BUFFERTOOSMALL.
+HRESULT FillBuffer(EngineContext& ctx, Platform::GpuBuffer* buffer, const void* data, uint32_t size);
+HRESULT SetTransforms(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
+                      const float (&tint)[4]);

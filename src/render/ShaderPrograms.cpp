@@ -1,0 +1,86 @@
+// ShaderPrograms: building the three programs and making one current.
+#include "render/ShaderPrograms.h"
+
+#include "app/EngineContext.h"
+#include "diagnostics/FailureReport.h"
+#include "diagnostics/Log.h"
+#include "diagnostics/TextEncoding.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kMainStride = 32;
+constexpr uint32_t kColorVertexStride = 28;
+
+// The whole source file; an errno status when it cannot be read.
+HRESULT ReadSource(const std::string& path, std::string& source)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return HRESULT_FROM_WIN32(ENOENT);
+    source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return file.bad() ? HRESULT_FROM_WIN32(EIO) : S_OK;
+}
+
+// Reports a failed step; the compiler's or linker's own words follow on the
+// next line so that whoever edits the shader sees what is wrong.
+bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message, const std::string& compilerMessages = {})
+{
+    ctx.lastResult = status;
+    if (!FAILED(status))
+        return true;
+    ReportFailure(ctx, status, message);
+    if (!compilerMessages.empty())
+        Log(ctx, KindError, false, FromUtf8(compilerMessages) + L"\n");
+    return false;
+}
+
+} // namespace
+
+HRESULT LoadShaders(EngineContext& ctx)
+{
+    Log(ctx, KindProgress, true, L"Loading shaders...");
+    RendererState& r = ctx.renderer;
+    if (!LoadShaderProgram(ctx, r.mainProgram, kMainStride, kProgramCapacity, L"main") ||
+        !LoadShaderProgram(ctx, r.testProgram, kColorVertexStride, kProgramCapacity, L"test") ||
+        !LoadShaderProgram(ctx, r.plainProgram, kColorVertexStride, kProgramCapacity, L"plain"))
+        return ctx.lastResult;
+    Log(ctx, KindCompletion, false, L" done!\n");
+    return S_OK;
+}
+
+bool LoadShaderProgram(EngineContext& ctx, ShaderProgram& program, uint32_t stride, uint32_t capacity,
+                       const std::wstring& name)
+{
+    const std::string path = kShaderFolder + ToUtf8(name) + ".glsl";
+    std::string source, messages;
+    if (!Check(ctx, ReadSource(path, source), Messages::kCompileShader) ||
+        !Check(ctx, Platform::CompileShader(Platform::ShaderStage::Vertex, source, program.vertexShader, messages),
+               Messages::kCompileShader, messages) ||
+        !Check(ctx, Platform::CompileShader(Platform::ShaderStage::Pixel, source, program.pixelShader, messages),
+               Messages::kCompileShader, messages) ||
+        !Check(ctx, Platform::LinkProgram(program.vertexShader, program.pixelShader, program.program, messages),
+               Messages::kCreateShader, messages) ||
+        !Check(ctx, Platform::CreateInputLayout(program.program, program.inputLayout), Messages::kInputLayout) ||
+        !Check(ctx, Platform::CreateBuffer(Platform::BufferBinding::Vertex, stride * capacity, program.vertexBuffer),
+               Messages::kShaderVertexBuffer))
+        return false;
+    program.stride = stride;
+    program.capacity = capacity;
+    program.loaded = true;
+    return true;
+}
+
+bool BindProgram(EngineContext& ctx, ShaderProgram& program)
+{
+    if (!program.loaded)
+        return false;
+    if (ctx.renderer.CurrentProgram == &program)
+        return true;
+    ctx.renderer.CurrentProgram = &program;
+    Platform::BindPipeline(program.program, program.inputLayout, program.vertexBuffer, program.stride);
+    return true;
+}
