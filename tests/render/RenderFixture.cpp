@@ -1,0 +1,63 @@
+#include "render/RenderFixture.h"
+
+#include "app/Engine.h"
+#include "platform/Graphics.h"
+#include "render/Device.h"
+#include "render/ShaderPrograms.h"
+#include "support/EngineFixture.h"
+
+void RenderFixture::SetUp()
+{
+    folder.CopyData();
+    BoxRecorder::boxes.clear();
+    ctx.showErrorBox = &BoxRecorder::Record;
+}
+
+void RenderFixture::TearDown()
+{
+    CleanD3D11(ctx);
+    EXPECT_EQ(Platform::LiveGpuObjects(), 0) << "device objects left after shutdown";
+}
+
+bool RenderFixture::StartGraphics(int windowWidth, int windowHeight, int resolutionX, int resolutionY)
+{
+    Settings& s = ctx.settings;
+    s.WindowWidth = windowWidth;
+    s.WindowHeight = windowHeight;
+    s.ResolutionX = resolutionX;
+    s.ResolutionY = resolutionY;
+    s.aspectRatio = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+    CreateMainWindow(ctx);
+    Platform::ShowWindow(ctx.mainWindow);
+    return !FAILED(EnumerateHardware(ctx)) && !FAILED(InitializeD3D11(ctx)) && !FAILED(LoadShaders(ctx)) &&
+           !FAILED(LoadStartingGraphics(ctx));
+}
+
+void RenderFixture::ReadBack()
+{
+    pixels = Platform::ReadColorTarget(width, height);
+}
+
+Pixel RenderFixture::At(int x, int y) const
+{
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+void RenderFixture::DrawScreenTriangles(ShaderProgram& program, const std::vector<ColorVertex>& vertices,
+                                        const float (&tint)[4])
+{
+    ASSERT_TRUE(BindProgram(ctx, program));
+    FillBuffer(ctx, program.vertexBuffer, vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(ColorVertex)));
+    SetTransforms(ctx, ctx.WorldMatrix, ctx.ScreenViewMatrix, ctx.ScreenProjectionMatrix, tint);
+    Platform::Draw(Platform::Topology::Triangles, static_cast<uint32_t>(vertices.size()));
+}
+
+std::vector<ColorVertex> Quad(float left, float bottom, float right, float top, float z, const float (&c)[4])
+{
+    const ColorVertex bl{left, bottom, z, c[0], c[1], c[2], c[3]};
+    const ColorVertex tl{left, top, z, c[0], c[1], c[2], c[3]};
+    const ColorVertex tr{right, top, z, c[0], c[1], c[2], c[3]};
+    const ColorVertex br{right, bottom, z, c[0], c[1], c[2], c[3]};
+    return {bl, tl, tr, bl, tr, br};
+}

@@ -1,0 +1,44 @@
+// RenderFixture: the real graphics device on an offscreen window, started the
+// way start-up starts it, with pixels read back from the colour target.
+#pragma once
+
+#include "app/EngineContext.h"
+#include "render/GpuBuffers.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+using Pixel = std::array<uint8_t, 4>;
+
+class RenderFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the window and runs the graphics steps of start-up; false when
+    // one of them failed.
+    bool StartGraphics(int windowWidth = 320, int windowHeight = 240, int resolutionX = 320, int resolutionY = 240);
+    void ReadBack();
+    Pixel At(int x, int y) const;
+    // Draws triangles through `program` with the screen matrices (pixels
+    // from the centre, y up) and the tint.
+    void DrawScreenTriangles(ShaderProgram& program, const std::vector<ColorVertex>& vertices,
+                             const float (&tint)[4] = kWhite);
+
+    static constexpr float kWhite[4] = {1, 1, 1, 1};
+
+    ScratchFolder folder;
+    EngineContext ctx;
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+// Two clockwise triangles covering [left, right) x [bottom, top) at depth z.
+std::vector<ColorVertex> Quad(float left, float bottom, float right, float top, float z, const float (&rgba)[4]);
+
+// The colour the clear leaves: (0, 0.2, 0.4, 0).
+inline constexpr Pixel kClearPixel{0, 51, 102, 0};
