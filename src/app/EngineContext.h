@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "render/Matrix.h"
 #include "render/RendererState.h"
+#include "render/TextLayer.h"
 #include "world/ContactMaps.h"
 #include "world/EntityList.h"
 #include "world/PlayerCamera.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Game-state codes stored in `gameState`.
 enum GameState : int {
@@ -95,4 +97,11 @@ struct EngineContext {
     Matrix4x4 ProjectionMatrix;
     Matrix4x4 ScreenViewMatrix;
     Matrix4x4 ScreenProjectionMatrix;
+    double pausePulse = 0.0;
+
+    // Text: the two layers, the shared slot cache and its counter.
+    TextLayer ArialText;
+    TextLayer ConsolasText;
+    std::vector<TextSlot> textSlots;
+    size_t textSlotIndex = 0;
 };

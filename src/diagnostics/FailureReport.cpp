@@ -33,6 +33,9 @@ constexpr StatusText kStatusTexts[] = {
     {VT_E_SHADER_LINK, L"The shader stages did not link."},
     {VT_E_INPUT_LAYOUT, L"The vertex shader's inputs do not match the ColorVertex layout."},
     {VT_E_MAP, L"The buffer could not be mapped."},
+    {VT_E_FONT_LIBRARY, L"The font library could not be started."},
+    {VT_E_FONT_NOT_FOUND, L"No installed font matches the family."},
+    {VT_E_FONT_FILE, L"The font file could not be opened."},
 };
 
 bool IsErrnoStatus(HRESULT code)

@@ -33,3 +33,6 @@ constexpr HRESULT VT_E_SHADER_COMPILE = static_cast<HRESULT>(0x8004A008);
 constexpr HRESULT VT_E_SHADER_LINK = static_cast<HRESULT>(0x8004A009);
 constexpr HRESULT VT_E_INPUT_LAYOUT = static_cast<HRESULT>(0x8004A00A);
 constexpr HRESULT VT_E_MAP = static_cast<HRESULT>(0x8004A00B);
+constexpr HRESULT VT_E_FONT_LIBRARY = static_cast<HRESULT>(0x8004A00C);
+constexpr HRESULT VT_E_FONT_NOT_FOUND = static_cast<HRESULT>(0x8004A00D);
+constexpr HRESULT VT_E_FONT_FILE = static_cast<HRESULT>(0x8004A00E);

@@ -80,8 +80,8 @@ HRESULT FillBuffer(EngineContext& ctx, Platform::GpuBuffer* buffer, const void* 
 }
 
 HRESULT SetTransforms(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
-                      const float (&tint)[4])
+                      const Rgba& tint)
 {
-    SceneConstants constants{Transpose(world), Transpose(view), Transpose(projection), {tint[0], tint[1], tint[2], tint[3]}};
+    const SceneConstants constants{Transpose(world), Transpose(view), Transpose(projection), tint};
     return FillBuffer(ctx, ctx.renderer.SceneConstantBuffer, &constants, sizeof constants);
 }

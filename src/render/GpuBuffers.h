@@ -1,19 +1,17 @@
 // GpuBuffers: the vertex format, the scene constants, the shared buffers and
 // the starting transforms.
+//
+// Every draw follows one pattern: bind the program, FillBuffer its vertex
+// buffer (and SharedIndexBuffer for indexed draws), SetTransforms, draw.
 #pragma once
 
 #include "platform/Graphics.h"
+#include "render/ColorVertex.h"
 #include "render/Matrix.h"
 
 #include <cstdint>
 
 struct EngineContext;
-
-struct ColorVertex {
-    float x, y, z;
-    float r, g, b, a;
-};
-static_assert(sizeof(ColorVertex) == 28);
 
 // World, view and projection stored transposed, then the tint: the shaders'
 // std140 block SceneConstants.
@@ -21,7 +19,7 @@ struct SceneConstants {
     Matrix4x4 world;
     Matrix4x4 view;
     Matrix4x4 projection;
-    float tint[4];
+    Rgba tint;
 };
 static_assert(sizeof(SceneConstants) == 208);
 
@@ -32,4 +30,4 @@ HRESULT LoadStartingGraphics(EngineContext& ctx);
 // byte width copies nothing and reports DISP_E_BUFFERTOOSMALL.
 HRESULT FillBuffer(EngineContext& ctx, Platform::GpuBuffer* buffer, const void* data, uint32_t size);
 HRESULT SetTransforms(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
-                      const float (&tint)[4]);
+                      const Rgba& tint);

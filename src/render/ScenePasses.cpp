@@ -1,6 +1,252 @@
-// ScenePasses: nothing is drawn over the cleared frame yet.
+// ScenePasses: the three passes, boxes, the model and screen projection.
 #include "render/ScenePasses.h"
 
-void GridPass(EngineContext&) {}
-void WorldPass(EngineContext&) {}
-void GameStatePass(EngineContext&) {}
+#include "app/EngineContext.h"
+#include "render/GpuBuffers.h"
+#include "render/ShaderPrograms.h"
+#include "render/Shapes.h"
+#include "world/Entity.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr Rgba kBlack{0, 0, 0, 1};
+constexpr Rgba kPlatformColor{2, 1, 1, 1};
+constexpr Rgba kActiveColor{0.9f, 1.1f, 2.0f, 1.0f};
+constexpr Rgba kSleepyColor{1, 0, 0, 1};
+constexpr Rgba kExitDim{0, 0, 0, 0.25f};
+constexpr Rgba kOriginMarker{0, 1, 0, 1};
+constexpr Rgba kVertexMarker{1, 0, 0, 1};
+constexpr float kModelScale = 0.0016f;
+constexpr size_t kBlockSize = 512;
+constexpr double kPulseSpeed = 2.0;
+constexpr float kPausedTextSize = 30.0f;
+constexpr float kPausedTextY = 200.0f;
+constexpr float kLabelSize = 12.0f;
+
+constexpr std::array<std::array<Float3, 2>, 7> kGridLines{{
+    {{{-2, 0, -2}, {-2, 0, 2}}},
+    {{{0, 0, -2}, {0, 0, 2}}},
+    {{{2, 0, -2}, {2, 0, 2}}},
+    {{{-2, 0, -2}, {2, 0, -2}}},
+    {{{-2, 0, 0}, {2, 0, 0}}},
+    {{{-2, 0, 2}, {2, 0, 2}}},
+    {{{0, 0, 0}, {0, 0.5f, 0}}},
+}};
+
+constexpr std::array<uint32_t, 36> kBoxIndices{0, 3, 2, 0, 2, 1, 0, 4, 7, 0, 7, 3, 0, 1, 5, 0, 5, 4,
+                                               6, 2, 3, 6, 3, 7, 6, 5, 1, 6, 1, 2, 6, 4, 5, 6, 7, 4};
+
+Rgba EntityColor(const Entity& entity)
+{
+    if (entity.kind == KindWall)
+        return kWhite;
+    if (entity.kind == KindPlatform)
+        return kPlatformColor;
+    switch (entity.body->getActivationState()) {
+    case ACTIVE_TAG: return kActiveColor;
+    case WANTS_DEACTIVATION: return kSleepyColor;
+    default: return kWhite;
+    }
+}
+
+Matrix4x4 Scaling(float x, float y, float z)
+{
+    Matrix4x4 matrix = Matrix4x4::Identity();
+    matrix.m[0][0] = x;
+    matrix.m[1][1] = y;
+    matrix.m[2][2] = z;
+    return matrix;
+}
+
+Matrix4x4 Translation(float x, float y, float z)
+{
+    Matrix4x4 matrix = Matrix4x4::Identity();
+    matrix.m[3][0] = x;
+    matrix.m[3][1] = y;
+    matrix.m[3][2] = z;
+    return matrix;
+}
+
+Matrix4x4 RotationX(float angle)
+{
+    Matrix4x4 matrix = Matrix4x4::Identity();
+    matrix.m[1][1] = std::cos(angle);
+    matrix.m[1][2] = std::sin(angle);
+    matrix.m[2][1] = -std::sin(angle);
+    matrix.m[2][2] = std::cos(angle);
+    return matrix;
+}
+
+Matrix4x4 RotationZ(float angle)
+{
+    Matrix4x4 matrix = Matrix4x4::Identity();
+    matrix.m[0][0] = std::cos(angle);
+    matrix.m[0][1] = std::sin(angle);
+    matrix.m[1][0] = -std::sin(angle);
+    matrix.m[1][1] = std::cos(angle);
+    return matrix;
+}
+
+// Splits the model's triangles into draws that fit the shared blocks;
+// triangles naming a vertex the model does not have are left out.
+void BuildBatches(Model& model)
+{
+    std::vector<int32_t> local(model.positions.size(), -1);
+    ModelBatch batch;
+    const auto flush = [&] {
+        if (!batch.indices.empty())
+            model.drawBatches.push_back(std::move(batch));
+        batch = ModelBatch{};
+        std::fill(local.begin(), local.end(), -1);
+    };
+    for (size_t t = 0; t + 2 < model.indices.size(); t += 3) {
+        const int32_t* corners = &model.indices[t];
+        if (std::any_of(corners, corners + 3, [&](int32_t i) { return i < 0 || static_cast<size_t>(i) >= local.size(); }))
+            continue;
+        if (batch.vertices.size() + 3 > kBlockSize || batch.indices.size() + 3 > kBlockSize)
+            flush();
+        for (int c = 0; c < 3; ++c) {
+            const auto index = static_cast<size_t>(corners[c]);
+            if (local[index] < 0) {
+                local[index] = static_cast<int32_t>(batch.vertices.size());
+                const Float3& p = model.positions[index];
+                batch.vertices.push_back(MakeVertex(p.x, p.y, p.z, index < model.colors.size() ? model.colors[index] : kWhite));
+            }
+            batch.indices.push_back(static_cast<uint32_t>(local[index]));
+        }
+    }
+    flush();
+}
+
+void DrawLabels(EngineContext& ctx, const Model& model)
+{
+    const Settings& s = ctx.settings;
+    const Matrix4x4 viewProjection = Multiply(ctx.ViewMatrix, ctx.ProjectionMatrix);
+    const Matrix4x4 placed = Multiply(ctx.ObjectMatrix, viewProjection);
+    const auto width = static_cast<float>(s.ResolutionX);
+    const auto height = static_cast<float>(s.ResolutionY);
+    ShaderProgram& program = *ctx.renderer.CurrentProgram;
+
+    const ScreenPoint origin = ProjectToScreen(placed, {0, 0, 0}, width, height);
+    FillRect2D(ctx, 4, 4, origin.x - 2, origin.y + 2, program, kOriginMarker, kWhite);
+    const size_t count = model.positions.size();
+    for (size_t i = 0; i < count; ++i) {
+        const ScreenPoint p = ProjectToScreen(placed, model.positions[i], width, height);
+        FillRect2D(ctx, 2, 2, p.x - 1, p.y + 1, program, kVertexMarker, kWhite);
+        const auto red = static_cast<uint32_t>(255 * i / count);
+        QueueText(ctx, ctx.ConsolasText, kLabelSize, static_cast<float>(s.ResolutionX / 2) + p.x + 1,
+                  std::to_wstring(i), static_cast<float>(s.ResolutionY / 2) + p.y + 1, 0xFF000000u + red, 0);
+    }
+}
+
+} // namespace
+
+void GridPass(EngineContext& ctx)
+{
+    if (!BindProgram(ctx, ctx.renderer.testProgram))
+        return;
+    Platform::SetDepthState(DepthOnState);
+    for (const auto& line : kGridLines) {
+        const std::array<ColorVertex, 2> vertices{MakeVertex(line[0].x, line[0].y, line[0].z, kBlack),
+                                                  MakeVertex(line[1].x, line[1].y, line[1].z, kBlack)};
+        FillBuffer(ctx, ctx.renderer.testProgram.vertexBuffer, vertices.data(), sizeof vertices);
+        SetTransforms(ctx, ctx.WorldMatrix, ctx.ViewMatrix, ctx.ProjectionMatrix, kWhite);
+        Platform::Draw(Platform::Topology::Lines, 2);
+    }
+}
+
+void WorldPass(EngineContext& ctx)
+{
+    if (!BindProgram(ctx, ctx.renderer.testProgram))
+        return;
+    Platform::SetDepthState(DepthOnState);
+    for (const Entity* entity : ctx.entityList) {
+        if (entity->kind == KindPlayer)
+            continue;
+        ctx.ObjectMatrix = entity->GetWorldMatrix();
+        const btVector3& d = entity->dimensions;
+        DrawBox(ctx, {d.x(), d.y(), d.z()}, EntityColor(*entity), kWhite);
+        ctx.ObjectMatrix = ctx.WorldMatrix;
+    }
+    if (const Entity* player = ctx.player.entity) {
+        ctx.ObjectMatrix = Multiply(player->GetWorldMatrix(), Translation(0, -player->dimensions.y(), 0));
+        DrawModel(ctx, ctx.player.model, ctx.physicsViewVisible);
+    }
+}
+
+void GameStatePass(EngineContext& ctx)
+{
+    ctx.pausePulse += kPulseSpeed * ctx.frameTime;
+    if (ctx.pausePulse > std::numbers::pi)
+        ctx.pausePulse = 0.0;
+    if (!BindProgram(ctx, ctx.renderer.plainProgram))
+        return;
+    Platform::SetDepthState(DepthOffState);
+    const Settings& s = ctx.settings;
+    switch (ctx.gameState) {
+    case Playing:
+        ctx.pausePulse = 0.0;
+        break;
+    case Exiting:
+        FillRect2D(ctx, static_cast<float>(s.ResolutionX), static_cast<float>(s.ResolutionY), s.screenLeft,
+                   s.screenTop, ctx.renderer.plainProgram, kExitDim, kWhite);
+        break;
+    case Paused: {
+        const auto alpha = static_cast<uint32_t>(static_cast<int>(255.0 * std::sin(ctx.pausePulse)));
+        QueueText(ctx, ctx.ArialText, kPausedTextSize, s.screenRight, L"GAME PAUSED", kPausedTextY,
+                  0x00FFFFFFu + (alpha << 24), kTextCentred);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DrawBox(EngineContext& ctx, Float3 h, const Rgba& color, const Rgba& tint)
+{
+    const std::array<ColorVertex, 8> vertices{
+        MakeVertex(-h.x, -h.y, -h.z, color), MakeVertex(h.x, -h.y, -h.z, color), MakeVertex(h.x, h.y, -h.z, color),
+        MakeVertex(-h.x, h.y, -h.z, color),  MakeVertex(-h.x, -h.y, h.z, color), MakeVertex(h.x, -h.y, h.z, color),
+        MakeVertex(h.x, h.y, h.z, color),    MakeVertex(-h.x, h.y, h.z, color)};
+    FillBuffer(ctx, ctx.renderer.CurrentProgram->vertexBuffer, vertices.data(), sizeof vertices);
+    FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, kBoxIndices.data(), sizeof kBoxIndices);
+    SetTransforms(ctx, ctx.ObjectMatrix, ctx.ViewMatrix, ctx.ProjectionMatrix, tint);
+    Platform::DrawIndexed(Platform::Topology::Triangles, static_cast<uint32_t>(kBoxIndices.size()));
+}
+
+void DrawModel(EngineContext& ctx, Model& model, bool labels)
+{
+    if (model.positions.empty())
+        return;
+    const float half = std::numbers::pi_v<float> / 2.0f;
+    ctx.ObjectMatrix = Multiply(Multiply(Multiply(Scaling(-kModelScale, kModelScale, kModelScale), RotationZ(half)),
+                                         RotationX(-half)),
+                                ctx.ObjectMatrix);
+    if (model.drawBatches.empty())
+        BuildBatches(model);
+    ShaderProgram& program = *ctx.renderer.CurrentProgram;
+    for (const ModelBatch& batch : model.drawBatches) {
+        FillBuffer(ctx, program.vertexBuffer, batch.vertices.data(),
+                   static_cast<uint32_t>(batch.vertices.size() * sizeof(ColorVertex)));
+        FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, batch.indices.data(),
+                   static_cast<uint32_t>(batch.indices.size() * sizeof(uint32_t)));
+        SetTransforms(ctx, ctx.ObjectMatrix, ctx.ViewMatrix, ctx.ProjectionMatrix, kWhite);
+        Platform::DrawIndexed(Platform::Topology::Triangles, static_cast<uint32_t>(batch.indices.size()));
+    }
+    if (labels)
+        DrawLabels(ctx, model);
+}
+
+ScreenPoint ProjectToScreen(const Matrix4x4& m, Float3 p, float width, float height)
+{
+    const float cx = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
+    const float cy = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
+    const float cz = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2];
+    return {cx * width / 2.0f / cz, -cy * height / 2.0f / cz, cz};
+}

@@ -1,8 +1,118 @@
-// TextLayer: no fonts yet.
+// TextLayer: fonts, the slot cache, glyph geometry and drawing.
 #include "render/TextLayer.h"
 
-HRESULT LoadFonts(EngineContext&) { return S_OK; }
-void StartTextFrame(EngineContext&) {}
-void FinishTextFrame(EngineContext&) {}
-void ResetTextSlots(EngineContext&) {}
-void ReleaseFonts(EngineContext&) {}
+#include "app/EngineContext.h"
+#include "diagnostics/FailureReport.h"
+#include "diagnostics/Log.h"
+#include "diagnostics/TextEncoding.h"
+
+namespace {
+
+HRESULT CreateLayer(EngineContext& ctx, TextLayer& layer, const wchar_t* family, std::vector<std::wstring>& found)
+{
+    layer.active = true;
+    layer.family = family;
+    std::string description;
+    const HRESULT status = Platform::OpenFont(ToUtf8(family), layer.font, description);
+    if (status == VT_E_FONT_LIBRARY)
+        return ReportFailure(ctx, status, Messages::kFontFactory);
+    if (FAILED(status))
+        return ReportFailure(ctx, status, Messages::kFontWrapper, family);
+    found.push_back(std::wstring(family) + L": " + FromUtf8(description));
+    return S_OK;
+}
+
+void MakeLayout(TextLayout& layout, const TextLayer& layer, float size, std::wstring_view text, uint32_t flags)
+{
+    layout.font = layer.font;
+    layout.size = size;
+    layout.centred = (flags & kTextCentred) != 0;
+    layout.extent = Platform::LayOutLine(layer.font, size, text, layout.glyphs);
+}
+
+// The layout's glyphs into the layer's geometry at (x, y): its top-left
+// corner, or its centre for a centred layout.
+void AnalyzeLayout(TextLayer& layer, const TextLayout& layout, float x, float y, uint32_t color)
+{
+    const Platform::LineExtent& extent = layout.extent;
+    const float height = extent.ascent + extent.descent;
+    const float left = layout.centred ? x - extent.width / 2.0f : x;
+    const float top = layout.centred ? y - height / 2.0f : y;
+    Platform::AppendGlyphQuads(layout.font, layout.size, layout.glyphs, left, top + extent.ascent, color,
+                               layer.geometry);
+}
+
+} // namespace
+
+HRESULT LoadFonts(EngineContext& ctx)
+{
+    Log(ctx, KindProgress, true, L"Loading fonts...");
+    std::vector<std::wstring> found; // what the system gave for each family
+    if (const HRESULT status = CreateLayer(ctx, ctx.ArialText, L"Arial", found); FAILED(status))
+        return status;
+    if (const HRESULT status = CreateLayer(ctx, ctx.ConsolasText, L"Consolas", found); FAILED(status))
+        return status;
+    Log(ctx, KindCompletion, false, L" done!\n");
+    for (const std::wstring& description : found)
+        Log(ctx, KindHardware, true, L"> " + description + L"\n");
+    return S_OK;
+}
+
+void QueueText(EngineContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
+               uint32_t color, uint32_t flags)
+{
+    if (!layer.active)
+        return;
+    std::vector<TextSlot>& slots = ctx.textSlots;
+    const size_t k = ctx.textSlotIndex;
+    if (k == slots.size())
+        slots.emplace_back();
+    TextSlot& slot = slots[k];
+    if (slot.layout.font == nullptr || slot.text != text) {
+        MakeLayout(slot.layout, layer, size, text, flags);
+        slot.text.assign(text);
+        slot.family = layer.family;
+    }
+    slot.lastUse = Platform::MillisecondsSinceStart();
+    slot.x = x;
+    slot.y = y;
+    slot.size = size;
+    slot.color = color;
+    AnalyzeLayout(layer, slot.layout, x, y, color);
+    ++ctx.textSlotIndex;
+}
+
+TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size)
+{
+    if (!layer.active)
+        return {};
+    const Platform::LineExtent extent = Platform::LayOutLine(layer.font, size, text, layer.measureScratch);
+    return {0.0f, 0.0f, extent.width, extent.ascent + extent.descent};
+}
+
+void StartTextFrame(EngineContext& ctx)
+{
+    ctx.ConsolasText.geometry.clear();
+    ctx.ArialText.geometry.clear();
+}
+
+void FinishTextFrame(EngineContext& ctx)
+{
+    for (TextLayer* layer : {&ctx.ConsolasText, &ctx.ArialText}) {
+        if (layer->active)
+            Platform::DrawTextVertices(layer->geometry);
+    }
+}
+
+void ResetTextSlots(EngineContext& ctx)
+{
+    ctx.textSlotIndex = 0;
+}
+
+void ReleaseFonts(EngineContext& ctx)
+{
+    ctx.textSlots.clear();
+    ctx.ConsolasText = TextLayer{};
+    ctx.ArialText = TextLayer{};
+    Platform::CloseFonts();
+}

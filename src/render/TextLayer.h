@@ -1,13 +1,59 @@
-// TextLayer: the fonts and the text drawn over each frame.
+// TextLayer: text in "Arial" and "Consolas", laid out when queued and drawn
+// over everything at present, Consolas first.
 //
-// Until the text layer lands no font is loaded and no text is drawn.
+// Layouts are cached in shared slots by call order: the k-th QueueText of a
+// frame, on either layer, uses slot k, and keeps its old layout when the text
+// is the same (even at another size). Text positions are back-buffer pixels
+// from the top-left corner; colours are 0xAABBGGRR.
 #pragma once
 
 #include "platform/StatusCodes.h"
+#include "platform/Text.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 struct EngineContext;
 
+inline constexpr uint32_t kTextCentred = 1;
+
+struct TextLayout {
+    Platform::Font* font = nullptr;
+    float size = 0;
+    bool centred = false;
+    Platform::LineExtent extent;
+    std::vector<Platform::GlyphPlacement> glyphs;
+};
+
+struct TextSlot {
+    uint32_t lastUse = 0;
+    std::wstring text;
+    std::wstring family;
+    TextLayout layout;
+    float x = 0, y = 0;
+    float size = 0;
+    uint32_t color = 0;
+};
+
+struct TextLayer {
+    bool active = false;
+    Platform::Font* font = nullptr;
+    const wchar_t* family = L"";
+    std::vector<Platform::TextVertex> geometry; // this frame's glyph quads
+    std::vector<Platform::GlyphPlacement> measureScratch;
+};
+
+// Where MeasureString's text lies when laid out from (0, 0).
+struct TextRect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
 HRESULT LoadFonts(EngineContext& ctx);
+void QueueText(EngineContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
+               uint32_t color, uint32_t flags);
+TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size);
 // Empties the text queued for the frame.
 void StartTextFrame(EngineContext& ctx);
 // Draws the frame's text over everything.

@@ -1,6 +1,7 @@
 // Player and Camera: the records that player and orbit-camera motion work on.
 #pragma once
 
+#include "model/Model.h"
 #include "render/Matrix.h"
 
 struct Entity;
@@ -15,6 +16,7 @@ struct Smoother {
 struct Player {
     bool controlEnabled = true; // keyboard movement and jumping allowed
     Entity* entity = nullptr;    // the player's body, list index 1
+    Model model;                 // the character, drawn at the body
 };
 
 struct Camera {

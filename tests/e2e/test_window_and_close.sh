@@ -20,6 +20,9 @@ $adapter
 Initializing D3D11... done!
 Initializing RID objects... done!
 Loading shaders... done!
+Loading fonts... done!
+> Arial: Liberation Sans (/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf)
+> Consolas: Noto Sans Mono Regular (/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf)
 Loading starting graphics... done!
 Initializing physics... done!
 Entering main loop..."

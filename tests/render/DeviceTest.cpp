@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr float kRed[4] = {1, 0, 0, 1};
-constexpr float kGreen[4] = {0, 1, 0, 1};
-constexpr float kHalfRed[4] = {1, 0, 0, 0.5f};
+constexpr Rgba kRed{1, 0, 0, 1};
+constexpr Rgba kGreen{0, 1, 0, 1};
+constexpr Rgba kHalfRed{1, 0, 0, 0.5f};
 
 using Render = RenderFixture;
 
@@ -112,9 +112,8 @@ TEST_F(Render, TintMultipliesTheVertexColour)
 {
     ASSERT_TRUE(StartGraphics());
     BeginFrame(ctx);
-    const float white[4] = {1, 1, 1, 1};
-    const float halfGreen[4] = {0, 0.5f, 0, 1};
-    DrawScreenTriangles(ctx.renderer.plainProgram, Quad(-100, -50, 100, 50, 0.5f, white), halfGreen);
+    const Rgba halfGreen{0, 0.5f, 0, 1};
+    DrawScreenTriangles(ctx.renderer.plainProgram, Quad(-100, -50, 100, 50, 0.5f, kWhite), halfGreen);
     ReadBack();
     EXPECT_NEAR(At(160, 120)[1], 128, 1);
     EXPECT_EQ(At(160, 120)[0], 0);

@@ -45,7 +45,7 @@ Pixel RenderFixture::At(int x, int y) const
 }
 
 void RenderFixture::DrawScreenTriangles(ShaderProgram& program, const std::vector<ColorVertex>& vertices,
-                                        const float (&tint)[4])
+                                        const Rgba& tint)
 {
     ASSERT_TRUE(BindProgram(ctx, program));
     FillBuffer(ctx, program.vertexBuffer, vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(ColorVertex)));
@@ -53,11 +53,11 @@ void RenderFixture::DrawScreenTriangles(ShaderProgram& program, const std::vecto
     Platform::Draw(Platform::Topology::Triangles, static_cast<uint32_t>(vertices.size()));
 }
 
-std::vector<ColorVertex> Quad(float left, float bottom, float right, float top, float z, const float (&c)[4])
+std::vector<ColorVertex> Quad(float left, float bottom, float right, float top, float z, const Rgba& c)
 {
-    const ColorVertex bl{left, bottom, z, c[0], c[1], c[2], c[3]};
-    const ColorVertex tl{left, top, z, c[0], c[1], c[2], c[3]};
-    const ColorVertex tr{right, top, z, c[0], c[1], c[2], c[3]};
-    const ColorVertex br{right, bottom, z, c[0], c[1], c[2], c[3]};
+    const ColorVertex bl = MakeVertex(left, bottom, z, c);
+    const ColorVertex tl = MakeVertex(left, top, z, c);
+    const ColorVertex tr = MakeVertex(right, top, z, c);
+    const ColorVertex br = MakeVertex(right, bottom, z, c);
     return {bl, tl, tr, bl, tr, br};
 }

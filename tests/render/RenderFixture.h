@@ -26,9 +26,7 @@ protected:
     // Draws triangles through `program` with the screen matrices (pixels
     // from the centre, y up) and the tint.
     void DrawScreenTriangles(ShaderProgram& program, const std::vector<ColorVertex>& vertices,
-                             const float (&tint)[4] = kWhite);
-
-    static constexpr float kWhite[4] = {1, 1, 1, 1};
+                             const Rgba& tint = kWhite);
 
     ScratchFolder folder;
     EngineContext ctx;
@@ -38,7 +36,7 @@ protected:
 };
 
 // Two clockwise triangles covering [left, right) x [bottom, top) at depth z.
-std::vector<ColorVertex> Quad(float left, float bottom, float right, float top, float z, const float (&rgba)[4]);
+std::vector<ColorVertex> Quad(float left, float bottom, float right, float top, float z, const Rgba& color);
 
 // The colour the clear leaves: (0, 0.2, 0.4, 0).
 inline constexpr Pixel kClearPixel{0, 51, 102, 0};

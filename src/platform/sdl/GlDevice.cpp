@@ -4,6 +4,7 @@
 // The engine renders into a framebuffer of its own resolution; Present
 // stretches it over the window's drawable and swaps.
 #include "platform/sdl/GlDevice.h"
+#include "platform/sdl/GlText.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
@@ -220,6 +221,7 @@ void ReleaseDevice()
 {
     if (device.context == nullptr)
         return;
+    ReleaseTextObjects();
     ReleaseAll(device.shaders, [](GpuShader& s) { glDeleteShader(s.id); });
     ReleaseAll(device.programs, [](GpuProgram& p) { glDeleteProgram(p.id); });
     ReleaseAll(device.layouts, [](GpuLayout& l) { glDeleteVertexArrays(1, &l.vertexArray); });
@@ -255,7 +257,7 @@ std::vector<uint8_t> ReadColorTarget(int& width, int& height)
 int LiveGpuObjects()
 {
     const auto count = device.shaders.size() + device.programs.size() + device.layouts.size() + device.buffers.size();
-    return static_cast<int>(count) + (device.framebuffer != 0) + (device.colorBuffer != 0) +
+    return static_cast<int>(count) + LiveTextObjects() + (device.framebuffer != 0) + (device.colorBuffer != 0) +
            (device.depthBuffer != 0) + (device.context != nullptr);
 }
 

@@ -1,0 +1,31 @@
+// Model: a triangle mesh in model space, with the arrays the drawing code
+// derives from it.
+#pragma once
+
+#include "render/ColorVertex.h"
+#include "render/Matrix.h"
+
+#include <cstdint>
+#include <vector>
+
+struct Float2 {
+    float u = 0, v = 0;
+};
+
+// One draw's worth of the model: at most 512 vertices and 512 indices, the
+// size of the shared vertex and index blocks.
+struct ModelBatch {
+    std::vector<ColorVertex> vertices;
+    std::vector<uint32_t> indices; // into this batch's vertices
+};
+
+struct Model {
+    std::vector<int32_t> indices; // three per triangle, into positions
+    std::vector<Float3> positions;
+    std::vector<Float3> normals;
+    std::vector<Float2> uvs;
+    std::vector<Rgba> colors; // optional per vertex; white when empty
+
+    // Built by the first draw and reused until the model is loaded again.
+    std::vector<ModelBatch> drawBatches;
+};

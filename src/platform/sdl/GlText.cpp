@@ -1,0 +1,214 @@
+// GlText: the glyph atlas texture and the program that draws text quads.
+//
+// Glyphs are packed on shelves into one 8-bit texture; when it is full the
+// atlas starts over (the text of that frame may show stale glyphs once). Text
+// is drawn without depth test with the engine's blend state, after which the
+// engine's program, vertex array and depth test are bound again.
+#include "platform/Text.h"
+#include "platform/sdl/GlDevice.h"
+#include "platform/sdl/GlText.h"
+
+#include <unordered_map>
+
+namespace Platform {
+namespace {
+
+constexpr int kAtlasSize = 1024;
+constexpr int kPadding = 1;
+
+constexpr const char* kTextVertexShader = R"(#version 330 core
+uniform vec2 targetSize;
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+out vec2 atlasUv;
+out vec4 textColor;
+void main()
+{
+    gl_Position = vec4(position.x / targetSize.x * 2.0 - 1.0, 1.0 - position.y / targetSize.y * 2.0, 0.0, 1.0);
+    atlasUv = uv;
+    textColor = color;
+}
+)";
+
+constexpr const char* kTextPixelShader = R"(#version 330 core
+uniform sampler2D atlas;
+in vec2 atlasUv;
+in vec4 textColor;
+out vec4 pixelColor;
+void main()
+{
+    pixelColor = vec4(textColor.rgb, textColor.a * texture(atlas, atlasUv).r);
+}
+)";
+
+struct TextObjects {
+    GLuint texture = 0;
+    GLuint program = 0;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLint targetSizeLocation = -1;
+    int shelfX = 0;
+    int shelfY = 0;
+    int shelfHeight = 0;
+    std::unordered_map<uint64_t, AtlasGlyph> glyphs;
+};
+
+TextObjects text;
+
+GLuint CompileStage(GLenum type, const char* source)
+{
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+void CreateAtlas()
+{
+    glGenTextures(1, &text.texture);
+    glBindTexture(GL_TEXTURE_2D, text.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void CreateProgram()
+{
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, kTextVertexShader);
+    const GLuint pixel = CompileStage(GL_FRAGMENT_SHADER, kTextPixelShader);
+    text.program = glCreateProgram();
+    glAttachShader(text.program, vertex);
+    glAttachShader(text.program, pixel);
+    glLinkProgram(text.program);
+    glDeleteShader(vertex);
+    glDeleteShader(pixel);
+    text.targetSizeLocation = glGetUniformLocation(text.program, "targetSize");
+    glUseProgram(text.program);
+    glUniform1i(glGetUniformLocation(text.program, "atlas"), 0);
+
+    glGenVertexArrays(1, &text.vertexArray);
+    glGenBuffers(1, &text.vertexBuffer);
+    glBindVertexArray(text.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, text.vertexBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(TextVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(TextVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(TextVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(TextVertex, color)));
+}
+
+void EnsureTextObjects()
+{
+    if (text.texture != 0)
+        return;
+    GLint program = 0, vertexArray = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    CreateAtlas();
+    CreateProgram();
+    glUseProgram(static_cast<GLuint>(program));
+    glBindVertexArray(static_cast<GLuint>(vertexArray));
+}
+
+// A place for a width x height bitmap on the shelves; starts the atlas over
+// when it is full.
+bool Allocate(int width, int height, int& x, int& y)
+{
+    if (width + kPadding > kAtlasSize || height + kPadding > kAtlasSize)
+        return false;
+    if (text.shelfX + width + kPadding > kAtlasSize) {
+        text.shelfX = 0;
+        text.shelfY += text.shelfHeight;
+        text.shelfHeight = 0;
+    }
+    if (text.shelfY + height + kPadding > kAtlasSize) {
+        text.glyphs.clear();
+        text.shelfX = text.shelfY = text.shelfHeight = 0;
+    }
+    x = text.shelfX;
+    y = text.shelfY;
+    text.shelfX += width + kPadding;
+    text.shelfHeight = std::max(text.shelfHeight, height + kPadding);
+    return true;
+}
+
+} // namespace
+
+const AtlasGlyph* FindGlyph(uint64_t key)
+{
+    const auto found = text.glyphs.find(key);
+    return found != text.glyphs.end() ? &found->second : nullptr;
+}
+
+const AtlasGlyph* StoreGlyph(uint64_t key, const GlyphBitmap& bitmap)
+{
+    if (!DeviceReady())
+        return nullptr;
+    EnsureTextObjects();
+    int x = 0, y = 0;
+    if (!Allocate(bitmap.width, bitmap.height, x, y))
+        return nullptr;
+    if (bitmap.width > 0 && bitmap.height > 0) {
+        glBindTexture(GL_TEXTURE_2D, text.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, bitmap.pitch);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RED, GL_UNSIGNED_BYTE, bitmap.pixels);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    const float scale = 1.0f / static_cast<float>(kAtlasSize);
+    AtlasGlyph glyph{static_cast<float>(x) * scale, static_cast<float>(y) * scale,
+                     static_cast<float>(x + bitmap.width) * scale, static_cast<float>(y + bitmap.height) * scale,
+                     bitmap.width, bitmap.height, bitmap.left, bitmap.top};
+    return &(text.glyphs[key] = glyph);
+}
+
+void DrawTextVertices(const std::vector<TextVertex>& vertices)
+{
+    if (vertices.empty() || !DeviceReady())
+        return;
+    EnsureTextObjects();
+    GLint program = 0, vertexArray = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+
+    glUseProgram(text.program);
+    glUniform2f(text.targetSizeLocation, static_cast<float>(Device().width), static_cast<float>(Device().height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, text.texture);
+    glBindVertexArray(text.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, text.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TextVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+
+    if (depthTest == GL_TRUE)
+        glEnable(GL_DEPTH_TEST);
+    glUseProgram(static_cast<GLuint>(program));
+    glBindVertexArray(static_cast<GLuint>(vertexArray));
+}
+
+void ReleaseTextObjects()
+{
+    if (text.texture == 0)
+        return;
+    glDeleteTextures(1, &text.texture);
+    glDeleteProgram(text.program);
+    glDeleteVertexArrays(1, &text.vertexArray);
+    glDeleteBuffers(1, &text.vertexBuffer);
+    text = TextObjects{};
+}
+
+int LiveTextObjects()
+{
+    return text.texture != 0 ? 4 : 0;
+}
+
+} // namespace Platform
