@@ -33,7 +33,7 @@ geometry=$(xdotool getwindowgeometry "$WINDOW_ID")
 grep -q "Position: 50,60" <<<"$geometry" || fail "position: $geometry"
 grep -q "Geometry: 640x480" <<<"$geometry" || fail "size: $geometry"
 
-"$CLOSE_WINDOW_BIN" "$WINDOW_ID"
+"$X11_PROBE" close "$WINDOW_ID"
 wait_for_exit
 expect_clean_end
 expected_end="Main loop terminated!

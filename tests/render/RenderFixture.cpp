@@ -27,6 +27,10 @@ bool RenderFixture::StartGraphics(int windowWidth, int windowHeight, int resolut
     s.ResolutionX = resolutionX;
     s.ResolutionY = resolutionY;
     s.aspectRatio = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+    s.screenLeft = -resolutionX / 2.0f;
+    s.screenRight = resolutionX / 2.0f;
+    s.screenTop = resolutionY / 2.0f;
+    s.screenBottom = -resolutionY / 2.0f;
     CreateMainWindow(ctx);
     Platform::ShowWindow(ctx.mainWindow);
     return !FAILED(EnumerateHardware(ctx)) && !FAILED(InitializeD3D11(ctx)) && !FAILED(LoadShaders(ctx)) &&

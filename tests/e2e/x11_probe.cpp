@@ -1,0 +1,99 @@
+// x11_probe: what end-to-end tests ask of the X server about the program's
+// window.
+//   x11_probe close WINDOW                  ask the window to close, as a
+//                                           window manager's close box does
+//   x11_probe bright WINDOW X0 Y0 X1 Y1 T   count pixels in [X0,X1) x [Y0,Y1)
+//                                           whose every channel is at least T
+//   x11_probe pixel WINDOW X Y              print the pixel's "R G B"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Rgb {
+    unsigned r, g, b;
+};
+
+Rgb PixelOf(XImage* image, int x, int y)
+{
+    const unsigned long value = XGetPixel(image, x, y);
+    return {static_cast<unsigned>((value & image->red_mask) >> 16), static_cast<unsigned>((value & image->green_mask) >> 8),
+            static_cast<unsigned>(value & image->blue_mask)};
+}
+
+int Close(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    return 0;
+}
+
+XImage* Capture(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    return XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                     static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+}
+
+int Bright(Display* display, Window window, char** area)
+{
+    XImage* image = Capture(display, window);
+    if (image == nullptr)
+        return 1;
+    const int x0 = std::atoi(area[0]), y0 = std::atoi(area[1]), x1 = std::atoi(area[2]), y1 = std::atoi(area[3]);
+    const unsigned threshold = static_cast<unsigned>(std::atoi(area[4]));
+    long count = 0;
+    for (int y = y0; y < y1 && y < image->height; ++y) {
+        for (int x = x0; x < x1 && x < image->width; ++x) {
+            const Rgb p = PixelOf(image, x, y);
+            count += p.r >= threshold && p.g >= threshold && p.b >= threshold;
+        }
+    }
+    std::printf("%ld\n", count);
+    XDestroyImage(image);
+    return 0;
+}
+
+int Pixel(Display* display, Window window, char** position)
+{
+    XImage* image = Capture(display, window);
+    if (image == nullptr)
+        return 1;
+    const Rgb p = PixelOf(image, std::atoi(position[0]), std::atoi(position[1]));
+    std::printf("%u %u %u\n", p.r, p.g, p.b);
+    XDestroyImage(image);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Display* display = argc >= 3 ? XOpenDisplay(nullptr) : nullptr;
+    if (display == nullptr) {
+        std::fprintf(stderr, "usage: x11_probe close|bright|pixel WINDOW ... (with an X display)\n");
+        return 2;
+    }
+    const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
+    int result = 2;
+    if (std::strcmp(argv[1], "close") == 0)
+        result = Close(display, window);
+    else if (std::strcmp(argv[1], "bright") == 0 && argc == 8)
+        result = Bright(display, window, argv + 3);
+    else if (std::strcmp(argv[1], "pixel") == 0 && argc == 5)
+        result = Pixel(display, window, argv + 3);
+    XCloseDisplay(display);
+    return result;
+}

@@ -1,0 +1,349 @@
+// Scene passes, shapes and text, read back from the real renderer.
+#include "app/Engine.h"
+#include "render/Device.h"
+#include "render/RenderFixture.h"
+#include "render/ScenePasses.h"
+#include "render/ShaderPrograms.h"
+#include "render/Shapes.h"
+#include "render/TextLayer.h"
+#include "support/EngineFixture.h"
+#include "world/Entity.h"
+
+#include <numbers>
+
+namespace {
+
+constexpr Pixel kGreenPixel{0, 255, 0, 255};
+
+class Scene : public RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        ASSERT_TRUE(StartGraphics(320, 240, 320, 240));
+        ASSERT_EQ(LoadFonts(ctx), S_OK);
+        StartWorld(ctx);
+    }
+
+    // One frame's passes and text, without presenting.
+    void DrawFrame()
+    {
+        BeginFrame(ctx);
+        GridPass(ctx);
+        WorldPass(ctx);
+        GameStatePass(ctx);
+        FinishTextFrame(ctx);
+        ResetTextSlots(ctx);
+        ReadBack();
+    }
+
+    // Only `entity`, at (0, 0, 1) in front of the starting camera.
+    void ShowAlone(Entity& entity)
+    {
+        Matrix4x4 placement = Matrix4x4::Identity();
+        placement.m[3][2] = 1.0f;
+        entity.SetTransform(placement);
+        ctx.entityList = {&entity};
+    }
+
+    // Whether a pixel of row y within a column or two of x is `expected`
+    // (a line exactly on a pixel edge may fall on either side).
+    bool NearColumn(int x, int y, Pixel expected) const
+    {
+        for (int column = x - 2; column <= x + 1; ++column)
+            if (At(column, y) == expected)
+                return true;
+        return false;
+    }
+
+    int CountOf(Pixel expected) const
+    {
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                count += At(x, y) == expected;
+        return count;
+    }
+
+    // Pixels in the rectangle whose channels are all at least `threshold`.
+    int BrightPixels(int x0, int y0, int x1, int y1, uint8_t threshold) const
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Pixel p = At(x, y);
+                count += p[0] >= threshold && p[1] >= threshold && p[2] >= threshold;
+            }
+        return count;
+    }
+
+};
+
+TEST_F(Scene, StartingSceneFromTheStartingCamera)
+{
+    DrawFrame();
+    int horizon = 0; // the grid, seen edge-on, is one black row through the centre
+    for (int y = 118; y <= 121; ++y)
+        horizon += At(40, y) == Pixel{0, 0, 0, 255} && At(280, y) == Pixel{0, 0, 0, 255};
+    EXPECT_EQ(horizon, 1);
+    EXPECT_TRUE(NearColumn(160, 60, Pixel{0, 0, 0, 255})); // the post rises from the origin
+    EXPECT_EQ(At(160, 5), (Pixel{255, 128, 128, 255})); // the turning platform above
+    EXPECT_EQ(At(1, 100), (Pixel{255, 255, 255, 255})); // the wall at the left edge
+    EXPECT_EQ(At(160, 200), kClearPixel);
+}
+
+struct ColorCase {
+    int kind;
+    int activationState;
+    Pixel expected;
+};
+
+TEST_F(Scene, EntityColoursStayDistinguishable)
+{
+    const ColorCase cases[] = {
+        {KindPlatform, ACTIVE_TAG, {255, 128, 128, 255}},         // (2, 1, 1)
+        {KindCube, ACTIVE_TAG, {115, 140, 255, 255}},             // (0.9, 1.1, 2.0)
+        {KindCube, WANTS_DEACTIVATION, {255, 0, 0, 255}},         // about to sleep
+        {KindCube, ISLAND_SLEEPING, {255, 255, 255, 255}},        // asleep
+        {KindWall, ACTIVE_TAG, {255, 255, 255, 255}},
+    };
+    Entity& cube = *ctx.entityList[6];
+    ShowAlone(cube);
+    for (const ColorCase& c : cases) {
+        cube.kind = c.kind;
+        cube.body->forceActivationState(c.activationState);
+        DrawFrame();
+        const Pixel p = At(165, 110); // beside the grid lines through the centre
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(p[channel], c.expected[channel], 1) << "kind " << c.kind << " state " << c.activationState;
+    }
+}
+
+TEST_F(Scene, PlayerBodyIsNotDrawn)
+{
+    ShowAlone(*ctx.player.entity);
+    DrawFrame();
+    EXPECT_EQ(At(165, 110), kClearPixel);
+}
+
+TEST_F(Scene, GamePausedIsCentredNearTwoHundredAndFollowsThePulse)
+{
+    ctx.settings.ResolutionY = 240;
+    ctx.entityList.clear();
+    ctx.gameState = Paused;
+    ctx.frameTime = 0.0;
+    ctx.pausePulse = std::numbers::pi / 2; // full opacity
+    DrawFrame();
+    int minX = width, maxX = 0, minY = height, maxY = 0, count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (At(x, y)[0] > 200 && At(x, y)[2] > 200) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                ++count;
+            }
+    ASSERT_GT(count, 100);
+    EXPECT_NEAR((minX + maxX) / 2.0, 160.0, 3.0);
+    EXPECT_NEAR((minY + maxY) / 2.0, 200.0, 4.0);
+
+    ctx.pausePulse = std::numbers::pi / 6; // alpha 127
+    DrawFrame();
+    int brightest = 0;
+    for (int y = 180; y < 220; ++y)
+        for (int x = 60; x < 260; ++x)
+            brightest = std::max<int>(brightest, At(x, y)[0]);
+    EXPECT_NEAR(brightest, 127, 4);
+
+    ctx.gameState = Playing;
+    DrawFrame();
+    EXPECT_EQ(BrightPixels(0, 150, 320, 240, 120), 0);
+    EXPECT_EQ(ctx.pausePulse, 0.0);
+}
+
+TEST_F(Scene, ExitingDarkensEveryPixelByAQuarter)
+{
+    ctx.entityList.clear();
+    ctx.gameState = Exiting;
+    DrawFrame();
+    const Pixel dimmed{0, 38, 77, 64}; // 75 % of (0, 51, 102); alpha 0.25 over 0
+    for (auto [x, y] : {std::pair{0, 0}, {319, 239}})
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(At(x, y)[channel], dimmed[channel], 1) << x << "," << y;
+    EXPECT_TRUE(NearColumn(160, 60, Pixel{0, 0, 0, 64})); // the grid's post darkened too
+}
+
+TEST_F(Scene, FullScreenRectangleCoversTheScreen)
+{
+    BeginFrame(ctx);
+    BindProgram(ctx, ctx.renderer.plainProgram);
+    Platform::SetDepthState(DepthOffState);
+    FillRect2D(ctx, 320, 240, -160, 120, ctx.renderer.plainProgram, {0, 1, 0, 1}, kWhite);
+    ReadBack();
+    EXPECT_EQ(BrightPixels(0, 0, 320, 240, 0), 320 * 240);
+    for (auto [x, y] : {std::pair{0, 0}, {319, 0}, {0, 239}, {319, 239}, {160, 120}})
+        EXPECT_EQ(At(x, y), kGreenPixel) << x << "," << y;
+}
+
+TEST_F(Scene, OutlineAndThickLineLandOnTheirPixels)
+{
+    BeginFrame(ctx);
+    BindProgram(ctx, ctx.renderer.plainProgram);
+    Platform::SetDepthState(DepthOffState);
+    // Outline of the rectangle x -50..50, y -20..20 (y down), 4 pixels thick.
+    DrawRect2D(ctx, 100, 40, -50, 20, 4, ctx.renderer.plainProgram, {0, 1, 0, 1}, kWhite);
+    // A horizontal line 6 pixels thick at y = 80 from x -100 to 100.
+    DrawLine2D(ctx, 6, ctx.renderer.plainProgram, -100, 80, 100, 80, {0, 1, 0, 1}, {0, 1, 0, 1}, kWhite);
+    ReadBack();
+    EXPECT_EQ(At(160, 100), kGreenPixel);     // top edge at y -20 -> row 100
+    EXPECT_EQ(At(160, 140), kGreenPixel);     // bottom edge at y 20 -> row 140
+    EXPECT_EQ(At(110, 120), kGreenPixel);     // left edge at x -50 -> column 110
+    EXPECT_EQ(At(210, 120), kGreenPixel);     // right edge
+    EXPECT_EQ(At(108, 98), kGreenPixel);      // corner covered by the extension
+    EXPECT_EQ(At(160, 120), kClearPixel);     // inside stays clear
+    EXPECT_EQ(At(160, 95), kClearPixel);      // beyond the thickness
+    EXPECT_EQ(At(160, 198), kGreenPixel);     // line rows 197..202 around row 200
+    EXPECT_EQ(At(160, 204), kClearPixel);
+    EXPECT_EQ(At(55, 200), kClearPixel);      // before its start
+}
+
+TEST_F(Scene, EllipseIsFilledAndNotCulled)
+{
+    BeginFrame(ctx);
+    BindProgram(ctx, ctx.renderer.plainProgram);
+    Platform::SetDepthState(DepthOffState);
+    FillEllipse2D(ctx, 60, 30, 0, 0, ctx.renderer.plainProgram, {0, 1, 0, 1}, kWhite);
+    ReadBack();
+    EXPECT_EQ(At(160, 120), kGreenPixel);
+    EXPECT_EQ(At(215, 120), kGreenPixel); // near the end of the long axis
+    EXPECT_EQ(At(160, 93), kGreenPixel);  // near the end of the short axis
+    EXPECT_EQ(At(225, 120), kClearPixel);
+    EXPECT_EQ(At(210, 95), kClearPixel); // outside, in the bounding box's corner
+    const int filled = CountOf(kGreenPixel);
+    EXPECT_NEAR(filled, std::numbers::pi * 60 * 30, 150); // area of the ellipse
+}
+
+TEST_F(Scene, TextInkLiesInsideTheMeasuredBox)
+{
+    BeginFrame(ctx);
+    const std::wstring text = L"Hello, console";
+    const TextRect box = MeasureString(ctx.ConsolasText, text, 12);
+    EXPECT_NEAR(box.right, 7.0f * static_cast<float>(text.size()), 0.5f); // 7-pixel pitch
+    QueueText(ctx, ctx.ConsolasText, 12, 40, text, 30, 0xFFFFFFFF, 0);
+    FinishTextFrame(ctx);
+    ReadBack();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            if (At(x, y)[0] < 150)
+                continue;
+            const bool in = x >= 40 && x < 40 + box.right + 1 && y >= 30 && y < 30 + box.bottom + 1;
+            (in ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 30);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Scene, CentredTextIsCentredOnItsPoint)
+{
+    BeginFrame(ctx);
+    QueueText(ctx, ctx.ArialText, 30, 160, L"MIDDLE", 120, 0xFFFFFFFF, kTextCentred);
+    FinishTextFrame(ctx);
+    ReadBack();
+    int minX = 320, maxX = 0, minY = 240, maxY = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (At(x, y)[0] > 150)
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    EXPECT_NEAR((minX + maxX) / 2.0, 160.0, 3.0);
+    EXPECT_NEAR((minY + maxY) / 2.0, 120.0, 6.0); // capitals sit above the line's middle
+}
+
+TEST_F(Scene, SlotsMatchCallsByOrderAndKeepOldLayouts)
+{
+    QueueText(ctx, ctx.ConsolasText, 12, 0, L"same", 0, 0xFFFFFFFF, 0);
+    QueueText(ctx, ctx.ArialText, 12, 0, L"other", 0, 0xFFFFFFFF, 0);
+    ResetTextSlots(ctx);
+    ASSERT_EQ(ctx.textSlots.size(), 2u);
+    const float firstWidth = ctx.textSlots[0].layout.extent.width;
+
+    QueueText(ctx, ctx.ConsolasText, 24, 5, L"same", 5, 0xFF0000FF, 0); // same text, bigger size
+    EXPECT_EQ(ctx.textSlots[0].layout.extent.width, firstWidth);         // old layout kept
+    EXPECT_EQ(ctx.textSlots[0].size, 24.0f);
+    EXPECT_EQ(ctx.textSlots[0].x, 5.0f);
+    QueueText(ctx, ctx.ConsolasText, 12, 0, L"changed", 0, 0xFFFFFFFF, 0);
+    EXPECT_EQ(ctx.textSlots[1].text, L"changed");
+    EXPECT_EQ(ctx.textSlots[1].family, L"Consolas");
+    QueueText(ctx, ctx.ConsolasText, 12, 0, L"third", 0, 0xFFFFFFFF, 0);
+    EXPECT_EQ(ctx.textSlots.size(), 3u);
+
+    TextLayer inactive;
+    QueueText(ctx, inactive, 12, 0, L"dropped", 0, 0xFFFFFFFF, 0);
+    EXPECT_EQ(ctx.textSlotIndex, 3u); // no slot taken
+}
+
+TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
+{
+    // A 40 x 40 grid of quads in the model's x-y plane: 1681 vertices and
+    // 9600 indices, standing upright after the model's axis change.
+    Model& model = ctx.player.model;
+    constexpr int n = 40;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            model.positions.push_back({0.0f, (static_cast<float>(i) - n / 2) * 10.0f, (static_cast<float>(j) - n / 2) * 10.0f});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            for (int index : {a, c, d, a, d, b, a, d, c, a, b, d}) // both windings
+                model.indices.push_back(index);
+        }
+    model.indices.push_back(99999); // a hostile index: its triangle is skipped
+    model.indices.push_back(0);
+    model.indices.push_back(1);
+    ShowAlone(*ctx.player.entity);
+    ctx.entityList.clear();
+    ctx.ObjectMatrix = Matrix4x4::Identity();
+    ctx.ObjectMatrix.m[3][2] = 1.0f;
+    BeginFrame(ctx);
+    BindProgram(ctx, ctx.renderer.testProgram);
+    DrawModel(ctx, model, false);
+    ReadBack();
+    ASSERT_GT(model.drawBatches.size(), 1u);
+    for (const ModelBatch& batch : model.drawBatches) {
+        EXPECT_LE(batch.vertices.size(), 512u);
+        EXPECT_LE(batch.indices.size(), 512u);
+    }
+    // The square spans 0.64 units two units ahead, about 92 pixels: every
+    // pixel of its middle is white.
+    EXPECT_EQ(BrightPixels(130, 90, 190, 150, 250), 60 * 60);
+}
+
+TEST_F(Scene, LabelsMarkTheModelVertices)
+{
+    Model& model = ctx.player.model;
+    model.positions = {{0, 0, 0}, {0, 50, 0}, {0, 0, 50}};
+    model.indices = {0, 1, 2};
+    ctx.entityList.clear();
+    ctx.ObjectMatrix = Matrix4x4::Identity();
+    ctx.ObjectMatrix.m[3][2] = 1.0f;
+    BeginFrame(ctx);
+    BindProgram(ctx, ctx.renderer.testProgram);
+    DrawModel(ctx, model, true);
+    ReadBack();
+    const ScreenPoint origin =
+        ProjectToScreen(Multiply(ctx.ObjectMatrix, Multiply(ctx.ViewMatrix, ctx.ProjectionMatrix)), {0, 0, 0}, 320, 240);
+    EXPECT_EQ(At(160 + static_cast<int>(origin.x), 120 + static_cast<int>(origin.y)), kGreenPixel);
+    EXPECT_EQ(ctx.textSlotIndex, 3u); // one number per vertex
+}
+
+TEST(ProjectToScreen, CentreAndCorners)
+{
+    const Matrix4x4 vp = Multiply(LookTo({0, 0, -1}, {0, 0, 1}, {0, 1, 0}),
+                                  PerspectiveFov(std::numbers::pi_v<float> / 2, 1.0f, 0.001f, 10000.0f));
+    const ScreenPoint centre = ProjectToScreen(vp, {0, 0, 0}, 200, 100);
+    EXPECT_NEAR(centre.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-4f);
+    const ScreenPoint upperRight = ProjectToScreen(vp, {1, 1, 0}, 200, 100);
+    EXPECT_NEAR(upperRight.x, 100.0f, 0.2f);
+    EXPECT_NEAR(upperRight.y, -50.0f, 0.2f); // y down
+}
+
+} // namespace
