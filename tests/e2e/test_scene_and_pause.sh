@@ -7,12 +7,12 @@ WindowWidth=640
 WindowHeight=480"
 sleep 1
 
-[ "$("$X11_PROBE" pixel "$WINDOW_ID" 320 400)" = "0 51 102" ] || fail "background: $("$X11_PROBE" pixel "$WINDOW_ID" 320 400)"
-# The grid's black lines cross the centre; the turning platform fills the top.
-[ "$("$X11_PROBE" pixel "$WINDOW_ID" 320 240)" = "0 0 0" ] || fail "grid: $("$X11_PROBE" pixel "$WINDOW_ID" 320 240)"
-[ "$("$X11_PROBE" bright "$WINDOW_ID" 0 0 640 40 200)" -eq 0 ] || fail "white at the top"
-top=$("$X11_PROBE" pixel "$WINDOW_ID" 320 10)
-[ "$top" != "0 51 102" ] || fail "no platform at the top"
+# Nothing stands below the horizon: the lower part is the background.
+[ "$("$X11_PROBE" count "$WINDOW_ID" 0 400 640 480 0 51 102)" -eq $((640 * 80)) ] || fail "background"
+# The grid, seen edge-on from the starting camera, is a black horizon line.
+[ "$("$X11_PROBE" count "$WINDOW_ID" 0 237 40 243 0 0 0)" -ge 40 ] || fail "no grid line"
+# The turning platform (and the cubes landing on it) fill the top middle.
+[ "$("$X11_PROBE" count "$WINDOW_ID" 300 0 340 20 0 51 102)" -eq 0 ] || fail "no platform at the top"
 
 text_pixels() { "$X11_PROBE" bright "$WINDOW_ID" 200 170 440 230 150; }
 [ "$(text_pixels)" -eq 0 ] || fail "bright pixels where the pause text goes, before pausing"

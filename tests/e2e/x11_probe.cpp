@@ -4,6 +4,9 @@
 //                                           window manager's close box does
 //   x11_probe bright WINDOW X0 Y0 X1 Y1 T   count pixels in [X0,X1) x [Y0,Y1)
 //                                           whose every channel is at least T
+//   x11_probe count WINDOW X0 Y0 X1 Y1 R G B
+//                                           count pixels in the rectangle
+//                                           that are exactly R G B
 //   x11_probe pixel WINDOW X Y              print the pixel's "R G B"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -47,23 +50,27 @@ XImage* Capture(Display* display, Window window)
                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
 }
 
-int Bright(Display* display, Window window, char** area)
+// Prints how many pixels of the rectangle given by area[0..3] pass `test`.
+template <typename Test>
+int CountPixels(Display* display, Window window, char** area, Test test)
 {
     XImage* image = Capture(display, window);
     if (image == nullptr)
         return 1;
     const int x0 = std::atoi(area[0]), y0 = std::atoi(area[1]), x1 = std::atoi(area[2]), y1 = std::atoi(area[3]);
-    const unsigned threshold = static_cast<unsigned>(std::atoi(area[4]));
     long count = 0;
     for (int y = y0; y < y1 && y < image->height; ++y) {
-        for (int x = x0; x < x1 && x < image->width; ++x) {
-            const Rgb p = PixelOf(image, x, y);
-            count += p.r >= threshold && p.g >= threshold && p.b >= threshold;
-        }
+        for (int x = x0; x < x1 && x < image->width; ++x)
+            count += test(PixelOf(image, x, y)) ? 1 : 0;
     }
     std::printf("%ld\n", count);
     XDestroyImage(image);
     return 0;
+}
+
+unsigned Arg(char* text)
+{
+    return static_cast<unsigned>(std::atoi(text));
 }
 
 int Pixel(Display* display, Window window, char** position)
@@ -91,7 +98,13 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "close") == 0)
         result = Close(display, window);
     else if (std::strcmp(argv[1], "bright") == 0 && argc == 8)
-        result = Bright(display, window, argv + 3);
+        result = CountPixels(display, window, argv + 3, [t = Arg(argv[7])](Rgb p) {
+            return p.r >= t && p.g >= t && p.b >= t;
+        });
+    else if (std::strcmp(argv[1], "count") == 0 && argc == 10)
+        result = CountPixels(display, window, argv + 3, [r = Arg(argv[7]), g = Arg(argv[8]), b = Arg(argv[9])](Rgb p) {
+            return p.r == r && p.g == g && p.b == b;
+        });
     else if (std::strcmp(argv[1], "pixel") == 0 && argc == 5)
         result = Pixel(display, window, argv + 3);
     XCloseDisplay(display);
