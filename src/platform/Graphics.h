@@ -100,15 +100,22 @@ void Unmap(GpuBuffer* buffer);
 
 // Makes the program current with its layout reading `vertexBuffer`.
 void BindPipeline(GpuProgram* program, GpuLayout* layout, GpuBuffer* vertexBuffer, uint32_t stride);
+// Sets an int uniform of the current program (for programs that take more
+// than the scene constants).
+void SetProgramInt(GpuProgram* program, const char* name, int value);
 void BindIndexBuffer(GpuBuffer* buffer);
 void BindConstantBuffer(GpuBuffer* buffer);
 void Draw(Topology topology, uint32_t vertexCount);
 void DrawIndexed(Topology topology, uint32_t indexCount);
+// `instanceCount` copies of the indexed draw; the shader tells them apart.
+void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount);
 
 // ---- inspection ------------------------------------------------------------
 
 // The colour target, RGBA8, rows from the top.
 std::vector<uint8_t> ReadColorTarget(int& width, int& height);
+// Blocks until every draw issued so far has finished, for measurements.
+void WaitForGpu();
 // Objects created and not yet released with the device.
 int LiveGpuObjects();
 

@@ -71,9 +71,15 @@ still_running() {
     kill -0 "$E2E_PID" 2>/dev/null
 }
 
+# Holds each key long enough to span a frame even in a slow (sanitised)
+# build: a tap inside one frame's intake does not count as a press.
 press() {
-    xdotool key --delay 30 "$@"
-    sleep 0.3
+    for key in "$@"; do
+        xdotool keydown "$key"
+        sleep 0.2
+        xdotool keyup "$key"
+        sleep 0.2
+    done
 }
 
 # The log without its "[HH:MM:SS] " stamps.

@@ -4,6 +4,7 @@
 #include "platform/Graphics.h"
 #include "render/Device.h"
 #include "render/ShaderPrograms.h"
+#include "render/TextLayer.h"
 #include "support/EngineFixture.h"
 
 void RenderFixture::SetUp()
@@ -16,6 +17,7 @@ void RenderFixture::SetUp()
 void RenderFixture::TearDown()
 {
     CleanD3D11(ctx);
+    ReleaseFonts(ctx);
     EXPECT_EQ(Platform::LiveGpuObjects(), 0) << "device objects left after shutdown";
 }
 

@@ -147,8 +147,10 @@ void CloseFonts()
     for (auto& font : library.fonts)
         FT_Done_Face(font->face);
     library.fonts.clear();
-    if (library.freetype != nullptr)
+    if (library.freetype != nullptr) {
         FT_Done_FreeType(library.freetype);
+        FcFini();
+    }
     library.freetype = nullptr;
 }
 

@@ -171,6 +171,11 @@ void BindPipeline(GpuProgram* program, GpuLayout* layout, GpuBuffer* vertexBuffe
     Device().currentLayout = layout;
 }
 
+void SetProgramInt(GpuProgram* program, const char* name, int value)
+{
+    glUniform1i(glGetUniformLocation(program->id, name), value);
+}
+
 void BindIndexBuffer(GpuBuffer* buffer)
 {
     Device().indexBuffer = buffer;
@@ -188,15 +193,28 @@ void Draw(Topology topology, uint32_t vertexCount)
 
 void DrawIndexed(Topology topology, uint32_t indexCount)
 {
+    DrawIndexedInstanced(topology, indexCount, 1);
+}
+
+void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount)
+{
     GlDevice& device = Device();
     GpuLayout* layout = device.currentLayout;
     if (layout == nullptr || device.indexBuffer == nullptr)
         return;
+    // The element buffer belongs to the vertex array: attach the shared one
+    // to the current array the first time it draws with it.
     if (layout->indexBuffer != device.indexBuffer) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device.indexBuffer->id);
         layout->indexBuffer = device.indexBuffer;
     }
-    glDrawElements(GlTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+    glDrawElementsInstanced(GlTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instanceCount));
+}
+
+void WaitForGpu()
+{
+    glFinish();
 }
 
 } // namespace Platform

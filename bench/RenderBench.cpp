@@ -1,0 +1,169 @@
+// veltrane-bench-render: milliseconds per frame at 1280x720, offscreen, for
+// 1, 100, 1000 and 10000 boxes drawn the way the scene draws them (fill the
+// current vertex buffer, fill the constants, one indexed draw per box), next
+// to one instanced draw of the same boxes, the limit on this machine:
+//   boxes=N spec_ms=S instanced_ms=I ratio=R
+// Medians of repeated frames; R = S / I. Run it from anywhere: it reads the
+// shaders from the repository's data folder.
+#include "app/Engine.h"
+#include "platform/Graphics.h"
+#include "render/Device.h"
+#include "render/GpuBuffers.h"
+#include "render/ScenePasses.h"
+#include "render/ShaderPrograms.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr float kGridSpan = 8.0f;
+constexpr float kDepth = 10.0f;
+constexpr int kFrames = 9;
+constexpr Rgba kActiveColor{0.9f, 1.1f, 2.0f, 1.0f};
+
+// The same placement as the CPU loop: instance i in a square grid 10 units
+// ahead, every box drawn with the instance's offset.
+constexpr const char* kInstancedSource = R"(
+layout(std140) uniform SceneConstants { mat4 world; mat4 view; mat4 projection; vec4 tint; };
+uniform int columns;
+#ifdef VERTEX_STAGE
+in vec3 POSITION;
+in vec4 COLOR;
+out vec4 vertexColor;
+void VShader()
+{
+    float spacing = 8.0 / float(columns);
+    vec3 offset = vec3(-4.0 + (float(gl_InstanceID % columns) + 0.5) * spacing,
+                       -4.0 + (float(gl_InstanceID / columns) + 0.5) * spacing, 10.0);
+    gl_Position = vec4(POSITION + offset, 1.0) * world * view * projection;
+    vec4 color = COLOR * tint;
+    vertexColor = vec4(color.rgb / max(max(color.r, color.g), max(color.b, 1.0)), 1.0);
+}
+#endif
+#ifdef PIXEL_STAGE
+in vec4 vertexColor;
+out vec4 pixelColor;
+void PShader() { pixelColor = vertexColor; }
+#endif
+)";
+
+struct Grid {
+    int columns;
+    float spacing;
+    float halfExtent;
+};
+
+Grid GridFor(int boxes)
+{
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes))));
+    const float spacing = kGridSpan / static_cast<float>(columns);
+    return {columns, spacing, spacing * 0.35f};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename Draw>
+double MedianFrameMs(EngineContext& ctx, Draw draw)
+{
+    std::vector<double> frames;
+    for (int frame = 0; frame < kFrames + 2; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        BeginFrame(ctx);
+        draw();
+        Platform::WaitForGpu();
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        if (frame >= 2) // the first frames warm the driver up
+            frames.push_back(elapsed.count());
+    }
+    return Median(frames);
+}
+
+void DrawBoxesOneByOne(EngineContext& ctx, int boxes)
+{
+    const Grid grid = GridFor(boxes);
+    BindProgram(ctx, ctx.renderer.testProgram);
+    for (int i = 0; i < boxes; ++i) {
+        ctx.ObjectMatrix = Matrix4x4::Identity();
+        ctx.ObjectMatrix.m[3][0] = -kGridSpan / 2 + (static_cast<float>(i % grid.columns) + 0.5f) * grid.spacing;
+        ctx.ObjectMatrix.m[3][1] = -kGridSpan / 2 + (static_cast<float>(i / grid.columns) + 0.5f) * grid.spacing;
+        ctx.ObjectMatrix.m[3][2] = kDepth;
+        DrawBox(ctx, {grid.halfExtent, grid.halfExtent, grid.halfExtent}, kActiveColor, kWhite);
+    }
+}
+
+bool BuildInstancedProgram(ShaderProgram& program)
+{
+    std::string messages;
+    return !FAILED(Platform::CompileShader(Platform::ShaderStage::Vertex, kInstancedSource, program.vertexShader, messages)) &&
+           !FAILED(Platform::CompileShader(Platform::ShaderStage::Pixel, kInstancedSource, program.pixelShader, messages)) &&
+           !FAILED(Platform::LinkProgram(program.vertexShader, program.pixelShader, program.program, messages)) &&
+           !FAILED(Platform::CreateInputLayout(program.program, program.inputLayout)) &&
+           !FAILED(Platform::CreateBuffer(Platform::BufferBinding::Vertex, 8 * sizeof(ColorVertex), program.vertexBuffer));
+}
+
+void DrawBoxesInstanced(EngineContext& ctx, ShaderProgram& program, int boxes)
+{
+    const Grid grid = GridFor(boxes);
+    BindProgram(ctx, program);
+    Platform::SetProgramInt(program.program, "columns", grid.columns);
+    ctx.ObjectMatrix = Matrix4x4::Identity();
+    // One box at the origin; the shader moves each instance to its place.
+    static constexpr uint32_t kIndices[] = {0, 3, 2, 0, 2, 1, 0, 4, 7, 0, 7, 3, 0, 1, 5, 0, 5, 4,
+                                            6, 2, 3, 6, 3, 7, 6, 5, 1, 6, 1, 2, 6, 4, 5, 6, 7, 4};
+    const float h = grid.halfExtent;
+    const ColorVertex vertices[] = {
+        MakeVertex(-h, -h, -h, kActiveColor), MakeVertex(h, -h, -h, kActiveColor), MakeVertex(h, h, -h, kActiveColor),
+        MakeVertex(-h, h, -h, kActiveColor),  MakeVertex(-h, -h, h, kActiveColor), MakeVertex(h, -h, h, kActiveColor),
+        MakeVertex(h, h, h, kActiveColor),    MakeVertex(-h, h, h, kActiveColor)};
+    FillBuffer(ctx, program.vertexBuffer, vertices, sizeof vertices);
+    FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, kIndices, sizeof kIndices);
+    SetTransforms(ctx, ctx.ObjectMatrix, ctx.ViewMatrix, ctx.ProjectionMatrix, kWhite);
+    Platform::DrawIndexedInstanced(Platform::Topology::Triangles, 36, static_cast<uint32_t>(boxes));
+}
+
+bool StartRenderer(EngineContext& ctx)
+{
+    Settings& s = ctx.settings;
+    s.WindowWidth = s.ResolutionX = kWidth;
+    s.WindowHeight = s.ResolutionY = kHeight;
+    s.aspectRatio = static_cast<float>(kWidth) / static_cast<float>(kHeight);
+    CreateMainWindow(ctx);
+    return !FAILED(EnumerateHardware(ctx)) && !FAILED(InitializeD3D11(ctx)) && !FAILED(LoadShaders(ctx)) &&
+           !FAILED(LoadStartingGraphics(ctx));
+}
+
+} // namespace
+
+int main()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::filesystem::current_path(VELTRANE_DATA_DIR);
+    static EngineContext ctx;
+    ShaderProgram instanced;
+    if (!StartRenderer(ctx) || !BuildInstancedProgram(instanced)) {
+        std::fprintf(stderr, "veltrane-bench-render: the renderer did not start\n");
+        return 1;
+    }
+    instanced.loaded = true;
+    instanced.stride = sizeof(ColorVertex);
+    for (int boxes : {1, 100, 1000, 10000}) {
+        const double spec = MedianFrameMs(ctx, [&] { DrawBoxesOneByOne(ctx, boxes); });
+        const double batched = MedianFrameMs(ctx, [&] { DrawBoxesInstanced(ctx, instanced, boxes); });
+        std::printf("boxes=%d spec_ms=%.3f instanced_ms=%.3f ratio=%.2f\n", boxes, spec, batched, spec / batched);
+    }
+    CleanD3D11(ctx);
+    return 0;
+}
