@@ -113,6 +113,15 @@ HRESULT ReportFailure(EngineContext& ctx, HRESULT code, std::wstring_view messag
     return code;
 }
 
+bool CheckStep(EngineContext& ctx, HRESULT status, std::wstring_view messageTemplate)
+{
+    ctx.lastResult = status;
+    if (!FAILED(status))
+        return true;
+    ReportFailure(ctx, status, messageTemplate);
+    return false;
+}
+
 void ReportFatal(EngineContext& ctx, HRESULT code, std::wstring_view fatalMessage)
 {
     LogError(ctx, code);

@@ -18,6 +18,10 @@ std::wstring ErrorText(HRESULT code);
 HRESULT ReportFailure(EngineContext& ctx, HRESULT code, std::wstring_view messageTemplate,
                       const wchar_t* fontName = nullptr);
 
+// A step's status: stored in lastResult and, when it failed, reported with
+// `messageTemplate`. True when the step succeeded.
+bool CheckStep(EngineContext& ctx, HRESULT status, std::wstring_view messageTemplate);
+
 // Start-up's last word on a failed step: the error line, then the step's
 // fatal message alone in the "Error" box.
 void ReportFatal(EngineContext& ctx, HRESULT code, std::wstring_view fatalMessage);

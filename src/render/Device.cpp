@@ -66,16 +66,6 @@ void ForgetDeviceObjects(RendererState& renderer)
     renderer.SharedIndexBuffer = nullptr;
 }
 
-// Stores the step's status; reports it when it failed.
-bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message)
-{
-    ctx.lastResult = status;
-    if (!FAILED(status))
-        return true;
-    ReportFailure(ctx, status, message);
-    return false;
-}
-
 } // namespace
 
 HRESULT EnumerateHardware(EngineContext& ctx)
@@ -83,14 +73,14 @@ HRESULT EnumerateHardware(EngineContext& ctx)
     Log(ctx, KindProgress, true, L"Enumerating hardware...\n");
     Platform::AdapterFacts facts;
     const HRESULT adapterStatus = Platform::QueryAdapter(ctx.mainWindow, facts);
-    if (!Check(ctx, adapterStatus, AdapterMessage(adapterStatus)))
+    if (!CheckStep(ctx, adapterStatus, AdapterMessage(adapterStatus)))
         return adapterStatus;
 
     int modeCount = 0;
-    if (!Check(ctx, Platform::DisplayModeCount(modeCount), Messages::kModesCount))
+    if (!CheckStep(ctx, Platform::DisplayModeCount(modeCount), Messages::kModesCount))
         return ctx.lastResult;
     std::vector<Platform::DisplayMode> modes(static_cast<size_t>(modeCount));
-    if (!Check(ctx, Platform::FillDisplayModes(modes), Messages::kModesList))
+    if (!CheckStep(ctx, Platform::FillDisplayModes(modes), Messages::kModesList))
         return ctx.lastResult;
 
     const Platform::Rect desktop = Platform::DesktopRect();
@@ -98,7 +88,7 @@ HRESULT EnumerateHardware(EngineContext& ctx)
     RecordRefreshRate(ctx, modes, desktop);
 
     const int memoryError = Platform::TotalPhysicalMemory(ctx.renderer.totalPhysicalMemory);
-    if (!Check(ctx, HRESULT_FROM_WIN32(memoryError), Messages::kMemoryInfo))
+    if (!CheckStep(ctx, HRESULT_FROM_WIN32(memoryError), Messages::kMemoryInfo))
         return ctx.lastResult;
     Log(ctx, KindCompletion, true, L"done!\n");
     return S_OK;
@@ -109,10 +99,10 @@ HRESULT InitializeD3D11(EngineContext& ctx)
     Log(ctx, KindProgress, true, L"Initializing D3D11...");
     const Settings& s = ctx.settings;
     const Platform::SwapChainDesc swapChain{s.ResolutionX, s.ResolutionY, s.VSync};
-    if (!Check(ctx, Platform::CreateSwapChain(ctx.mainWindow, swapChain), Messages::kSwapchain) ||
-        !Check(ctx, Platform::CreateDepthBuffer(), Messages::kDepthTexture) ||
-        !Check(ctx, Platform::CreateBackBuffer(), Messages::kSurface) ||
-        !Check(ctx, Platform::CreateRenderTarget(), Messages::kRenderTarget))
+    if (!CheckStep(ctx, Platform::CreateSwapChain(ctx.mainWindow, swapChain), Messages::kSwapchain) ||
+        !CheckStep(ctx, Platform::CreateDepthBuffer(), Messages::kDepthTexture) ||
+        !CheckStep(ctx, Platform::CreateBackBuffer(), Messages::kSurface) ||
+        !CheckStep(ctx, Platform::CreateRenderTarget(), Messages::kRenderTarget))
         return ctx.lastResult;
 
     Platform::SetDepthState(DepthOnState);

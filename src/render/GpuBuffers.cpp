@@ -16,16 +16,6 @@ constexpr Float3 kStartEye{0, 0, -1};
 constexpr Float3 kStartDirection{0, 0, 1};
 constexpr Float3 kUp{0, 1, 0};
 
-bool CreateShared(EngineContext& ctx, Platform::BufferBinding binding, uint32_t byteWidth, Platform::GpuBuffer*& buffer,
-                  std::wstring_view message)
-{
-    ctx.lastResult = Platform::CreateBuffer(binding, byteWidth, buffer);
-    if (!FAILED(ctx.lastResult))
-        return true;
-    ReportFailure(ctx, ctx.lastResult, message);
-    return false;
-}
-
 void SetStartingTransforms(EngineContext& ctx)
 {
     const Settings& s = ctx.settings;
@@ -52,10 +42,12 @@ HRESULT LoadStartingGraphics(EngineContext& ctx)
 {
     Log(ctx, KindProgress, true, L"Loading starting graphics...");
     RendererState& r = ctx.renderer;
-    if (!CreateShared(ctx, Platform::BufferBinding::Constant, sizeof(SceneConstants), r.SceneConstantBuffer,
-                      Messages::kConstantBuffer) ||
-        !CreateShared(ctx, Platform::BufferBinding::Index, kSharedIndexCount * sizeof(uint32_t), r.SharedIndexBuffer,
-                      Messages::kIndexBuffer))
+    if (!CheckStep(ctx, Platform::CreateBuffer(Platform::BufferBinding::Constant, sizeof(SceneConstants),
+                                               r.SceneConstantBuffer),
+                   Messages::kConstantBuffer) ||
+        !CheckStep(ctx, Platform::CreateBuffer(Platform::BufferBinding::Index, kSharedIndexCount * sizeof(uint32_t),
+                                               r.SharedIndexBuffer),
+                   Messages::kIndexBuffer))
         return ctx.lastResult;
     Platform::BindIndexBuffer(r.SharedIndexBuffer);
     Platform::BindConstantBuffer(r.SceneConstantBuffer);

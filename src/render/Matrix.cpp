@@ -43,6 +43,43 @@ Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b)
     return product;
 }
 
+Matrix4x4 Translation(float x, float y, float z)
+{
+    Matrix4x4 matrix = Matrix4x4::Identity();
+    matrix.m[3][0] = x;
+    matrix.m[3][1] = y;
+    matrix.m[3][2] = z;
+    return matrix;
+}
+
+Matrix4x4 Scaling(float x, float y, float z)
+{
+    Matrix4x4 matrix = Matrix4x4::Identity();
+    matrix.m[0][0] = x;
+    matrix.m[1][1] = y;
+    matrix.m[2][2] = z;
+    return matrix;
+}
+
+namespace {
+
+// The rotation by `angle` in the plane of axes a and b (a turning towards b).
+Matrix4x4 PlaneRotation(int a, int b, float angle)
+{
+    Matrix4x4 matrix = Matrix4x4::Identity();
+    matrix.m[a][a] = std::cos(angle);
+    matrix.m[a][b] = std::sin(angle);
+    matrix.m[b][a] = -std::sin(angle);
+    matrix.m[b][b] = std::cos(angle);
+    return matrix;
+}
+
+} // namespace
+
+Matrix4x4 RotationX(float angle) { return PlaneRotation(1, 2, angle); }
+Matrix4x4 RotationY(float angle) { return PlaneRotation(2, 0, angle); }
+Matrix4x4 RotationZ(float angle) { return PlaneRotation(0, 1, angle); }
+
 Matrix4x4 Transpose(const Matrix4x4& matrix)
 {
     Matrix4x4 transposed;

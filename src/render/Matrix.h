@@ -13,6 +13,14 @@ struct Matrix4x4 {
 };
 
 Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b);
+Matrix4x4 Translation(float x, float y, float z);
+Matrix4x4 Scaling(float x, float y, float z);
+// Rotations by `angle` radians: about x maps (0, 1, 0) to (0, cos, sin);
+// about y maps (1, 0, 0) to (cos, 0, -sin); about z maps (1, 0, 0) to
+// (cos, sin, 0).
+Matrix4x4 RotationX(float angle);
+Matrix4x4 RotationY(float angle);
+Matrix4x4 RotationZ(float angle);
 Matrix4x4 Transpose(const Matrix4x4& matrix);
 // Looking from `eye` along `direction` with `up` roughly up.
 Matrix4x4 LookTo(Float3 eye, Float3 direction, Float3 up);

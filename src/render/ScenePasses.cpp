@@ -55,44 +55,6 @@ Rgba EntityColor(const Entity& entity)
     }
 }
 
-Matrix4x4 Scaling(float x, float y, float z)
-{
-    Matrix4x4 matrix = Matrix4x4::Identity();
-    matrix.m[0][0] = x;
-    matrix.m[1][1] = y;
-    matrix.m[2][2] = z;
-    return matrix;
-}
-
-Matrix4x4 Translation(float x, float y, float z)
-{
-    Matrix4x4 matrix = Matrix4x4::Identity();
-    matrix.m[3][0] = x;
-    matrix.m[3][1] = y;
-    matrix.m[3][2] = z;
-    return matrix;
-}
-
-Matrix4x4 RotationX(float angle)
-{
-    Matrix4x4 matrix = Matrix4x4::Identity();
-    matrix.m[1][1] = std::cos(angle);
-    matrix.m[1][2] = std::sin(angle);
-    matrix.m[2][1] = -std::sin(angle);
-    matrix.m[2][2] = std::cos(angle);
-    return matrix;
-}
-
-Matrix4x4 RotationZ(float angle)
-{
-    Matrix4x4 matrix = Matrix4x4::Identity();
-    matrix.m[0][0] = std::cos(angle);
-    matrix.m[0][1] = std::sin(angle);
-    matrix.m[1][0] = -std::sin(angle);
-    matrix.m[1][1] = std::cos(angle);
-    return matrix;
-}
-
 // Splits the model's triangles into draws that fit the shared blocks;
 // triangles naming a vertex the model does not have are left out.
 void BuildBatches(Model& model)

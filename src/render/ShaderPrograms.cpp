@@ -29,10 +29,8 @@ HRESULT ReadSource(const std::string& path, std::string& source)
 // next line so that whoever edits the shader sees what is wrong.
 bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message, const std::string& compilerMessages = {})
 {
-    ctx.lastResult = status;
-    if (!FAILED(status))
+    if (CheckStep(ctx, status, message))
         return true;
-    ReportFailure(ctx, status, message);
     if (!compilerMessages.empty())
         Log(ctx, KindError, false, FromUtf8(compilerMessages) + L"\n");
     return false;

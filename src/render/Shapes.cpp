@@ -31,14 +31,6 @@ constexpr auto EllipseIndices()
 
 constexpr auto kEllipseIndices = EllipseIndices();
 
-Matrix4x4 Translation(float x, float y)
-{
-    Matrix4x4 matrix = Matrix4x4::Identity();
-    matrix.m[3][0] = x;
-    matrix.m[3][1] = y;
-    return matrix;
-}
-
 // Fills the program's vertex buffer and the shared index buffer, sets the
 // screen transforms and draws the triangle list.
 template <size_t VertexCount, size_t IndexCount>
@@ -58,7 +50,7 @@ void FillRect2D(EngineContext& ctx, float width, float height, float x, float y,
 {
     const std::array<ColorVertex, 4> vertices{MakeVertex(0, 0, 0, color), MakeVertex(width, 0, 0, color),
                                               MakeVertex(width, height, 0, color), MakeVertex(0, height, 0, color)};
-    DrawScreenGeometry(ctx, program, vertices, kRectIndices, Translation(x, -y), tint);
+    DrawScreenGeometry(ctx, program, vertices, kRectIndices, Translation(x, -y, 0), tint);
 }
 
 void DrawRect2D(EngineContext& ctx, float width, float height, float x, float y, float thickness,
@@ -81,12 +73,7 @@ void DrawLine2D(EngineContext& ctx, float thickness, ShaderProgram& program, flo
     const float half = thickness / 2.0f;
     const std::array<ColorVertex, 4> vertices{MakeVertex(0, -half, 0, colorA), MakeVertex(0, half, 0, colorA),
                                               MakeVertex(length, -half, 0, colorB), MakeVertex(length, half, 0, colorB)};
-    Matrix4x4 world = Translation(x1, y1);
-    world.m[0][0] = std::cos(angle);
-    world.m[0][1] = std::sin(angle);
-    world.m[1][0] = -std::sin(angle);
-    world.m[1][1] = std::cos(angle);
-    DrawScreenGeometry(ctx, program, vertices, kLineIndices, world, tint);
+    DrawScreenGeometry(ctx, program, vertices, kLineIndices, Multiply(RotationZ(angle), Translation(x1, y1, 0)), tint);
 }
 
 void FillEllipse2D(EngineContext& ctx, float radiusX, float radiusY, float x, float y, ShaderProgram& program,
@@ -99,8 +86,6 @@ void FillEllipse2D(EngineContext& ctx, float radiusX, float radiusY, float x, fl
         vertices[static_cast<size_t>(i) + 1] = MakeVertex(std::cos(q), std::sin(q), 0, color);
     }
     // Mirrored in x so the rim's triangles stay clockwise on the screen.
-    Matrix4x4 world = Translation(x, -y);
-    world.m[0][0] = -radiusX;
-    world.m[1][1] = radiusY;
+    const Matrix4x4 world = Multiply(Scaling(-radiusX, radiusY, 1), Translation(x, -y, 0));
     DrawScreenGeometry(ctx, program, vertices, kEllipseIndices, world, tint);
 }

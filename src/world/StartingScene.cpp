@@ -28,28 +28,6 @@ void AddCube(EngineContext& ctx, const btVector3& position)
     AddEntity(ctx, CreateEntity(KindCube, ShapeBox, kCubeMass, kCubeHalfExtents, position, ctx.dynamicsWorld->world.get()));
 }
 
-Matrix4x4 Translation(float x, float y, float z)
-{
-    Matrix4x4 matrix = Matrix4x4::Identity();
-    matrix.m[3][0] = x;
-    matrix.m[3][1] = y;
-    matrix.m[3][2] = z;
-    return matrix;
-}
-
-// Rotation about +Y by `angle`, then the translation, for row vectors.
-Matrix4x4 TurnAboutY(float angle, float x, float y, float z)
-{
-    Matrix4x4 matrix = Translation(x, y, z);
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    matrix.m[0][0] = c;
-    matrix.m[0][2] = -s;
-    matrix.m[2][0] = s;
-    matrix.m[2][2] = c;
-    return matrix;
-}
-
 } // namespace
 
 void BuildStartingScene(EngineContext& ctx)
@@ -70,7 +48,7 @@ void AnimatePlatforms(EngineContext& ctx, double dt)
     if (ctx.platformPhase >= 2.0 * std::numbers::pi)
         ctx.platformPhase = 0.0;
     const auto a = static_cast<float>(ctx.platformPhase);
-    ctx.entityList[kTurningPlatform]->SetTransform(TurnAboutY(a, 0, 0.5f, 0));
+    ctx.entityList[kTurningPlatform]->SetTransform(Multiply(RotationY(a), Translation(0, 0.5f, 0)));
     ctx.entityList[kSlidingPlatform]->SetTransform(Translation(3, 1, std::sin(a)));
     ctx.entityList[kRisingPlatform]->SetTransform(Translation(3, 1 - 0.5f * std::sin(a), 2));
 }

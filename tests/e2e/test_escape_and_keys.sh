@@ -31,4 +31,7 @@ for code in 0x57 0x7B 0x1B; do
     grep -q " $code" "$E2E_DIR/stdout.txt" || fail "no echo of $code: $(cat -v "$E2E_DIR/stdout.txt")"
 done
 grep -q "Loading config files..." "$E2E_DIR/stdout.txt" || fail "monitor does not mirror the log"
+# The camera line is rewritten in place about ten times a second.
+grep -q $'\r                                     \rCamera: 1 (entity 1) -- ' "$E2E_DIR/stdout.txt" ||
+    fail "no camera status line"
 pass
