@@ -11,7 +11,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <string>
+#include <cwchar>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -102,8 +104,11 @@ void DrawLabels(EngineContext& ctx, const Model& model)
         const ScreenPoint p = ProjectToScreen(placed, model.positions[i], width, height);
         FillRect2D(ctx, 2, 2, p.x - 1, p.y + 1, program, kVertexMarker, kWhite);
         const auto red = static_cast<uint32_t>(255 * i / count);
+        wchar_t number[24];
+        const int length = std::swprintf(number, std::size(number), L"%zu", i);
         QueueText(ctx, ctx.ConsolasText, kLabelSize, static_cast<float>(s.ResolutionX / 2) + p.x + 1,
-                  std::to_wstring(i), static_cast<float>(s.ResolutionY / 2) + p.y + 1, 0xFF000000u + red, 0);
+                  std::wstring_view(number, static_cast<size_t>(length)), static_cast<float>(s.ResolutionY / 2) + p.y + 1,
+                  0xFF000000u + red, 0);
     }
 }
 
