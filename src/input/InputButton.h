@@ -38,5 +38,4 @@ struct InputButton {
 
     bool IsDown() const { return state > Up; }
     bool JustPressed() const { return state == Pressed; }
-    bool IsHeld() const { return state == Held; }
 };
