@@ -7,15 +7,47 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cctype>
+#include <string_view>
 
 namespace {
+
+bool IsStampAt(const std::string& log, size_t i)
+{
+    constexpr std::string_view shape = "[00:00:00] ";
+    if (log.size() - i < shape.size())
+        return false;
+    for (size_t k = 0; k < shape.size(); ++k) {
+        const char c = log[i + k];
+        if (shape[k] == '0' ? !std::isdigit(static_cast<unsigned char>(c)) : c != shape[k])
+            return false;
+    }
+    return true;
+}
 
 // Replaces every "[HH:MM:SS] " stamp with "[T] ".
 std::string Unstamped(const std::string& log)
 {
-    static const std::regex stamp(R"(\[[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\] )");
-    return std::regex_replace(log, stamp, "[T] ");
+    std::string out;
+    for (size_t i = 0; i < log.size();) {
+        if (IsStampAt(log, i)) {
+            out += "[T] ";
+            i += 11;
+        } else {
+            out += log[i++];
+        }
+    }
+    return out;
+}
+
+// Replaces the text of the first line that starts with `prefix`.
+std::string WithLineAfter(std::string log, std::string_view prefix, std::string_view replacement)
+{
+    const size_t start = log.find(prefix);
+    if (start == std::string::npos)
+        return log;
+    const size_t textStart = start + prefix.size();
+    return log.replace(textStart, log.find('\n', textStart) - textStart, replacement);
 }
 
 class LogFile : public testing::Test {
@@ -96,8 +128,7 @@ TEST(StartupLog, StartAndShutdownGiveTheseBytes)
 
     // The adapter's name depends on the driver; the offscreen display has no
     // refresh rate, so the memory line is finished by "done!".
-    static const std::regex adapterLine(R"(\[T\] > [^\n]+\n\[T\] > 0MB / )");
-    EXPECT_EQ(std::regex_replace(Unstamped(folder.Read("log.txt")), adapterLine, "[T] > ADAPTER\n[T] > 0MB / "),
+    EXPECT_EQ(WithLineAfter(Unstamped(folder.Read("log.txt")), "Enumerating hardware...\n[T] > ", "ADAPTER"),
               "[T] ---> START OF DEBUG CONSOLE <---\n"
               "[T] Loading config files... done!\n"
               "[T] Creating main window handle... done!\n"
