@@ -5,8 +5,11 @@
 //   cubes=N engine_ms=E bullet_ms=B ratio=R
 // E and B are milliseconds per update, medians of repeated runs; R = E / B.
 // A second line counts the heap allocations the engine's bookkeeping made
-// while the measured updates ran (expected 0 once the maps have their size).
+// while the measured updates ran (expected 0 once the maps have their size);
+// Bullet allocates through its own aligned allocator, so the count made
+// through operator new is the engine's containers.
 #include "app/EngineContext.h"
+#include "support/CountingNew.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
 #include "world/StartingScene.h"
@@ -14,13 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace {
-
-long allocationCount = 0;
 
 constexpr double kUpdate = 1.0 / 60.0; // four sub-steps
 constexpr int kRuns = 9;
@@ -69,9 +68,9 @@ void Measure(int cubes)
     std::vector<double> engineMs, bulletMs;
     long engineAllocations = 0;
     for (int run = 0; run < kRuns; ++run) {
-        const long before = allocationCount;
+        const long before = AllocationCount();
         engineMs.push_back(TimeUpdates(engine, updates));
-        engineAllocations += allocationCount - before;
+        engineAllocations += AllocationCount() - before;
         bulletMs.push_back(TimeUpdates(bullet, updates));
     }
     const double e = Median(engineMs);
@@ -81,26 +80,6 @@ void Measure(int cubes)
 }
 
 } // namespace
-
-// Counts the allocations made through operator new: Bullet allocates through
-// its own aligned allocator, so these are the engine's containers.
-void* operator new(std::size_t size)
-{
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 int main()
 {
