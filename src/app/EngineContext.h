@@ -7,10 +7,10 @@
 
 #include "config/Settings.h"
 #include "console/DevConsole.h"
-#include "platform/StatusCodes.h"
 #include "input/KeyboardState.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
+#include "platform/StatusCodes.h"
 #include "render/Matrix.h"
 #include "render/RendererState.h"
 #include "render/TextLayer.h"
