@@ -2,8 +2,8 @@
 // mouse and controller records.
 #pragma once
 
-#include "platform/StatusCodes.h"
 #include "platform/Messages.h"
+#include "platform/StatusCodes.h"
 
 struct EngineContext;
 
