@@ -2,6 +2,7 @@
 #include "world/StartingScene.h"
 
 #include "app/EngineContext.h"
+#include "model/ModelImport.h"
 #include "world/PhysicsWorld.h"
 
 #include <cmath>
@@ -40,6 +41,7 @@ void BuildStartingScene(EngineContext& ctx)
     AddCube(ctx, btVector3(0, 40, 0));
     AddCube(ctx, btVector3(0, 80, 0));
     AddCube(ctx, btVector3(3, 4, 2));
+    LoadModel(ctx, ctx.player.model, "chara.fbx");
 }
 
 void AnimatePlatforms(EngineContext& ctx, double dt)
