@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -49,6 +50,15 @@ struct GlDevice {
 };
 
 GlDevice& Device();
+
+// Hands a new object to one of the device's registries; the device releases
+// it with everything else.
+template <typename Object>
+Object* Register(std::vector<std::unique_ptr<Object>>& registry, Object object)
+{
+    registry.push_back(std::make_unique<Object>(std::move(object)));
+    return registry.back().get();
+}
 // The first pending GL error as a status, clearing every pending one.
 HRESULT TakeGlError();
 

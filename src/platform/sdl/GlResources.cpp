@@ -79,8 +79,7 @@ HRESULT CompileShader(ShaderStage stage, const std::string& source, GpuShader*& 
         glDeleteShader(id);
         return VT_E_SHADER_COMPILE;
     }
-    Device().shaders.push_back(std::make_unique<GpuShader>(GpuShader{id}));
-    shader = Device().shaders.back().get();
+    shader = Register(Device().shaders, GpuShader{id});
     return S_OK;
 }
 
@@ -102,8 +101,7 @@ HRESULT LinkProgram(GpuShader* vertexShader, GpuShader* pixelShader, GpuProgram*
     const GLuint block = glGetUniformBlockIndex(id, "SceneConstants");
     if (block != GL_INVALID_INDEX)
         glUniformBlockBinding(id, block, kSceneConstantsBinding);
-    Device().programs.push_back(std::make_unique<GpuProgram>(GpuProgram{id}));
-    program = Device().programs.back().get();
+    program = Register(Device().programs, GpuProgram{id});
     return S_OK;
 }
 
@@ -121,8 +119,7 @@ HRESULT CreateInputLayout(GpuProgram* program, GpuLayout*& layout)
     }
     GpuLayout created;
     glGenVertexArrays(1, &created.vertexArray);
-    Device().layouts.push_back(std::make_unique<GpuLayout>(created));
-    layout = Device().layouts.back().get();
+    layout = Register(Device().layouts, created);
     return S_OK;
 }
 
@@ -140,8 +137,7 @@ HRESULT CreateBuffer(BufferBinding, uint32_t byteWidth, GpuBuffer*& buffer)
         glDeleteBuffers(1, &created.id);
         return status;
     }
-    Device().buffers.push_back(std::make_unique<GpuBuffer>(created));
-    buffer = Device().buffers.back().get();
+    buffer = Register(Device().buffers, created);
     return S_OK;
 }
 

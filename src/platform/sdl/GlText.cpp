@@ -8,6 +8,8 @@
 #include "platform/sdl/GlDevice.h"
 #include "platform/sdl/GlText.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 
 namespace Platform {
