@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/Platform.h"
 #include "platform/StatusCodes.h"
-#include "render/Matrix.h"
+#include "core/Matrix.h"
 #include "render/RendererState.h"
 #include "render/TextLayer.h"
 #include "world/ContactMaps.h"

@@ -1,17 +1,18 @@
 // MainWindow: the window "Veltrane" and its message procedure with the
 // developer keys.
 #include "app/Engine.h"
+#include "core/VirtualKeys.h"
 #include "diagnostics/Log.h"
 #include "world/ContactMaps.h"
 
 namespace {
 
-constexpr uint64_t kKeyReset = 0x52;         // R
-constexpr uint64_t kKeyOverlay = 0x75;       // F6
-constexpr uint64_t kKeyOverlayPage = 0x76;   // F7
-constexpr uint64_t kKeyPhysicsView = 0x77;   // F8
-constexpr uint64_t kKeyPreviousTarget = 0xBC; // comma
-constexpr uint64_t kKeyNextTarget = 0xBE;    // period
+constexpr uint64_t kKeyReset = VirtualKeyLetter('R');
+constexpr uint64_t kKeyOverlay = VK_F6;
+constexpr uint64_t kKeyOverlayPage = VK_F7;
+constexpr uint64_t kKeyPhysicsView = VK_F8;
+constexpr uint64_t kKeyPreviousTarget = VK_OEM_COMMA;
+constexpr uint64_t kKeyNextTarget = VK_OEM_PERIOD;
 
 void PreviousCameraTarget(EngineContext& ctx)
 {

@@ -3,7 +3,7 @@
 
 #include "app/EngineContext.h"
 #include "diagnostics/Log.h"
-#include "diagnostics/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <cstring>
 #include <cwchar>

@@ -2,7 +2,7 @@
 #include "diagnostics/Log.h"
 
 #include "app/EngineContext.h"
-#include "diagnostics/TextEncoding.h"
+#include "core/TextEncoding.h"
 #include "platform/Platform.h"
 
 #include <cstdio>

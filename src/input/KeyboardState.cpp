@@ -3,6 +3,7 @@
 #include "input/KeyboardState.h"
 
 #include "config/Settings.h"
+#include "core/VirtualKeys.h"
 #include "input/KeyName.h"
 
 #include <cstdint>
@@ -34,12 +35,12 @@ InputButton MouseButton(uint16_t releaseFlag, uint16_t pressFlag, const char* na
 
 KeyboardState::KeyboardState()
 {
-    AssignFixedKey(keys[0], 0x0D); // Enter
-    AssignFixedKey(keys[1], 0x1B); // Esc
-    AssignFixedKey(keys[2], 0xA0); // Left Shift
-    AssignFixedKey(keys[3], 0xA2); // Left Ctrl
-    AssignFixedKey(keys[4], 0xA4); // Left Alt
-    AssignFixedKey(keys[5], 0x20); // Space
+    AssignFixedKey(keys[0], VK_RETURN);
+    AssignFixedKey(keys[1], VK_ESCAPE);
+    AssignFixedKey(keys[2], VK_LSHIFT);
+    AssignFixedKey(keys[3], VK_LCONTROL);
+    AssignFixedKey(keys[4], VK_LMENU);
+    AssignFixedKey(keys[5], VK_SPACE);
 }
 
 void KeyboardState::OnRawKeyboard(const RawKeyboard& event)

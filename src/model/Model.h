@@ -2,8 +2,8 @@
 // derives from it.
 #pragma once
 
-#include "render/ColorVertex.h"
-#include "render/Matrix.h"
+#include "core/ColorVertex.h"
+#include "core/Matrix.h"
 
 #include <cstdint>
 #include <vector>

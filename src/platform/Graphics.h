@@ -10,6 +10,7 @@
 // The SDL back end implements this with OpenGL 3.3 core through libepoxy.
 #pragma once
 
+#include "core/Color.h"
 #include "platform/Platform.h"
 #include "platform/StatusCodes.h"
 
@@ -50,10 +51,6 @@ struct DepthState {
     bool depthTest = true; // LESS, writes on
 };
 
-struct Color {
-    float r = 0, g = 0, b = 0, a = 0;
-};
-
 // ---- adapter ---------------------------------------------------------------
 
 // Loads the graphics library for the window and describes the adapter.
@@ -78,7 +75,7 @@ void SetRasterizerState();
 // Source alpha over inverse source alpha; alpha one over zero.
 void SetBlendState();
 void SetViewport(float x, float y, float width, float height);
-void Clear(const Color& color, float depth);
+void Clear(const Rgba& color, float depth);
 HRESULT Present(bool vsync);
 void ReleaseDevice();
 bool DeviceReady();
@@ -100,17 +97,20 @@ void Unmap(GpuBuffer* buffer);
 
 // Makes the program current with its layout reading `vertexBuffer`.
 void BindPipeline(GpuProgram* program, GpuLayout* layout, GpuBuffer* vertexBuffer, uint32_t stride);
-// Sets an int uniform of the current program (for programs that take more
-// than the scene constants).
-void SetProgramInt(GpuProgram* program, const char* name, int value);
 void BindIndexBuffer(GpuBuffer* buffer);
 void BindConstantBuffer(GpuBuffer* buffer);
 void Draw(Topology topology, uint32_t vertexCount);
 void DrawIndexed(Topology topology, uint32_t indexCount);
+
+// ---- tests and benchmarks only ----------------------------------------------
+// Not used by the engine's frame: read-back, timing and bookkeeping for the
+// tests and the benchmark programs.
+
+// Sets an int uniform of the current program (the render benchmark's
+// instanced program takes its grid width this way).
+void SetProgramInt(GpuProgram* program, const char* name, int value);
 // `instanceCount` copies of the indexed draw; the shader tells them apart.
 void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount);
-
-// ---- inspection ------------------------------------------------------------
 
 // The colour target, RGBA8, rows from the top.
 std::vector<uint8_t> ReadColorTarget(int& width, int& height);

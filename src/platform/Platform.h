@@ -1,12 +1,32 @@
 // Platform: the contract between the engine and the operating system.
 //
-// This header and Messages.h are all the engine sees of the platform. The
-// Linux back end implements them with SDL2 (window, events, message boxes)
-// and the C library and /proc (clock, standard output, system figures). A
-// Windows back end would implement the same functions with Win32 and leave
-// every file outside src/platform untouched.
+// src/platform is the only code that sees SDL, OpenGL, EGL, FreeType,
+// fontconfig or /proc; the build enforces it (the engine target has none of
+// their include paths, and a configure-time check refuses their headers
+// anywhere else). The engine talks to the platform through these headers:
 //
-// Contract, by role:
+//   Platform.h     window, input registration and system services (below)
+//   Messages.h     the engine's message records (WM_INPUT, WM_KEYDOWN,
+//                  WM_CHAR, WM_DESTROY, WM_QUIT), the raw keyboard and mouse
+//                  records, and the queue the platform fills in arrival order
+//   StatusCodes.h  HRESULT-style status codes the platform reports failures in
+//   Graphics.h     the graphics device: adapter facts, display modes, swap
+//                  chain and targets, fixed states, shaders, buffers filled
+//                  with discard, draws, present; read-back for tests and
+//                  benchmarks in a section of its own
+//   Text.h         fonts by family name, glyph runs, glyph quads and their
+//                  drawing at the end of the frame
+//
+// Value types the platform shares with the engine (Rgba, the virtual-key
+// codes, the UTF-8 helpers) live in src/core, which depends on nothing.
+//
+// The Linux back end in src/platform/sdl implements all of it with SDL2
+// (window, events, message boxes), OpenGL 3.3 core through libepoxy, FreeType
+// with fontconfig, and the C library and /proc (clock, standard output,
+// system figures). A Windows back end would implement the same functions and
+// leave every file outside src/platform untouched.
+//
+// This header, by role:
 //   window    OpenWindow, ShowWindow, PumpMessages, HasKeyboardFocus,
 //             HideAndConfineCursor, LeaveFullscreen, DesktopRect
 //   input     RegisterInputDevices

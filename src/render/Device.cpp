@@ -5,7 +5,7 @@
 #include "app/EngineContext.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
-#include "diagnostics/TextEncoding.h"
+#include "core/TextEncoding.h"
 #include "render/TextLayer.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr Platform::Color kClearColor{0.0f, 0.2f, 0.4f, 0.0f};
+constexpr Rgba kClearColor{0.0f, 0.2f, 0.4f, 0.0f};
 constexpr float kClearDepth = 1.0f;
 
 // The step's message for each way the adapter query fails.

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/Graphics.h"
-#include "render/ColorVertex.h"
-#include "render/Matrix.h"
+#include "core/ColorVertex.h"
+#include "core/Matrix.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // between the update step and the draw step.
 #pragma once
 
-#include "render/ColorVertex.h"
-#include "render/Matrix.h"
+#include "core/ColorVertex.h"
+#include "core/Matrix.h"
 
 struct EngineContext;
 struct Model;

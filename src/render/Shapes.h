@@ -6,7 +6,7 @@
 // and y - h to y.
 #pragma once
 
-#include "render/ColorVertex.h"
+#include "core/ColorVertex.h"
 
 struct EngineContext;
 struct ShaderProgram;

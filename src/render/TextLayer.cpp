@@ -4,7 +4,7 @@
 #include "app/EngineContext.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
-#include "diagnostics/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // transform it started at.
 #pragma once
 
-#include "render/Matrix.h"
+#include "core/Matrix.h"
 #include "world/EntityList.h"
 
 #include <btBulletDynamicsCommon.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/Model.h"
-#include "render/Matrix.h"
+#include "core/Matrix.h"
 
 struct Entity;
 

@@ -159,6 +159,16 @@ TEST_F(SdlEvents, InvalidUtf8TextGivesReplacementCharacters)
     EXPECT_EQ(messages[2].wParam, 0xFFFDu);
 }
 
+TEST_F(SdlEvents, OverlongFormsAndEncodedSurrogatesAreRefused)
+{
+    // A lenient decoder reads these as '/' and U+D800.
+    PushText("\xC0\xAF\xED\xA0\x80");
+    const std::vector<Message> messages = Drain();
+    ASSERT_EQ(messages.size(), 5u);
+    for (const Message& message : messages)
+        EXPECT_EQ(message.wParam, 0xFFFDu);
+}
+
 TEST(MessageQueue, KeepsOrderAcrossGrowth)
 {
     MessageQueue queue;

@@ -195,7 +195,7 @@ void SetViewport(float x, float y, float width, float height)
     glDepthRange(0.0, 1.0);
 }
 
-void Clear(const Color& color, float depth)
+void Clear(const Rgba& color, float depth)
 {
     glClearColor(color.r, color.g, color.b, color.a);
     glClearDepth(depth);

@@ -12,6 +12,8 @@
 //                 when the process gets SIGINT or SIGTERM
 // Alt held (or F10) makes the system variants of the key messages, as a
 // Windows keyboard does.
+#include "core/TextEncoding.h"
+#include "core/VirtualKeys.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlKeyCodes.h"
 #include "platform/sdl/SdlWindow.h"
@@ -21,7 +23,6 @@
 namespace Platform {
 namespace {
 
-constexpr uint16_t kVirtualKeyF10 = 0x79;
 constexpr int kWheelDeltaPerNotch = 120;
 
 Message MakeMessage(Window* window, uint32_t id, Uint32 timestamp)
@@ -35,7 +36,7 @@ Message MakeMessage(Window* window, uint32_t id, Uint32 timestamp)
 
 bool IsSystemKey(const SDL_KeyboardEvent& key, uint16_t code)
 {
-    return (key.keysym.mod & KMOD_ALT) != 0 || code == kVirtualKeyF10;
+    return (key.keysym.mod & KMOD_ALT) != 0 || code == VK_F10;
 }
 
 void PostKey(Window* window, MessageQueue& queue, const SDL_KeyboardEvent& key)
@@ -60,32 +61,12 @@ void PostKey(Window* window, MessageQueue& queue, const SDL_KeyboardEvent& key)
     queue.Post(keyDown);
 }
 
-// Decodes one UTF-8 sequence at `text`, advancing it; invalid bytes give
-// U+FFFD so that no byte is read twice or past the end.
-uint32_t NextCodePoint(const char*& text)
-{
-    const auto lead = static_cast<unsigned char>(*text++);
-    if (lead < 0x80)
-        return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0)
-        return 0xFFFD;
-    uint32_t codePoint = lead & (0x3F >> extra);
-    for (; extra > 0; --extra) {
-        const auto next = static_cast<unsigned char>(*text);
-        if ((next & 0xC0) != 0x80)
-            return 0xFFFD;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-        ++text;
-    }
-    return codePoint;
-}
-
 void PostText(Window* window, MessageQueue& queue, const SDL_TextInputEvent& input)
 {
-    for (const char* text = input.text; *text != '\0';) {
+    const std::string_view text(input.text);
+    for (size_t position = 0; position < text.size();) {
         Message character = MakeMessage(window, WM_CHAR, input.timestamp);
-        character.wParam = NextCodePoint(text);
+        character.wParam = DecodeUtf8(text, position);
         queue.Post(character);
     }
 }

@@ -1,6 +1,6 @@
 // Matrix constructions written out: left-handed look-to, field-of-view
 // perspective and orthographic projection, for row vectors.
-#include "render/Matrix.h"
+#include "core/Matrix.h"
 
 #include <cmath>
 

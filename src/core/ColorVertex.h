@@ -1,10 +1,8 @@
-// ColorVertex and Rgba: the one vertex format of the engine's geometry, and
-// a colour of four floats.
+// ColorVertex: the one vertex format of the engine's geometry, position and
+// colour, 28 bytes.
 #pragma once
 
-struct Rgba {
-    float r = 0, g = 0, b = 0, a = 0;
-};
+#include "core/Color.h"
 
 struct ColorVertex {
     float x, y, z;
@@ -16,5 +14,3 @@ inline ColorVertex MakeVertex(float x, float y, float z, const Rgba& c)
 {
     return {x, y, z, c.r, c.g, c.b, c.a};
 }
-
-inline constexpr Rgba kWhite{1, 1, 1, 1};

@@ -1,5 +1,5 @@
 // TextEncoding: UTF-8 conversions written out, independent of the C locale.
-#include "diagnostics/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <cstdint>
 
@@ -44,6 +44,23 @@ int SequenceLength(uint8_t lead)
     return 0;
 }
 
+struct ByteRange {
+    uint8_t low, high;
+};
+
+// The bytes that may follow a lead byte. The narrower ranges after E0, ED, F0
+// and F4 shut out overlong forms, encoded surrogates and values past U+10FFFF.
+ByteRange SecondByteRange(uint8_t lead)
+{
+    switch (lead) {
+    case 0xE0: return {0xA0, 0xBF};
+    case 0xED: return {0x80, 0x9F};
+    case 0xF0: return {0x90, 0xBF};
+    case 0xF4: return {0x80, 0x8F};
+    default: return {0x80, 0xBF};
+    }
+}
+
 } // namespace
 
 void AppendUtf8(std::string& out, std::wstring_view text)
@@ -60,24 +77,34 @@ std::string ToUtf8(std::wstring_view text)
     return out;
 }
 
+char32_t DecodeUtf8(std::string_view text, size_t& position)
+{
+    const auto lead = static_cast<uint8_t>(text[position++]);
+    const int length = SequenceLength(lead);
+    if (length == 1)
+        return lead;
+    if (length == 0)
+        return kReplacement;
+    char32_t c = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if (position >= text.size())
+            return kReplacement;
+        const auto next = static_cast<uint8_t>(text[position]);
+        const ByteRange allowed = k == 1 ? SecondByteRange(lead) : ByteRange{0x80, 0xBF};
+        if (next < allowed.low || next > allowed.high)
+            return kReplacement;
+        c = (c << 6) | (next & 0x3F);
+        ++position;
+    }
+    return c;
+}
+
 std::wstring FromUtf8(std::string_view text)
 {
     std::wstring out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        const int length = SequenceLength(lead);
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = length > 0 && i + length <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<uint8_t>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        valid = valid && IsScalarValue(c) && !(length == 3 && c < 0x800) && !(length == 4 && c < 0x10000);
-        out += static_cast<wchar_t>(valid ? c : kReplacement);
-        i += valid ? length : 1;
-    }
+    size_t position = 0;
+    while (position < text.size())
+        out += static_cast<wchar_t>(DecodeUtf8(text, position));
     return out;
 }
