@@ -27,7 +27,7 @@
 #include <vector>
 
 // Game-state codes stored in `gameState`.
-enum GameState : int {
+enum class GameState : int {
     Starting = 0,
     Loaded = 4,
     Playing = 17,
@@ -67,7 +67,7 @@ struct EngineContext {
     SpawnRegistry spawnRegistry;
 
     // Application shell.
-    int gameState = Starting;
+    GameState gameState = GameState::Starting;
     MessageQueue messages;
     int exitCode = 0;
     HRESULT lastResult = S_OK;

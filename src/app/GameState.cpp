@@ -11,7 +11,7 @@ void OnEscape(EngineContext& ctx)
     if (ctx.settings.Debug)
         PostQuitMessage(ctx.messages, 0);
     else
-        ctx.gameState = Exiting;
+        ctx.gameState = GameState::Exiting;
 }
 
 } // namespace
@@ -23,21 +23,21 @@ void UpdateGameState(EngineContext& ctx)
     const bool pause = ctx.keyboard.kPause().JustPressed() && consoleClosed;
 
     switch (ctx.gameState) {
-    case Playing:
+    case GameState::Playing:
         if (escape)
             OnEscape(ctx);
         else if (pause)
-            ctx.gameState = Paused;
+            ctx.gameState = GameState::Paused;
         break;
-    case Exiting:
+    case GameState::Exiting:
         if (escape)
             PostQuitMessage(ctx.messages, 0);
         break;
-    case Paused:
+    case GameState::Paused:
         if (escape)
             OnEscape(ctx);
         else if (pause)
-            ctx.gameState = Playing;
+            ctx.gameState = GameState::Playing;
         break;
     default:
         break;

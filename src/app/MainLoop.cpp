@@ -69,13 +69,13 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
         Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
     UpdateGameState(ctx);
 
-    if (ctx.gameState == Playing) {
+    if (ctx.gameState == GameState::Playing) {
         SetControlEnabled(ctx, !ctx.devConsole.open);
         AnimatePlatforms(ctx, dt);
         UpdatePlayer(ctx);
         StepSimulation(ctx, dt);
         UpdateCamera(ctx, dt);
-    } else if (ctx.gameState == Paused && !ctx.devConsole.open) {
+    } else if (ctx.gameState == GameState::Paused && !ctx.devConsole.open) {
         ctx.camera.controlEnabled = true;
         UpdateCamera(ctx, dt);
     }

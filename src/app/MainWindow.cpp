@@ -59,7 +59,7 @@ void OnDeveloperKey(EngineContext& ctx, uint64_t key)
 
 void CreateMainWindow(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Creating main window handle...");
+    Log(ctx, LineKind::Progress, true, L"Creating main window handle...");
     const Settings& s = ctx.settings;
     Platform::WindowDesc desc;
     desc.title = "Veltrane";
@@ -70,7 +70,7 @@ void CreateMainWindow(EngineContext& ctx)
     desc.borderless = s.Borderless;
     desc.fullscreen = s.Fullscreen;
     ctx.mainWindow = Platform::OpenWindow(desc);
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
 }
 
 int64_t WindowProc(EngineContext& ctx, const Message& message)

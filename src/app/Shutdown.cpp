@@ -10,11 +10,11 @@ namespace {
 
 void ReleaseFiles(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Releasing files...");
+    Log(ctx, LineKind::Progress, true, L"Releasing files...");
     ReleaseFonts(ctx);
     ReleaseModelImport(ctx);
-    Log(ctx, KindCompletion, false, L" done!\n");
-    Log(ctx, KindProgress, true, L"----> END OF DEBUG CONSOLE <----\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
+    Log(ctx, LineKind::Progress, true, L"----> END OF DEBUG CONSOLE <----\n");
     CloseLogFile(ctx);
 }
 
@@ -23,7 +23,7 @@ void ReleaseFiles(EngineContext& ctx)
 void ShutdownEngine(EngineContext& ctx)
 {
     ConsoleWrite(ctx, L"\n");
-    Log(ctx, KindProgress, true, L"Main loop terminated!\n");
+    Log(ctx, LineKind::Progress, true, L"Main loop terminated!\n");
     CleanD3D11(ctx); // logs its own "Cleaning D3D11... done!" line
     ReleaseFiles(ctx);
 }

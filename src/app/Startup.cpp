@@ -63,11 +63,11 @@ bool InitializeEngine(EngineContext& ctx)
     ctx.settings.Debug = ReadDebugSetting(IniFile::Load(kConfigPath));
     if (ctx.settings.Debug && !RunStep(ctx, CreateDebugMonitor(), Messages::kFatalDebugMonitor))
         return false;
-    Log(ctx, KindProgress, true, L"---> START OF DEBUG CONSOLE <---\n");
+    Log(ctx, LineKind::Progress, true, L"---> START OF DEBUG CONSOLE <---\n");
     LoadConfig(ctx);
     if (ctx.settings.Debug)
         EnableDebugTools(ctx);
-    ctx.gameState = Starting;
+    ctx.gameState = GameState::Starting;
     CreateMainWindow(ctx);
     Platform::ShowWindow(ctx.mainWindow);
 
@@ -77,9 +77,9 @@ bool InitializeEngine(EngineContext& ctx)
     }
 
     Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
-    ctx.gameState = Loaded;
-    Log(ctx, KindProgress, true, L"Entering main loop...\n");
+    ctx.gameState = GameState::Loaded;
+    Log(ctx, LineKind::Progress, true, L"Entering main loop...\n");
     ctx.camera.controlEnabled = true;
-    ctx.gameState = Playing;
+    ctx.gameState = GameState::Playing;
     return true;
 }

@@ -135,11 +135,11 @@ void ReadWindowKeys(EngineContext& ctx, const IniFile& ini, const Platform::Rect
     }
     if (s.WindowWidth == 0) {
         s.WindowWidth = desktopWidth;
-        Log(ctx, KindWarning, false, L"window width cannot be 0! defaulting to desktop resolution... ");
+        Log(ctx, LineKind::Warning, false, L"window width cannot be 0! defaulting to desktop resolution... ");
     }
     if (s.WindowHeight == 0) {
         s.WindowHeight = desktopHeight;
-        Log(ctx, KindWarning, false, L"window height cannot be 0! defaulting to desktop resolution... ");
+        Log(ctx, LineKind::Warning, false, L"window height cannot be 0! defaulting to desktop resolution... ");
     }
 }
 
@@ -162,11 +162,11 @@ void ReadResolutionKeys(EngineContext& ctx, const IniFile& ini)
     s.ResolutionY = ReadInt(ini, "display", "ResolutionY", s.WindowHeight);
     if (s.ResolutionX == 0) {
         s.ResolutionX = s.WindowWidth;
-        Log(ctx, KindWarning, false, L"device width cannot be 0! defaulting to window size... ");
+        Log(ctx, LineKind::Warning, false, L"device width cannot be 0! defaulting to window size... ");
     }
     if (s.ResolutionY == 0) {
         s.ResolutionY = s.WindowHeight;
-        Log(ctx, KindWarning, false, L"device height cannot be 0! defaulting to window size... ");
+        Log(ctx, LineKind::Warning, false, L"device height cannot be 0! defaulting to window size... ");
     }
     s.screenBottom = static_cast<float>(-(s.ResolutionY * 0.5));
     s.screenTop = static_cast<float>(s.ResolutionY * 0.5);
@@ -183,7 +183,7 @@ bool ReadDebugSetting(const IniFile& ini)
 
 void LoadConfig(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Loading config files...");
+    Log(ctx, LineKind::Progress, true, L"Loading config files...");
     const IniFile ini = IniFile::Load(kConfigPath);
     ctx.settings.Fullscreen = ReadInt(ini, "display", "Fullscreen", 0) != 0;
     ReadWindowKeys(ctx, ini, Platform::DesktopRect());
@@ -191,5 +191,5 @@ void LoadConfig(EngineContext& ctx)
     ReadResolutionKeys(ctx, ini);
     for (const KeySpec& spec : kRemainingKeys)
         ReadKey(ini, spec, ctx.settings);
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
 }

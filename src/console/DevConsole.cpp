@@ -10,11 +10,12 @@ constexpr uint8_t kLastPrefixedKind = 5;
 
 } // namespace
 
-void DevConsole::AddLine(uint8_t kind, std::wstring_view text)
+void DevConsole::AddLine(LineKind kind, std::wstring_view text)
 {
+    const auto code = static_cast<uint8_t>(kind);
     wchar_t prefixText[] = L"&#00";
-    prefixText[3] = static_cast<wchar_t>(L'0' + kind);
-    const std::wstring_view prefix = kind <= kLastPrefixedKind ? std::wstring_view(prefixText) : std::wstring_view();
+    prefixText[3] = static_cast<wchar_t>(L'0' + code);
+    const std::wstring_view prefix = code <= kLastPrefixedKind ? std::wstring_view(prefixText) : std::wstring_view();
 
     for (size_t end = text.find(L'\n'); end != std::wstring_view::npos; end = text.find(L'\n')) {
         pending.append(prefix).append(text.substr(0, end));

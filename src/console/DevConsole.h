@@ -6,6 +6,7 @@
 // stored text.
 #pragma once
 
+#include "core/LineKind.h"
 #include "platform/Messages.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct DevConsole {
     float scroll = 0.0f;             // whole part: index of the first line drawn
 
     // Takes one piece of text with its line kind.
-    void AddLine(uint8_t kind, std::wstring_view text);
+    void AddLine(LineKind kind, std::wstring_view text);
     // A key-down while the console is open: line editing.
     void OnKeyDown(EngineContext& ctx, const Message& message);
     // Slides the console and queues its drawing; once per frame.

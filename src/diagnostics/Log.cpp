@@ -41,7 +41,7 @@ void CloseLogFile(EngineContext& ctx)
     ctx.logFile.close();
 }
 
-HRESULT Log(EngineContext& ctx, uint8_t kind, bool timestamped, std::wstring_view text)
+HRESULT Log(EngineContext& ctx, LineKind kind, bool timestamped, std::wstring_view text)
 {
     char stampBuffer[16];
     const std::string_view stamp = TimeStamp(stampBuffer);
@@ -63,7 +63,7 @@ HRESULT LogError(EngineContext& ctx, HRESULT code)
 {
     std::swprintf(ctx.messageText, std::size(ctx.messageText), L"ERROR: 0x%X\n",
                   static_cast<unsigned>(code));
-    return Log(ctx, KindError, false, ctx.messageText);
+    return Log(ctx, LineKind::Error, false, ctx.messageText);
 }
 
 HRESULT ConsoleWrite(EngineContext& ctx, std::wstring_view text)

@@ -6,6 +6,7 @@
 // line is usually a stamped "Doing something..." then an unstamped " done!\n".
 #pragma once
 
+#include "core/LineKind.h"
 #include "platform/StatusCodes.h"
 
 #include <cstdint>
@@ -13,22 +14,13 @@
 
 struct EngineContext;
 
-// The colour code every logged or console text carries.
-enum LineKind : uint8_t {
-    KindProgress = 0,
-    KindCompletion = 1,
-    KindError = 2,
-    KindWarning = 3,
-    KindHardware = 4,
-    KindNotable = 5,
-};
 
 // Opens log.txt in the working directory, truncating it. When that fails the
 // stream stays in its failed state and file output is silently lost.
 void OpenLogFile(EngineContext& ctx);
 void CloseLogFile(EngineContext& ctx);
 
-HRESULT Log(EngineContext& ctx, uint8_t kind, bool timestamped, std::wstring_view text);
+HRESULT Log(EngineContext& ctx, LineKind kind, bool timestamped, std::wstring_view text);
 // "ERROR: 0x%X\n", kind 2, no stamp: it continues the progress line before it.
 HRESULT LogError(EngineContext& ctx, HRESULT code);
 // Debug monitor only; 0 when Debug is off or the write succeeded.

@@ -7,30 +7,30 @@
 
 void InputButton::Press()
 {
-    if (state == Inactive || state == Held)
+    if (state == ButtonState::Inactive || state == ButtonState::Held)
         return;
-    state = Pressed;
+    state = ButtonState::Pressed;
     pressTime = static_cast<int32_t>(Platform::MillisecondsSinceStart());
 }
 
 void InputButton::Release()
 {
-    if (state != Inactive)
-        state = Released;
+    if (state != ButtonState::Inactive)
+        state = ButtonState::Released;
 }
 
 void InputButton::ReleasePolled()
 {
-    if (state == Pressed || state == Held)
-        state = Released;
+    if (state == ButtonState::Pressed || state == ButtonState::Held)
+        state = ButtonState::Released;
 }
 
 void InputButton::EndFrame()
 {
-    if (state == Pressed) {
-        state = Held;
-    } else if (state == Released) {
-        state = Up;
+    if (state == ButtonState::Pressed) {
+        state = ButtonState::Held;
+    } else if (state == ButtonState::Released) {
+        state = ButtonState::Up;
         pressTime = -1;
     }
 }

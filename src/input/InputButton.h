@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-enum ButtonState : uint8_t {
+enum class ButtonState : uint8_t {
     Inactive = 0, // device absent: Press and Release leave it unchanged
     Up = 1,
     Pressed = 2,  // went down during the current frame
@@ -16,15 +16,15 @@ enum ButtonState : uint8_t {
     Released = 4, // went up during the current frame
 };
 
-enum InputDeviceKind : uint8_t {
-    KeyboardDevice = 0,
-    MouseDevice = 1,
-    ControllerDevice = 2,
+enum class InputDeviceKind : uint8_t {
+    Keyboard = 0,
+    Mouse = 1,
+    Controller = 2,
 };
 
 struct InputButton {
-    uint8_t state = Up;
-    uint8_t device = KeyboardDevice;
+    ButtonState state = ButtonState::Up;
+    InputDeviceKind device = InputDeviceKind::Keyboard;
     int32_t pressTime = 0;
     std::string name;
     uint16_t code = 0;      // virtual-key code, mouse release flag or controller mask
@@ -36,6 +36,6 @@ struct InputButton {
     void EndFrame();
     void Assign(uint16_t newCode, std::string newName);
 
-    bool IsDown() const { return state > Up; }
-    bool JustPressed() const { return state == Pressed; }
+    bool IsDown() const { return state > ButtonState::Up; }
+    bool JustPressed() const { return state == ButtonState::Pressed; }
 };

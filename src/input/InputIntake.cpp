@@ -19,7 +19,7 @@ HRESULT InitInput(EngineContext& ctx)
 
 HRESULT RegisterInputDevices(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Initializing RID objects...");
+    Log(ctx, LineKind::Progress, true, L"Initializing RID objects...");
     const int error = Platform::RegisterInputDevices(ctx.mainWindow);
     if (error != 0) {
         const HRESULT status = HRESULT_FROM_WIN32(error);
@@ -27,7 +27,7 @@ HRESULT RegisterInputDevices(EngineContext& ctx)
         return status;
     }
     ProbeControllers(ctx);
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 

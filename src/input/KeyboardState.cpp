@@ -24,7 +24,7 @@ void BindAction(InputButton& key, int32_t setting)
 InputButton MouseButton(uint16_t releaseFlag, uint16_t pressFlag, const char* name)
 {
     InputButton button;
-    button.device = MouseDevice;
+    button.device = InputDeviceKind::Mouse;
     button.pressTime = -1;
     button.Assign(releaseFlag, name);
     button.pressMask = pressFlag;

@@ -36,10 +36,10 @@ void RecordAdapter(EngineContext& ctx, const Platform::AdapterFacts& facts)
     const size_t length = std::min(description.size(), std::size(adapter.adapterDescription) - 1);
     std::wmemcpy(adapter.adapterDescription, description.data(), length);
     adapter.adapterDescription[length] = L'\0';
-    Log(ctx, KindHardware, true, L"> " + std::wstring(adapter.adapterDescription) + L"\n");
+    Log(ctx, LineKind::Hardware, true, L"> " + std::wstring(adapter.adapterDescription) + L"\n");
 
     adapter.videoMemory = static_cast<int32_t>(facts.dedicatedVideoMemory >> 20);
-    Log(ctx, KindHardware, true, L"> " + std::to_wstring(adapter.videoMemory) + L"MB / ");
+    Log(ctx, LineKind::Hardware, true, L"> " + std::to_wstring(adapter.videoMemory) + L"MB / ");
 }
 
 // Every mode of the desktop's size with a known rate: the last one wins.
@@ -51,7 +51,7 @@ void RecordRefreshRate(EngineContext& ctx, const std::vector<Platform::DisplayMo
             continue;
         ctx.renderer.adapter.refreshNumerator = mode.refreshNumerator;
         ctx.renderer.adapter.refreshDenominator = mode.refreshDenominator;
-        Log(ctx, KindHardware, false, std::to_wstring(mode.refreshNumerator / mode.refreshDenominator) + L"Hz\n");
+        Log(ctx, LineKind::Hardware, false, std::to_wstring(mode.refreshNumerator / mode.refreshDenominator) + L"Hz\n");
     }
 }
 
@@ -70,7 +70,7 @@ void ForgetDeviceObjects(RendererState& renderer)
 
 HRESULT EnumerateHardware(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Enumerating hardware...\n");
+    Log(ctx, LineKind::Progress, true, L"Enumerating hardware...\n");
     Platform::AdapterFacts facts;
     const HRESULT adapterStatus = Platform::QueryAdapter(ctx.mainWindow, facts);
     if (!CheckStep(ctx, adapterStatus, AdapterMessage(adapterStatus)))
@@ -90,13 +90,13 @@ HRESULT EnumerateHardware(EngineContext& ctx)
     const int memoryError = Platform::TotalPhysicalMemory(ctx.renderer.totalPhysicalMemory);
     if (!CheckStep(ctx, HRESULT_FROM_WIN32(memoryError), Messages::kMemoryInfo))
         return ctx.lastResult;
-    Log(ctx, KindCompletion, true, L"done!\n");
+    Log(ctx, LineKind::Completion, true, L"done!\n");
     return S_OK;
 }
 
 HRESULT InitializeD3D11(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Initializing D3D11...");
+    Log(ctx, LineKind::Progress, true, L"Initializing D3D11...");
     const Settings& s = ctx.settings;
     const Platform::SwapChainDesc swapChain{s.ResolutionX, s.ResolutionY, s.VSync};
     if (!CheckStep(ctx, Platform::CreateSwapChain(ctx.mainWindow, swapChain), Messages::kSwapchain) ||
@@ -109,9 +109,9 @@ HRESULT InitializeD3D11(EngineContext& ctx)
     Platform::SetRasterizerState();
     Platform::SetViewport(0.0f, 0.0f, static_cast<float>(s.ResolutionX), static_cast<float>(s.ResolutionY));
     Platform::SetBlendState();
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
     if (s.VSync && !Platform::SwapIntervalApplied())
-        Log(ctx, KindWarning, true, L"VSync could not be set on this display.\n");
+        Log(ctx, LineKind::Warning, true, L"VSync could not be set on this display.\n");
     return S_OK;
 }
 
@@ -135,9 +135,9 @@ void PresentFrame(EngineContext& ctx)
 
 void CleanD3D11(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Cleaning D3D11...");
+    Log(ctx, LineKind::Progress, true, L"Cleaning D3D11...");
     Platform::LeaveFullscreen(ctx.mainWindow);
     Platform::ReleaseDevice();
     ForgetDeviceObjects(ctx.renderer);
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
 }

@@ -40,7 +40,7 @@ void SeedCameraSmoothers(Camera& camera)
 
 HRESULT LoadStartingGraphics(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Loading starting graphics...");
+    Log(ctx, LineKind::Progress, true, L"Loading starting graphics...");
     RendererState& r = ctx.renderer;
     if (!CheckStep(ctx, Platform::CreateBuffer(Platform::BufferBinding::Constant, sizeof(SceneConstants),
                                                r.SceneConstantBuffer),
@@ -53,7 +53,7 @@ HRESULT LoadStartingGraphics(EngineContext& ctx)
     Platform::BindConstantBuffer(r.SceneConstantBuffer);
     SetStartingTransforms(ctx);
     SeedCameraSmoothers(ctx.camera);
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 

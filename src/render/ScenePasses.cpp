@@ -46,9 +46,9 @@ constexpr std::array<uint32_t, 36> kBoxIndices{0, 3, 2, 0, 2, 1, 0, 4, 7, 0, 7, 
 
 Rgba EntityColor(const Entity& entity)
 {
-    if (entity.kind == KindWall)
+    if (entity.kind == EntityKind::Wall)
         return kWhite;
-    if (entity.kind == KindPlatform)
+    if (entity.kind == EntityKind::Platform)
         return kPlatformColor;
     switch (entity.body->getActivationState()) {
     case ACTIVE_TAG: return kActiveColor;
@@ -134,7 +134,7 @@ void WorldPass(EngineContext& ctx)
         return;
     Platform::SetDepthState(DepthOnState);
     for (const Entity* entity : ctx.entityList) {
-        if (entity->kind == KindPlayer)
+        if (entity->kind == EntityKind::Player)
             continue;
         ctx.ObjectMatrix = entity->GetWorldMatrix();
         const btVector3& d = entity->dimensions;
@@ -157,14 +157,14 @@ void GameStatePass(EngineContext& ctx)
     Platform::SetDepthState(DepthOffState);
     const Settings& s = ctx.settings;
     switch (ctx.gameState) {
-    case Playing:
+    case GameState::Playing:
         ctx.pausePulse = 0.0;
         break;
-    case Exiting:
+    case GameState::Exiting:
         FillRect2D(ctx, static_cast<float>(s.ResolutionX), static_cast<float>(s.ResolutionY), s.screenLeft,
                    s.screenTop, ctx.renderer.plainProgram, kExitDim, kWhite);
         break;
-    case Paused: {
+    case GameState::Paused: {
         const auto alpha = static_cast<uint32_t>(static_cast<int>(255.0 * std::sin(ctx.pausePulse)));
         QueueText(ctx, ctx.ArialText, kPausedTextSize, s.screenRight, L"GAME PAUSED", kPausedTextY,
                   0x00FFFFFFu + (alpha << 24), kTextCentred);

@@ -32,7 +32,7 @@ bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message, const 
     if (CheckStep(ctx, status, message))
         return true;
     if (!compilerMessages.empty())
-        Log(ctx, KindError, false, FromUtf8(compilerMessages) + L"\n");
+        Log(ctx, LineKind::Error, false, FromUtf8(compilerMessages) + L"\n");
     return false;
 }
 
@@ -40,13 +40,13 @@ bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message, const 
 
 HRESULT LoadShaders(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Loading shaders...");
+    Log(ctx, LineKind::Progress, true, L"Loading shaders...");
     RendererState& r = ctx.renderer;
     if (!LoadShaderProgram(ctx, r.mainProgram, kMainStride, kProgramCapacity, L"main") ||
         !LoadShaderProgram(ctx, r.testProgram, kColorVertexStride, kProgramCapacity, L"test") ||
         !LoadShaderProgram(ctx, r.plainProgram, kColorVertexStride, kProgramCapacity, L"plain"))
         return ctx.lastResult;
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 

@@ -46,15 +46,15 @@ void AnalyzeLayout(TextLayer& layer, const TextLayout& layout, float x, float y,
 
 HRESULT LoadFonts(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Loading fonts...");
+    Log(ctx, LineKind::Progress, true, L"Loading fonts...");
     std::vector<std::wstring> found; // what the system gave for each family
     if (const HRESULT status = CreateLayer(ctx, ctx.ArialText, L"Arial", found); FAILED(status))
         return status;
     if (const HRESULT status = CreateLayer(ctx, ctx.ConsolasText, L"Consolas", found); FAILED(status))
         return status;
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
     for (const std::wstring& description : found)
-        Log(ctx, KindHardware, true, L"> " + description + L"\n");
+        Log(ctx, LineKind::Hardware, true, L"> " + description + L"\n");
     return S_OK;
 }
 

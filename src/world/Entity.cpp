@@ -9,26 +9,26 @@ constexpr float kWallSweptSphereRadius = 0.03f;
 
 // Collision flags, activation and the rest that a kind implies; set after the
 // body is built and before it joins the world.
-void ApplyKind(btRigidBody& body, int kind)
+void ApplyKind(btRigidBody& body, EntityKind kind)
 {
     switch (kind) {
-    case KindGround:
+    case EntityKind::Ground:
         body.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         break;
-    case KindWall:
+    case EntityKind::Wall:
         body.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         body.setCcdMotionThreshold(kWallMotionThreshold);
         body.setCcdSweptSphereRadius(kWallSweptSphereRadius);
         break;
-    case KindPlatform:
+    case EntityKind::Platform:
         body.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setActivationState(DISABLE_DEACTIVATION);
         break;
-    case KindCameraSphere:
+    case EntityKind::CameraSphere:
         body.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
         body.setActivationState(DISABLE_DEACTIVATION);
         break;
-    case KindPlayer:
+    case EntityKind::Player:
         body.setFriction(0.0f);
         body.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
         body.setActivationState(DISABLE_DEACTIVATION);
@@ -39,7 +39,7 @@ void ApplyKind(btRigidBody& body, int kind)
     }
 }
 
-std::unique_ptr<Entity> BuildEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+std::unique_ptr<Entity> BuildEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                     const btVector3& position, const btVector3* givenInertia,
                                     btDiscreteDynamicsWorld* world)
 {
@@ -113,25 +113,25 @@ void Entity::ResetToStart()
     body->activate();
 }
 
-std::unique_ptr<btCollisionShape> CreateShape(int shapeType, const btVector3& dimensions)
+std::unique_ptr<btCollisionShape> CreateShape(ShapeType shapeType, const btVector3& dimensions)
 {
     switch (shapeType) {
-    case ShapePlane: return std::make_unique<btStaticPlaneShape>(dimensions, kPlaneConstant);
-    case ShapeBox: return std::make_unique<btBoxShape>(dimensions);
-    case ShapeSphere: return std::make_unique<btSphereShape>(dimensions.x());
-    case ShapeCylinder: return std::make_unique<btCylinderShape>(dimensions);
-    case ShapeCapsule: return std::make_unique<btCapsuleShape>(dimensions.x(), dimensions.y());
+    case ShapeType::Plane: return std::make_unique<btStaticPlaneShape>(dimensions, kPlaneConstant);
+    case ShapeType::Box: return std::make_unique<btBoxShape>(dimensions);
+    case ShapeType::Sphere: return std::make_unique<btSphereShape>(dimensions.x());
+    case ShapeType::Cylinder: return std::make_unique<btCylinderShape>(dimensions);
+    case ShapeType::Capsule: return std::make_unique<btCapsuleShape>(dimensions.x(), dimensions.y());
     default: return nullptr;
     }
 }
 
-std::unique_ptr<Entity> CreateEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btVector3& position, btDiscreteDynamicsWorld* world)
 {
     return BuildEntity(kind, shapeType, mass, dimensions, position, nullptr, world);
 }
 
-std::unique_ptr<Entity> CreateEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btVector3& position, const btVector3& localInertia,
                                      btDiscreteDynamicsWorld* world)
 {

@@ -11,21 +11,22 @@
 #include <memory>
 
 // What an entity is for; decides its collision flags and activation.
-enum EntityKind : int {
-    KindGround = 1,
-    KindWall = 2,
-    KindPlatform = 3,
-    KindCube = 4,
-    KindCameraSphere = 8,
-    KindPlayer = 20,
+enum class EntityKind : int {
+    None = 0,
+    Ground = 1,
+    Wall = 2,
+    Platform = 3,
+    Cube = 4,
+    CameraSphere = 8,
+    Player = 20,
 };
 
-enum ShapeType : int {
-    ShapePlane = 0,    // normal (x, y, z), plane constant 1
-    ShapeBox = 1,      // half extents
-    ShapeSphere = 2,   // radius x
-    ShapeCylinder = 3, // half extents, axis Y
-    ShapeCapsule = 4,  // radius x, height y, axis Y
+enum class ShapeType : int {
+    Plane = 0,    // normal (x, y, z), plane constant 1
+    Box = 1,      // half extents
+    Sphere = 2,   // radius x
+    Cylinder = 3, // half extents, axis Y
+    Capsule = 4,  // radius x, height y, axis Y
 };
 
 ATTRIBUTE_ALIGNED16(struct) Entity {
@@ -46,20 +47,20 @@ ATTRIBUTE_ALIGNED16(struct) Entity {
     btVector3 localInertia{0, 0, 0};
     std::unique_ptr<btRigidBody> body;
     btTransform startTransform;
-    int kind = 0;
-    int shapeType = 0;
+    EntityKind kind = EntityKind::None;
+    ShapeType shapeType = ShapeType::Plane;
     float mass = 0.0f;
     btVector3 dimensions{0, 0, 0};
 };
 
 // A shape from its code and dimensions; null for codes outside 0 to 4.
-std::unique_ptr<btCollisionShape> CreateShape(int shapeType, const btVector3& dimensions);
+std::unique_ptr<btCollisionShape> CreateShape(ShapeType shapeType, const btVector3& dimensions);
 
 // Builds the shape, the body (inertia computed from the shape at this mass)
 // and adds it to the world. Null, and nothing added, for a bad shape code.
-std::unique_ptr<Entity> CreateEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btVector3& position, btDiscreteDynamicsWorld* world);
 // The same with the local inertia given.
-std::unique_ptr<Entity> CreateEntity(int kind, int shapeType, float mass, const btVector3& dimensions,
+std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btVector3& position, const btVector3& localInertia,
                                      btDiscreteDynamicsWorld* world);

@@ -15,13 +15,13 @@ constexpr float kCameraSphereMass = 0.0f;
 void CreateFirstEntities(EngineContext& ctx)
 {
     btDiscreteDynamicsWorld* world = ctx.dynamicsWorld->world.get();
-    AddEntity(ctx, CreateEntity(KindGround, ShapePlane, kGroundMass, btVector3(0, 1, 0), btVector3(0, -1, 0),
+    AddEntity(ctx, CreateEntity(EntityKind::Ground, ShapeType::Plane, kGroundMass, btVector3(0, 1, 0), btVector3(0, -1, 0),
                                 btVector3(0, 0, 0), world));
-    ctx.player.entity = AddEntity(ctx, CreateEntity(KindPlayer, ShapeCylinder, kPlayerMass, btVector3(0.1f, 0.3f, 0.1f),
+    ctx.player.entity = AddEntity(ctx, CreateEntity(EntityKind::Player, ShapeType::Cylinder, kPlayerMass, btVector3(0.1f, 0.3f, 0.1f),
                                                     btVector3(1, 0.3f, -1), world));
     ctx.cameraTargetIndex = static_cast<int>(ctx.entityList.size()) - 1;
     ctx.camera.cameraSphere = ctx.dynamicsWorld->Keep(
-        CreateEntity(KindCameraSphere, ShapeSphere, kCameraSphereMass, btVector3(0.1f, 0, 0), btVector3(0, -1, 0), world));
+        CreateEntity(EntityKind::CameraSphere, ShapeType::Sphere, kCameraSphereMass, btVector3(0.1f, 0, 0), btVector3(0, -1, 0), world));
 }
 
 } // namespace
@@ -57,7 +57,7 @@ Entity* PhysicsWorld::Keep(std::unique_ptr<Entity> entity)
 
 HRESULT InitPhysics(EngineContext& ctx)
 {
-    Log(ctx, KindProgress, true, L"Initializing physics...");
+    Log(ctx, LineKind::Progress, true, L"Initializing physics...");
     ctx.dynamicsWorld = std::make_unique<PhysicsWorld>();
     btDiscreteDynamicsWorld& world = *ctx.dynamicsWorld->world;
     world.setGravity(btVector3(0, -10, 0));
@@ -65,7 +65,7 @@ HRESULT InitPhysics(EngineContext& ctx)
     CreateFirstEntities(ctx);
     RegisterSpawnable(ctx.spawnRegistry, L"test", &SpawnBuiltinObject);
     RegisterSpawnable(ctx.spawnRegistry, L"cube", &SpawnBuiltinObject);
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 

@@ -25,7 +25,7 @@ bool SpawnObjects(EngineContext& ctx, int32_t quantity, float x, float y, float 
     const auto entry = std::find_if(ctx.spawnRegistry.begin(), ctx.spawnRegistry.end(),
                                     [&](const SpawnableType& type) { return type.objectId == objectId; });
     if (entry == ctx.spawnRegistry.end()) {
-        ctx.devConsole.AddLine(KindWarning, L"Unrecognized object id: '" + objectId + L"'\n");
+        ctx.devConsole.AddLine(LineKind::Warning, L"Unrecognized object id: '" + objectId + L"'\n");
         return false;
     }
     bool handled = false;
@@ -38,12 +38,12 @@ bool SpawnBuiltinObject(EngineContext& ctx, std::wstring objectId, float x, floa
 {
     if (objectId == L"cube") {
         const btVector3 halfExtents(kCubeHalfExtent, kCubeHalfExtent, kCubeHalfExtent);
-        AddEntity(ctx, CreateEntity(KindCube, ShapeBox, kCubeMass, halfExtents, btVector3(x, y, z),
+        AddEntity(ctx, CreateEntity(EntityKind::Cube, ShapeType::Box, kCubeMass, halfExtents, btVector3(x, y, z),
                                     ctx.dynamicsWorld->world.get()));
         return true;
     }
     if (objectId == L"test") {
-        ctx.devConsole.AddLine(KindCompletion, L"callback test\n");
+        ctx.devConsole.AddLine(LineKind::Completion, L"callback test\n");
         return true;
     }
     return false;

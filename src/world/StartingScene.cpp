@@ -19,24 +19,24 @@ const btVector3 kPlatformHalfExtents(0.45f, 0.15f, 0.45f);
 const btVector3 kCubeHalfExtents(0.3f, 0.3f, 0.3f);
 constexpr float kCubeMass = 10.0f;
 
-void AddStatic(EngineContext& ctx, int kind, const btVector3& halfExtents, const btVector3& position)
+void AddStatic(EngineContext& ctx, EntityKind kind, const btVector3& halfExtents, const btVector3& position)
 {
-    AddEntity(ctx, CreateEntity(kind, ShapeBox, 0.0f, halfExtents, position, kNoInertia, ctx.dynamicsWorld->world.get()));
+    AddEntity(ctx, CreateEntity(kind, ShapeType::Box, 0.0f, halfExtents, position, kNoInertia, ctx.dynamicsWorld->world.get()));
 }
 
 void AddCube(EngineContext& ctx, const btVector3& position)
 {
-    AddEntity(ctx, CreateEntity(KindCube, ShapeBox, kCubeMass, kCubeHalfExtents, position, ctx.dynamicsWorld->world.get()));
+    AddEntity(ctx, CreateEntity(EntityKind::Cube, ShapeType::Box, kCubeMass, kCubeHalfExtents, position, ctx.dynamicsWorld->world.get()));
 }
 
 } // namespace
 
 void BuildStartingScene(EngineContext& ctx)
 {
-    AddStatic(ctx, KindWall, btVector3(0.3f, 2.0f, 5.0f), btVector3(-3, 1, -1));
-    AddStatic(ctx, KindPlatform, kPlatformHalfExtents, btVector3(0, 0.5f, 0));
-    AddStatic(ctx, KindPlatform, kPlatformHalfExtents, btVector3(3, 1, 0));
-    AddStatic(ctx, KindPlatform, kPlatformHalfExtents, btVector3(3, 2, 2));
+    AddStatic(ctx, EntityKind::Wall, btVector3(0.3f, 2.0f, 5.0f), btVector3(-3, 1, -1));
+    AddStatic(ctx, EntityKind::Platform, kPlatformHalfExtents, btVector3(0, 0.5f, 0));
+    AddStatic(ctx, EntityKind::Platform, kPlatformHalfExtents, btVector3(3, 1, 0));
+    AddStatic(ctx, EntityKind::Platform, kPlatformHalfExtents, btVector3(3, 2, 2));
     AddCube(ctx, btVector3(0, 6, 0));
     AddCube(ctx, btVector3(0, 40, 0));
     AddCube(ctx, btVector3(0, 80, 0));

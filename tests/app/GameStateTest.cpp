@@ -8,11 +8,11 @@ namespace {
 enum Keys : unsigned { None = 0, Esc = 1, Pause = 2, Console = 4 };
 
 struct StateCase {
-    int state;
+    GameState state;
     unsigned keys;
     bool debug;
     bool consoleOpen;
-    int expectedState;
+    GameState expectedState;
     bool expectQuit;
     bool expectConsoleOpen;
 };
@@ -29,15 +29,15 @@ bool QuitPosted(EngineContext& ctx)
 
 void PrintTo(const StateCase& c, std::ostream* out)
 {
-    *out << "state " << c.state << " keys " << c.keys << " -> " << c.expectedState;
+    *out << "state " << static_cast<int>(c.state) << " keys " << c.keys << " -> " << static_cast<int>(c.expectedState);
 }
 
 std::string CaseName(const testing::TestParamInfo<StateCase>& info)
 {
     const StateCase& c = info.param;
-    const std::string state = c.state == Playing  ? "Playing"
-                              : c.state == Paused ? "Paused"
-                              : c.state == Exiting ? "Exiting"
+    const std::string state = c.state == GameState::Playing  ? "Playing"
+                              : c.state == GameState::Paused ? "Paused"
+                              : c.state == GameState::Exiting ? "Exiting"
                                                    : "Starting";
     std::string keys = c.keys == None ? "NoKey" : "";
     if (c.keys & Esc) keys += "Esc";
@@ -77,42 +77,42 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GameStateCases,
     testing::Values(
         // state    keys           debug  console  -> state   quit   console
-        StateCase{Playing, None, false, false, Playing, false, false},
-        StateCase{Playing, Esc, false, false, Exiting, false, false},
-        StateCase{Playing, Esc, true, false, Playing, true, false},
-        StateCase{Playing, Esc, true, true, Playing, false, true},
-        StateCase{Playing, Pause, false, false, Paused, false, false},
-        StateCase{Playing, Pause, true, true, Playing, false, true},
-        StateCase{Playing, Esc | Pause, false, false, Exiting, false, false},
-        StateCase{Playing, Esc | Pause, true, false, Playing, true, false},
-        StateCase{Exiting, Esc, false, false, Exiting, true, false},
-        StateCase{Exiting, Esc, true, false, Exiting, true, false},
-        StateCase{Exiting, Pause, false, false, Exiting, false, false},
-        StateCase{Exiting, Esc, true, true, Exiting, false, true},
-        StateCase{Paused, Pause, false, false, Playing, false, false},
-        StateCase{Paused, Esc, false, false, Exiting, false, false},
-        StateCase{Paused, Esc, true, false, Paused, true, false},
-        StateCase{Paused, Esc | Pause, false, false, Exiting, false, false},
-        StateCase{Paused, Pause, true, true, Paused, false, true},
+        StateCase{GameState::Playing, None, false, false, GameState::Playing, false, false},
+        StateCase{GameState::Playing, Esc, false, false, GameState::Exiting, false, false},
+        StateCase{GameState::Playing, Esc, true, false, GameState::Playing, true, false},
+        StateCase{GameState::Playing, Esc, true, true, GameState::Playing, false, true},
+        StateCase{GameState::Playing, Pause, false, false, GameState::Paused, false, false},
+        StateCase{GameState::Playing, Pause, true, true, GameState::Playing, false, true},
+        StateCase{GameState::Playing, Esc | Pause, false, false, GameState::Exiting, false, false},
+        StateCase{GameState::Playing, Esc | Pause, true, false, GameState::Playing, true, false},
+        StateCase{GameState::Exiting, Esc, false, false, GameState::Exiting, true, false},
+        StateCase{GameState::Exiting, Esc, true, false, GameState::Exiting, true, false},
+        StateCase{GameState::Exiting, Pause, false, false, GameState::Exiting, false, false},
+        StateCase{GameState::Exiting, Esc, true, true, GameState::Exiting, false, true},
+        StateCase{GameState::Paused, Pause, false, false, GameState::Playing, false, false},
+        StateCase{GameState::Paused, Esc, false, false, GameState::Exiting, false, false},
+        StateCase{GameState::Paused, Esc, true, false, GameState::Paused, true, false},
+        StateCase{GameState::Paused, Esc | Pause, false, false, GameState::Exiting, false, false},
+        StateCase{GameState::Paused, Pause, true, true, GameState::Paused, false, true},
         // The console toggles in every state, after any change of this call.
-        StateCase{Playing, Console, true, false, Playing, false, true},
-        StateCase{Playing, Console, true, true, Playing, false, false},
-        StateCase{Playing, Pause | Console, true, false, Paused, false, true},
-        StateCase{Exiting, Console, true, false, Exiting, false, true},
-        StateCase{Playing, Console, false, false, Playing, false, false},
-        StateCase{Starting, Esc | Pause, false, false, Starting, false, false}),
+        StateCase{GameState::Playing, Console, true, false, GameState::Playing, false, true},
+        StateCase{GameState::Playing, Console, true, true, GameState::Playing, false, false},
+        StateCase{GameState::Playing, Pause | Console, true, false, GameState::Paused, false, true},
+        StateCase{GameState::Exiting, Console, true, false, GameState::Exiting, false, true},
+        StateCase{GameState::Playing, Console, false, false, GameState::Playing, false, false},
+        StateCase{GameState::Starting, Esc | Pause, false, false, GameState::Starting, false, false}),
     CaseName);
 
 TEST(GameState, HeldOrReleasedKeysDoNotAct)
 {
     EngineContext ctx;
-    ctx.gameState = Playing;
+    ctx.gameState = GameState::Playing;
     ctx.keyboard.Escape().Press();
     ctx.keyboard.Escape().EndFrame(); // Held
     ctx.keyboard.kPause().Press();
     ctx.keyboard.kPause().Release(); // pressed and released in one intake
     UpdateGameState(ctx);
-    EXPECT_EQ(ctx.gameState, Playing);
+    EXPECT_EQ(ctx.gameState, GameState::Playing);
 }
 
 } // namespace

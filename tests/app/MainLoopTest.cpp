@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         StartWorld(ctx);
-        ctx.gameState = Playing;
+        ctx.gameState = GameState::Playing;
         clock.tickSource = &Ticks;
     }
 
@@ -57,7 +57,7 @@ TEST_F(MainLoop, EscapeTwiceWithDebugOffEndsTheGame)
 {
     ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYDOWN));
     ASSERT_TRUE(RunFrame(ctx, clock));
-    EXPECT_EQ(ctx.gameState, Exiting);
+    EXPECT_EQ(ctx.gameState, GameState::Exiting);
     ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYUP));
     ASSERT_TRUE(RunFrame(ctx, clock));
     ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYDOWN));
@@ -88,7 +88,7 @@ TEST_F(MainLoop, UpdateStepCopiesFrameTimeAndSetsControlByConsole)
 
 TEST_F(MainLoop, PausedLeavesOnlyTheCameraInControl)
 {
-    ctx.gameState = Paused;
+    ctx.gameState = GameState::Paused;
     ctx.player.controlEnabled = false;
     ctx.camera.controlEnabled = false;
     RunFrame(ctx, clock);
@@ -101,7 +101,7 @@ TEST_F(MainLoop, EndOfFrameTurnsPressesIntoHolds)
     ctx.messages.Post(RawKeyMessage(0x57, WM_KEYDOWN));
     ctx.keyboard.kForward().code = 0x57;
     RunFrame(ctx, clock);
-    EXPECT_EQ(ctx.keyboard.kForward().state, Held);
+    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Held);
 }
 
 } // namespace

@@ -8,9 +8,9 @@ namespace {
 TEST(DevConsoleOutput, PiecesJoinIntoOneLineWithEachPrefix)
 {
     DevConsole console;
-    console.AddLine(0, L"Initializing RID objects...");
+    console.AddLine(LineKind::Progress, L"Initializing RID objects...");
     EXPECT_TRUE(console.lines.empty());
-    console.AddLine(1, L" done!\n");
+    console.AddLine(LineKind::Completion, L" done!\n");
     ASSERT_EQ(console.lines.size(), 1u);
     EXPECT_EQ(console.lines[0], L"&#00Initializing RID objects...&#01 done!");
     EXPECT_EQ(console.pending, L"&#01");
@@ -19,7 +19,7 @@ TEST(DevConsoleOutput, PiecesJoinIntoOneLineWithEachPrefix)
 TEST(DevConsoleOutput, SeveralBreaksFinishSeveralLines)
 {
     DevConsole console;
-    console.AddLine(3, L"a\nb\n\nc");
+    console.AddLine(LineKind::Warning, L"a\nb\n\nc");
     ASSERT_EQ(console.lines.size(), 3u);
     EXPECT_EQ(console.lines[0], L"&#03a");
     EXPECT_EQ(console.lines[1], L"&#03b");
@@ -30,7 +30,7 @@ TEST(DevConsoleOutput, SeveralBreaksFinishSeveralLines)
 TEST(DevConsoleOutput, KindsAboveFiveHaveNoPrefix)
 {
     DevConsole console;
-    console.AddLine(9, L"plain\n");
+    console.AddLine(static_cast<LineKind>(9), L"plain\n");
     EXPECT_EQ(console.lines.at(0), L"plain");
 }
 
@@ -38,11 +38,11 @@ TEST(DevConsoleOutput, ScrollGrowsOncePerCallPastTwentyLines)
 {
     DevConsole console;
     for (int i = 0; i < 20; ++i)
-        console.AddLine(0, L"line\n");
+        console.AddLine(LineKind::Progress, L"line\n");
     EXPECT_EQ(console.scroll, 0.0f);
-    console.AddLine(0, L"twenty-first\n");
+    console.AddLine(LineKind::Progress, L"twenty-first\n");
     EXPECT_EQ(console.scroll, 1.0f);
-    console.AddLine(0, L"x\ny\nz\n");
+    console.AddLine(LineKind::Progress, L"x\ny\nz\n");
     EXPECT_EQ(console.scroll, 2.0f);
 }
 

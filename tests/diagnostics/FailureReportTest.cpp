@@ -60,7 +60,7 @@ protected:
 
 TEST_F(Reporting, ReportFailureLogsShowsAndReturnsTheCode)
 {
-    Log(ctx, KindProgress, true, L"Filling...");
+    Log(ctx, LineKind::Progress, true, L"Filling...");
     EXPECT_EQ(ReportFailure(ctx, DISP_E_BUFFERTOOSMALL, Messages::kFillBuffer), DISP_E_BUFFERTOOSMALL);
     ASSERT_EQ(BoxRecorder::boxes.size(), 1u);
     EXPECT_EQ(BoxRecorder::boxes[0], "Unable to fill buffer with data.\nError code: Buffer too small. (0x80020013)");

@@ -65,8 +65,8 @@ protected:
 
 TEST_F(LogFile, StampedAndUnstampedPiecesMakeOneLine)
 {
-    Log(ctx, KindProgress, true, L"Doing something...");
-    Log(ctx, KindCompletion, false, L" done!\n");
+    Log(ctx, LineKind::Progress, true, L"Doing something...");
+    Log(ctx, LineKind::Completion, false, L" done!\n");
     EXPECT_EQ(Unstamped(Contents()), "[T] Doing something... done!\n");
     ASSERT_EQ(ctx.devConsole.lines.size(), 1u); // the console gets the text without stamps
     EXPECT_EQ(ctx.devConsole.lines[0], L"&#00Doing something...&#01 done!");
@@ -74,7 +74,7 @@ TEST_F(LogFile, StampedAndUnstampedPiecesMakeOneLine)
 
 TEST_F(LogFile, LogErrorContinuesTheLineInHex)
 {
-    Log(ctx, KindProgress, true, L"Step...");
+    Log(ctx, LineKind::Progress, true, L"Step...");
     LogError(ctx, 255);
     LogError(ctx, static_cast<HRESULT>(0x80020013));
     EXPECT_EQ(Unstamped(Contents()), "[T] Step...ERROR: 0xFF\nERROR: 0x80020013\n");
@@ -83,13 +83,13 @@ TEST_F(LogFile, LogErrorContinuesTheLineInHex)
 
 TEST_F(LogFile, TextStopsAtNulAndIsWrittenAsUtf8)
 {
-    Log(ctx, KindNotable, false, std::wstring(L"caf\u00e9 \u2713\0hidden", 13));
+    Log(ctx, LineKind::Notable, false, std::wstring(L"caf\u00e9 \u2713\0hidden", 13));
     EXPECT_EQ(Contents(), "caf\xC3\xA9 \xE2\x9C\x93");
 }
 
 TEST_F(LogFile, EveryPieceIsOnDiskAtOnce)
 {
-    Log(ctx, KindProgress, true, L"first");
+    Log(ctx, LineKind::Progress, true, L"first");
     EXPECT_EQ(folder.Read("log.txt").size(), 16u); // no flush asked for
 }
 
@@ -101,7 +101,7 @@ TEST(LogFileOpen, UnopenableLogLosesFileOutputOnly)
     EngineContext ctx;
     OpenLogFile(ctx);
     EXPECT_FALSE(ctx.logFile.is_open());
-    EXPECT_EQ(Log(ctx, KindProgress, true, L"lost\n"), S_OK);
+    EXPECT_EQ(Log(ctx, LineKind::Progress, true, L"lost\n"), S_OK);
     EXPECT_EQ(LogError(ctx, E_FAIL), S_OK);
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "log.txt"));
 }
@@ -121,7 +121,7 @@ TEST(StartupLog, StartAndShutdownGiveTheseBytes)
     EngineContext ctx;
     ctx.showErrorBox = &BoxRecorder::Record;
     ASSERT_TRUE(InitializeEngine(ctx));
-    EXPECT_EQ(ctx.gameState, Playing);
+    EXPECT_EQ(ctx.gameState, GameState::Playing);
     EXPECT_TRUE(ctx.camera.controlEnabled);
     EXPECT_NE(ctx.mainWindow, nullptr);
     ShutdownEngine(ctx);

@@ -8,9 +8,9 @@ namespace {
 enum Transition { DoPress, DoRelease, DoReleasePolled, DoEndFrame };
 
 struct TransitionCase {
-    uint8_t from;
+    ButtonState from;
     Transition transition;
-    uint8_t to;
+    ButtonState to;
 };
 
 void PrintTo(const TransitionCase& c, std::ostream* out)
@@ -22,7 +22,7 @@ std::string TransitionName(const testing::TestParamInfo<TransitionCase>& info)
 {
     static const char* const states[] = {"Inactive", "Up", "Pressed", "Held", "Released"};
     static const char* const transitions[] = {"Press", "Release", "ReleasePolled", "EndFrame"};
-    return std::string(states[info.param.from]) + "_" + transitions[info.param.transition];
+    return std::string(states[static_cast<int>(info.param.from)]) + "_" + transitions[info.param.transition];
 }
 
 class ButtonTransitions : public testing::TestWithParam<TransitionCase> {};
@@ -42,19 +42,19 @@ TEST_P(ButtonTransitions, GiveState)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ButtonTransitions,
-    testing::Values(TransitionCase{Inactive, DoPress, Inactive}, TransitionCase{Up, DoPress, Pressed},
-                    TransitionCase{Pressed, DoPress, Pressed}, TransitionCase{Held, DoPress, Held},
-                    TransitionCase{Released, DoPress, Pressed},
-                    TransitionCase{Inactive, DoRelease, Inactive}, TransitionCase{Up, DoRelease, Released},
-                    TransitionCase{Pressed, DoRelease, Released}, TransitionCase{Held, DoRelease, Released},
-                    TransitionCase{Released, DoRelease, Released},
-                    TransitionCase{Inactive, DoReleasePolled, Inactive}, TransitionCase{Up, DoReleasePolled, Up},
-                    TransitionCase{Pressed, DoReleasePolled, Released},
-                    TransitionCase{Held, DoReleasePolled, Released},
-                    TransitionCase{Released, DoReleasePolled, Released},
-                    TransitionCase{Inactive, DoEndFrame, Inactive}, TransitionCase{Up, DoEndFrame, Up},
-                    TransitionCase{Pressed, DoEndFrame, Held}, TransitionCase{Held, DoEndFrame, Held},
-                    TransitionCase{Released, DoEndFrame, Up}),
+    testing::Values(TransitionCase{ButtonState::Inactive, DoPress, ButtonState::Inactive}, TransitionCase{ButtonState::Up, DoPress, ButtonState::Pressed},
+                    TransitionCase{ButtonState::Pressed, DoPress, ButtonState::Pressed}, TransitionCase{ButtonState::Held, DoPress, ButtonState::Held},
+                    TransitionCase{ButtonState::Released, DoPress, ButtonState::Pressed},
+                    TransitionCase{ButtonState::Inactive, DoRelease, ButtonState::Inactive}, TransitionCase{ButtonState::Up, DoRelease, ButtonState::Released},
+                    TransitionCase{ButtonState::Pressed, DoRelease, ButtonState::Released}, TransitionCase{ButtonState::Held, DoRelease, ButtonState::Released},
+                    TransitionCase{ButtonState::Released, DoRelease, ButtonState::Released},
+                    TransitionCase{ButtonState::Inactive, DoReleasePolled, ButtonState::Inactive}, TransitionCase{ButtonState::Up, DoReleasePolled, ButtonState::Up},
+                    TransitionCase{ButtonState::Pressed, DoReleasePolled, ButtonState::Released},
+                    TransitionCase{ButtonState::Held, DoReleasePolled, ButtonState::Released},
+                    TransitionCase{ButtonState::Released, DoReleasePolled, ButtonState::Released},
+                    TransitionCase{ButtonState::Inactive, DoEndFrame, ButtonState::Inactive}, TransitionCase{ButtonState::Up, DoEndFrame, ButtonState::Up},
+                    TransitionCase{ButtonState::Pressed, DoEndFrame, ButtonState::Held}, TransitionCase{ButtonState::Held, DoEndFrame, ButtonState::Held},
+                    TransitionCase{ButtonState::Released, DoEndFrame, ButtonState::Up}),
     TransitionName);
 
 TEST(InputButton, PressTimeLivesFromPressToEndOfReleaseFrame)
@@ -69,7 +69,7 @@ TEST(InputButton, PressTimeLivesFromPressToEndOfReleaseFrame)
     button.Release();
     EXPECT_TRUE(button.IsDown()); // released is still down for this frame
     button.EndFrame();
-    EXPECT_EQ(button.state, Up);
+    EXPECT_EQ(button.state, ButtonState::Up);
     EXPECT_EQ(button.pressTime, -1);
 }
 
@@ -78,7 +78,7 @@ TEST(InputButton, AssignKeepsTheState)
     InputButton button;
     button.Press();
     button.Assign(0x41, "A");
-    EXPECT_EQ(button.state, Pressed);
+    EXPECT_EQ(button.state, ButtonState::Pressed);
     EXPECT_EQ(button.code, 0x41);
     EXPECT_EQ(button.name, "A");
 }

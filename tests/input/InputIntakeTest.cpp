@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         StartWorld(ctx);
-        ctx.gameState = Playing;
+        ctx.gameState = GameState::Playing;
         BindActions(ctx.keyboard, ctx.settings);
     }
     void Frame() { RunFrame(ctx, clock); }
@@ -47,9 +47,9 @@ TEST_F(Intake, KeyStateIsCurrentForTheFrameThatTookIt)
     BindActions(ctx.keyboard, ctx.settings);
     ctx.messages.Post(RawKeyMessage(0x57, WM_KEYDOWN));
     TakeInput();
-    EXPECT_EQ(ctx.keyboard.kForward().state, Pressed);
+    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Pressed);
     DrawStep(ctx);
-    EXPECT_EQ(ctx.keyboard.kForward().state, Held);
+    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Held);
 }
 
 TEST_F(Intake, PressAndReleaseInOneIntakeIsReleasedThenUp)
@@ -57,11 +57,11 @@ TEST_F(Intake, PressAndReleaseInOneIntakeIsReleasedThenUp)
     ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYDOWN));
     ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYUP));
     TakeInput();
-    EXPECT_EQ(ctx.keyboard.Escape().state, Released);
+    EXPECT_EQ(ctx.keyboard.Escape().state, ButtonState::Released);
     UpdateGameState(ctx);
-    EXPECT_EQ(ctx.gameState, Playing); // not "just pressed"
+    EXPECT_EQ(ctx.gameState, GameState::Playing); // not "just pressed"
     DrawStep(ctx);
-    EXPECT_EQ(ctx.keyboard.Escape().state, Up);
+    EXPECT_EQ(ctx.keyboard.Escape().state, ButtonState::Up);
 }
 
 TEST_F(Intake, SystemKeysAndUnboundCodesChangeNothing)
@@ -70,14 +70,14 @@ TEST_F(Intake, SystemKeysAndUnboundCodesChangeNothing)
     ctx.messages.Post(RawKeyMessage(0xFFFF, WM_KEYDOWN));
     TakeInput();
     for (const InputButton& key : ctx.keyboard.keys)
-        EXPECT_EQ(key.state, Up) << key.name;
+        EXPECT_EQ(key.state, ButtonState::Up) << key.name;
 }
 
 TEST_F(Intake, KeyUpWithoutKeyDownGivesOneReleasedFrame)
 {
     ctx.messages.Post(RawKeyMessage(0x0D, WM_KEYUP));
     TakeInput();
-    EXPECT_EQ(ctx.keyboard.Enter().state, Released);
+    EXPECT_EQ(ctx.keyboard.Enter().state, ButtonState::Released);
 }
 
 TEST_F(Intake, SharedCodeMovesEveryRecordWithIt)
@@ -86,9 +86,9 @@ TEST_F(Intake, SharedCodeMovesEveryRecordWithIt)
     ctx.settings.kAction = 0x20;
     BindActions(ctx.keyboard, ctx.settings);
     HandleInputMessage(ctx, RawKeyMessage(0x20, WM_KEYDOWN));
-    EXPECT_EQ(ctx.keyboard.keys[5].state, Pressed); // the fixed Space record
-    EXPECT_EQ(ctx.keyboard.kJump().state, Pressed);
-    EXPECT_EQ(ctx.keyboard.kAction().state, Pressed);
+    EXPECT_EQ(ctx.keyboard.keys[5].state, ButtonState::Pressed); // the fixed Space record
+    EXPECT_EQ(ctx.keyboard.kJump().state, ButtonState::Pressed);
+    EXPECT_EQ(ctx.keyboard.kAction().state, ButtonState::Pressed);
 }
 
 TEST_F(Intake, MouseDeltasLagOneFrame)
@@ -109,9 +109,9 @@ TEST_F(Intake, MouseButtonsAndWheel)
     HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 120));
     HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 0xFF88));
     HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 0xFF88));
-    EXPECT_EQ(ctx.mouse.Left().state, Pressed); // both flags: a press only
-    EXPECT_EQ(ctx.mouse.Right().state, Released);
-    EXPECT_EQ(ctx.mouse.Middle().state, Up);
+    EXPECT_EQ(ctx.mouse.Left().state, ButtonState::Pressed); // both flags: a press only
+    EXPECT_EQ(ctx.mouse.Right().state, ButtonState::Released);
+    EXPECT_EQ(ctx.mouse.Middle().state, ButtonState::Up);
     EXPECT_FLOAT_EQ(ctx.mouse.accumulatedWheel, -120.0f);
 }
 

@@ -46,21 +46,21 @@ protected:
 
 TEST_F(FrameAllocations, PausedFramesAllocateNothing)
 {
-    ctx.gameState = Paused;
+    ctx.gameState = GameState::Paused;
     EXPECT_GT(AllocationsOver(10), 0); // the first layouts and glyphs: the count sees them
     EXPECT_EQ(AllocationsOver(100), 0);
 }
 
 TEST_F(FrameAllocations, ExitingFramesAllocateNothing)
 {
-    ctx.gameState = Exiting;
+    ctx.gameState = GameState::Exiting;
     AllocationsOver(10);
     EXPECT_EQ(AllocationsOver(100), 0);
 }
 
 TEST_F(FrameAllocations, KeyAndMouseIntakeAllocatesNothing)
 {
-    ctx.gameState = Paused;
+    ctx.gameState = GameState::Paused;
     AllocationsOver(10);
     const long before = AllocationCount();
     for (int i = 0; i < 50; ++i) {

@@ -93,7 +93,7 @@ TEST_F(Scene, StartingSceneFromTheStartingCamera)
 }
 
 struct ColorCase {
-    int kind;
+    EntityKind kind;
     int activationState;
     Pixel expected;
 };
@@ -101,11 +101,11 @@ struct ColorCase {
 TEST_F(Scene, EntityColoursStayDistinguishable)
 {
     const ColorCase cases[] = {
-        {KindPlatform, ACTIVE_TAG, {255, 128, 128, 255}},         // (2, 1, 1)
-        {KindCube, ACTIVE_TAG, {115, 140, 255, 255}},             // (0.9, 1.1, 2.0)
-        {KindCube, WANTS_DEACTIVATION, {255, 0, 0, 255}},         // about to sleep
-        {KindCube, ISLAND_SLEEPING, {255, 255, 255, 255}},        // asleep
-        {KindWall, ACTIVE_TAG, {255, 255, 255, 255}},
+        {EntityKind::Platform, ACTIVE_TAG, {255, 128, 128, 255}},         // (2, 1, 1)
+        {EntityKind::Cube, ACTIVE_TAG, {115, 140, 255, 255}},             // (0.9, 1.1, 2.0)
+        {EntityKind::Cube, WANTS_DEACTIVATION, {255, 0, 0, 255}},         // about to sleep
+        {EntityKind::Cube, ISLAND_SLEEPING, {255, 255, 255, 255}},        // asleep
+        {EntityKind::Wall, ACTIVE_TAG, {255, 255, 255, 255}},
     };
     Entity& cube = *ctx.entityList[6];
     ShowAlone(cube);
@@ -115,7 +115,7 @@ TEST_F(Scene, EntityColoursStayDistinguishable)
         DrawFrame();
         const Pixel p = At(165, 110); // beside the grid lines through the centre
         for (int channel = 0; channel < 4; ++channel)
-            EXPECT_NEAR(p[channel], c.expected[channel], 1) << "kind " << c.kind << " state " << c.activationState;
+            EXPECT_NEAR(p[channel], c.expected[channel], 1) << "kind " << static_cast<int>(c.kind) << " state " << c.activationState;
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(Scene, GamePausedIsCentredNearTwoHundredAndFollowsThePulse)
 {
     ctx.settings.ResolutionY = 240;
     ctx.entityList.clear();
-    ctx.gameState = Paused;
+    ctx.gameState = GameState::Paused;
     ctx.frameTime = 0.0;
     ctx.pausePulse = std::numbers::pi / 2; // full opacity
     DrawFrame();
@@ -153,7 +153,7 @@ TEST_F(Scene, GamePausedIsCentredNearTwoHundredAndFollowsThePulse)
             brightest = std::max<int>(brightest, At(x, y)[0]);
     EXPECT_NEAR(brightest, 127, 4);
 
-    ctx.gameState = Playing;
+    ctx.gameState = GameState::Playing;
     DrawFrame();
     EXPECT_EQ(BrightPixels(0, 150, 320, 240, 120), 0);
     EXPECT_EQ(ctx.pausePulse, 0.0);
@@ -162,7 +162,7 @@ TEST_F(Scene, GamePausedIsCentredNearTwoHundredAndFollowsThePulse)
 TEST_F(Scene, ExitingDarkensEveryPixelByAQuarter)
 {
     ctx.entityList.clear();
-    ctx.gameState = Exiting;
+    ctx.gameState = GameState::Exiting;
     DrawFrame();
     const Pixel dimmed{0, 38, 77, 64}; // 75 % of (0, 51, 102); alpha 0.25 over 0
     for (auto [x, y] : {std::pair{0, 0}, {319, 239}})

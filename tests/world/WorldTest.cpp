@@ -39,8 +39,8 @@ constexpr int kBulletShapeTypes[] = {STATIC_PLANE_PROXYTYPE, BOX_SHAPE_PROXYTYPE
                                      CYLINDER_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE};
 
 struct EntityRow {
-    int kind;
-    int shape;
+    EntityKind kind;
+    ShapeType shape;
     float mass;
     btVector3 dimensions;
     btVector3 position;
@@ -50,16 +50,16 @@ struct EntityRow {
 TEST_F(World, StartingSceneHoldsTheTenEntities)
 {
     const EntityRow rows[] = {
-        {KindGround, ShapePlane, 0, {0, 1, 0}, {0, -1, 0}, btCollisionObject::CF_STATIC_OBJECT},
-        {KindPlayer, ShapeCylinder, 100, {0.1f, 0.3f, 0.1f}, {1, 0.3f, -1}, btCollisionObject::CF_CHARACTER_OBJECT},
-        {KindWall, ShapeBox, 0, {0.3f, 2, 5}, {-3, 1, -1}, btCollisionObject::CF_STATIC_OBJECT},
-        {KindPlatform, ShapeBox, 0, {0.45f, 0.15f, 0.45f}, {0, 0.5f, 0}, btCollisionObject::CF_KINEMATIC_OBJECT},
-        {KindPlatform, ShapeBox, 0, {0.45f, 0.15f, 0.45f}, {3, 1, 0}, btCollisionObject::CF_KINEMATIC_OBJECT},
-        {KindPlatform, ShapeBox, 0, {0.45f, 0.15f, 0.45f}, {3, 2, 2}, btCollisionObject::CF_KINEMATIC_OBJECT},
-        {KindCube, ShapeBox, 10, {0.3f, 0.3f, 0.3f}, {0, 6, 0}, 0},
-        {KindCube, ShapeBox, 10, {0.3f, 0.3f, 0.3f}, {0, 40, 0}, 0},
-        {KindCube, ShapeBox, 10, {0.3f, 0.3f, 0.3f}, {0, 80, 0}, 0},
-        {KindCube, ShapeBox, 10, {0.3f, 0.3f, 0.3f}, {3, 4, 2}, 0},
+        {EntityKind::Ground, ShapeType::Plane, 0, {0, 1, 0}, {0, -1, 0}, btCollisionObject::CF_STATIC_OBJECT},
+        {EntityKind::Player, ShapeType::Cylinder, 100, {0.1f, 0.3f, 0.1f}, {1, 0.3f, -1}, btCollisionObject::CF_CHARACTER_OBJECT},
+        {EntityKind::Wall, ShapeType::Box, 0, {0.3f, 2, 5}, {-3, 1, -1}, btCollisionObject::CF_STATIC_OBJECT},
+        {EntityKind::Platform, ShapeType::Box, 0, {0.45f, 0.15f, 0.45f}, {0, 0.5f, 0}, btCollisionObject::CF_KINEMATIC_OBJECT},
+        {EntityKind::Platform, ShapeType::Box, 0, {0.45f, 0.15f, 0.45f}, {3, 1, 0}, btCollisionObject::CF_KINEMATIC_OBJECT},
+        {EntityKind::Platform, ShapeType::Box, 0, {0.45f, 0.15f, 0.45f}, {3, 2, 2}, btCollisionObject::CF_KINEMATIC_OBJECT},
+        {EntityKind::Cube, ShapeType::Box, 10, {0.3f, 0.3f, 0.3f}, {0, 6, 0}, 0},
+        {EntityKind::Cube, ShapeType::Box, 10, {0.3f, 0.3f, 0.3f}, {0, 40, 0}, 0},
+        {EntityKind::Cube, ShapeType::Box, 10, {0.3f, 0.3f, 0.3f}, {0, 80, 0}, 0},
+        {EntityKind::Cube, ShapeType::Box, 10, {0.3f, 0.3f, 0.3f}, {3, 4, 2}, 0},
     };
     ASSERT_EQ(ctx.entityList.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -67,7 +67,7 @@ TEST_F(World, StartingSceneHoldsTheTenEntities)
         SCOPED_TRACE(i);
         EXPECT_EQ(e.kind, rows[i].kind);
         EXPECT_EQ(e.shapeType, rows[i].shape);
-        EXPECT_EQ(e.shape->getShapeType(), kBulletShapeTypes[e.shapeType]);
+        EXPECT_EQ(e.shape->getShapeType(), kBulletShapeTypes[static_cast<int>(e.shapeType)]);
         EXPECT_EQ(e.mass, rows[i].mass);
         EXPECT_EQ(e.dimensions, rows[i].dimensions);
         EXPECT_EQ(PositionOf(i), rows[i].position);
@@ -132,22 +132,22 @@ TEST_F(World, StartingCubesComeToRestOnGroundOrPlatforms)
 TEST_F(World, BadShapeCodeIsRefused)
 {
     const int bodies = ctx.dynamicsWorld->world->getNumCollisionObjects();
-    EXPECT_EQ(CreateEntity(KindCube, 7, 1, btVector3(1, 1, 1), btVector3(0, 0, 0), ctx.dynamicsWorld->world.get()),
+    EXPECT_EQ(CreateEntity(EntityKind::Cube, static_cast<ShapeType>(7), 1, btVector3(1, 1, 1), btVector3(0, 0, 0), ctx.dynamicsWorld->world.get()),
               nullptr);
     EXPECT_EQ(AddEntity(ctx, nullptr), nullptr);
     EXPECT_EQ(ctx.dynamicsWorld->world->getNumCollisionObjects(), bodies);
     EXPECT_EQ(ctx.entityList.size(), 10u);
-    EXPECT_EQ(CreateShape(-1, btVector3(1, 1, 1)), nullptr);
+    EXPECT_EQ(CreateShape(static_cast<ShapeType>(-1), btVector3(1, 1, 1)), nullptr);
 }
 
 TEST_F(World, ShapesFromTheirCodes)
 {
-    const auto sphere = CreateShape(ShapeSphere, btVector3(0.7f, 9, 9));
+    const auto sphere = CreateShape(ShapeType::Sphere, btVector3(0.7f, 9, 9));
     EXPECT_FLOAT_EQ(static_cast<btSphereShape&>(*sphere).getRadius(), 0.7f);
-    const auto capsule = CreateShape(ShapeCapsule, btVector3(0.2f, 1.5f, 9));
+    const auto capsule = CreateShape(ShapeType::Capsule, btVector3(0.2f, 1.5f, 9));
     EXPECT_FLOAT_EQ(static_cast<btCapsuleShape&>(*capsule).getRadius(), 0.2f);
     EXPECT_FLOAT_EQ(static_cast<btCapsuleShape&>(*capsule).getHalfHeight(), 0.75f);
-    const auto plane = CreateShape(ShapePlane, btVector3(0, 1, 0));
+    const auto plane = CreateShape(ShapeType::Plane, btVector3(0, 1, 0));
     EXPECT_FLOAT_EQ(static_cast<btStaticPlaneShape&>(*plane).getPlaneConstant(), 1.0f);
 }
 
@@ -188,7 +188,7 @@ TEST_F(World, SpawnRegistryMakesCubesAndAnswersTest)
     EXPECT_TRUE(SpawnObjects(ctx, 3, 1, 2, 3, L"cube"));
     ASSERT_EQ(ctx.entityList.size(), 13u);
     for (size_t i = 10; i < 13; ++i) {
-        EXPECT_EQ(ctx.entityList[i]->kind, KindCube);
+        EXPECT_EQ(ctx.entityList[i]->kind, EntityKind::Cube);
         EXPECT_EQ(PositionOf(i), btVector3(1, 2, 3));
     }
 
