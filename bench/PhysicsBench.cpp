@@ -42,7 +42,7 @@ double TimeUpdates(EngineContext& ctx, int updates)
 {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < updates; ++i)
-        StepSimulation(ctx, kUpdate);
+        StepSimulation(ctx.world, kUpdate);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count() / updates;
 }
@@ -59,7 +59,7 @@ void Measure(int cubes)
     EngineContext bullet;
     BuildPile(engine, cubes);
     BuildPile(bullet, cubes);
-    bullet.dynamicsWorld->world->setInternalTickCallback(nullptr);
+    bullet.world.dynamicsWorld->world->setInternalTickCallback(nullptr);
 
     const int updates = std::max(10, 2000 / cubes);
     TimeUpdates(engine, kSettleUpdates); // the pile settles, the maps reach their size

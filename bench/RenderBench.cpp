@@ -94,12 +94,12 @@ double MedianFrameMs(EngineContext& ctx, Draw draw)
 void DrawBoxesOneByOne(EngineContext& ctx, int boxes)
 {
     const Grid grid = GridFor(boxes);
-    BindProgram(ctx, ctx.renderer.testProgram);
+    BindProgram(ctx.renderer, ctx.renderer.testProgram);
     for (int i = 0; i < boxes; ++i) {
-        ctx.ObjectMatrix = Matrix4x4::Identity();
-        ctx.ObjectMatrix.m[3][0] = -kGridSpan / 2 + (static_cast<float>(i % grid.columns) + 0.5f) * grid.spacing;
-        ctx.ObjectMatrix.m[3][1] = -kGridSpan / 2 + (static_cast<float>(i / grid.columns) + 0.5f) * grid.spacing;
-        ctx.ObjectMatrix.m[3][2] = kDepth;
+        ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
+        ctx.transforms.ObjectMatrix.m[3][0] = -kGridSpan / 2 + (static_cast<float>(i % grid.columns) + 0.5f) * grid.spacing;
+        ctx.transforms.ObjectMatrix.m[3][1] = -kGridSpan / 2 + (static_cast<float>(i / grid.columns) + 0.5f) * grid.spacing;
+        ctx.transforms.ObjectMatrix.m[3][2] = kDepth;
         DrawBox(ctx, {grid.halfExtent, grid.halfExtent, grid.halfExtent}, kActiveColor, kWhite);
     }
 }
@@ -117,9 +117,9 @@ bool BuildInstancedProgram(ShaderProgram& program)
 void DrawBoxesInstanced(EngineContext& ctx, ShaderProgram& program, int boxes)
 {
     const Grid grid = GridFor(boxes);
-    BindProgram(ctx, program);
+    BindProgram(ctx.renderer, program);
     Platform::SetProgramInt(program.program, "columns", grid.columns);
-    ctx.ObjectMatrix = Matrix4x4::Identity();
+    ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
     // One box at the origin; the shader moves each instance to its place.
     static constexpr uint32_t kIndices[] = {0, 3, 2, 0, 2, 1, 0, 4, 7, 0, 7, 3, 0, 1, 5, 0, 5, 4,
                                             6, 2, 3, 6, 3, 7, 6, 5, 1, 6, 1, 2, 6, 4, 5, 6, 7, 4};
@@ -128,9 +128,9 @@ void DrawBoxesInstanced(EngineContext& ctx, ShaderProgram& program, int boxes)
         MakeVertex(-h, -h, -h, kActiveColor), MakeVertex(h, -h, -h, kActiveColor), MakeVertex(h, h, -h, kActiveColor),
         MakeVertex(-h, h, -h, kActiveColor),  MakeVertex(-h, -h, h, kActiveColor), MakeVertex(h, -h, h, kActiveColor),
         MakeVertex(h, h, h, kActiveColor),    MakeVertex(-h, h, h, kActiveColor)};
-    FillBuffer(ctx, program.vertexBuffer, vertices, sizeof vertices);
-    FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, kIndices, sizeof kIndices);
-    SetTransforms(ctx, ctx.ObjectMatrix, ctx.ViewMatrix, ctx.ProjectionMatrix, kWhite);
+    FillBuffer(ctx.diagnostics, program.vertexBuffer, vertices, sizeof vertices);
+    FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, kIndices, sizeof kIndices);
+    SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.ObjectMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix, kWhite);
     Platform::DrawIndexedInstanced(Platform::Topology::Triangles, 36, static_cast<uint32_t>(boxes));
 }
 

@@ -1,8 +1,7 @@
-// EngineContext: construction and the release of what it owns.
+// EngineContext: construction, linking the log to the console it feeds.
 #include "app/EngineContext.h"
 
-#include "world/PhysicsWorld.h"
-
-EngineContext::EngineContext() = default;
-
-EngineContext::~EngineContext() = default;
+EngineContext::EngineContext()
+{
+    diagnostics.console = &devConsole;
+}

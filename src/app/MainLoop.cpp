@@ -9,8 +9,8 @@
 #include "render/ScenePasses.h"
 #include "render/TextLayer.h"
 #include "world/PhysicsWorld.h"
+#include "world/PlayerCamera.h"
 #include "world/StartingScene.h"
-#include "world/World.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ bool TakeMessages(EngineContext& ctx)
 
 void SetControlEnabled(EngineContext& ctx, bool enabled)
 {
-    ctx.player.controlEnabled = enabled;
-    ctx.camera.controlEnabled = enabled;
+    ctx.world.player.controlEnabled = enabled;
+    ctx.world.camera.controlEnabled = enabled;
 }
 
 } // namespace
@@ -71,12 +71,12 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
 
     if (ctx.gameState == GameState::Playing) {
         SetControlEnabled(ctx, !ctx.devConsole.open);
-        AnimatePlatforms(ctx, dt);
+        AnimatePlatforms(ctx.world, dt);
         UpdatePlayer(ctx);
-        StepSimulation(ctx, dt);
+        StepSimulation(ctx.world, dt);
         UpdateCamera(ctx, dt);
     } else if (ctx.gameState == GameState::Paused && !ctx.devConsole.open) {
-        ctx.camera.controlEnabled = true;
+        ctx.world.camera.controlEnabled = true;
         UpdateCamera(ctx, dt);
     }
     BeginFrame(ctx);
@@ -89,7 +89,7 @@ void DrawStep(EngineContext& ctx)
         DrawDebugOverlay(ctx);
     PresentFrame(ctx);
     if (ctx.settings.Debug)
-        WriteCameraStatus(ctx);
+        WriteCameraStatus(ctx.diagnostics, ctx.frameTime, ctx.world.cameraTargetIndex, ctx.world.entityList.size());
     EndInputFrame(ctx);
-    ResetTextSlots(ctx);
+    ResetTextSlots(ctx.text);
 }

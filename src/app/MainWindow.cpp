@@ -16,33 +16,33 @@ constexpr uint64_t kKeyNextTarget = VK_OEM_PERIOD;
 
 void PreviousCameraTarget(EngineContext& ctx)
 {
-    --ctx.cameraTargetIndex;
-    if (ctx.cameraTargetIndex < 0)
-        ctx.cameraTargetIndex = static_cast<int>(ctx.entityList.size()) - 1;
+    --ctx.world.cameraTargetIndex;
+    if (ctx.world.cameraTargetIndex < 0)
+        ctx.world.cameraTargetIndex = static_cast<int>(ctx.world.entityList.size()) - 1;
 }
 
 void NextCameraTarget(EngineContext& ctx)
 {
-    ++ctx.cameraTargetIndex;
+    ++ctx.world.cameraTargetIndex;
     // Compared as unsigned: an empty list counts up without wrapping.
-    if (static_cast<unsigned>(ctx.cameraTargetIndex) > static_cast<unsigned>(ctx.entityList.size()) - 1u)
-        ctx.cameraTargetIndex = 0;
+    if (static_cast<unsigned>(ctx.world.cameraTargetIndex) > static_cast<unsigned>(ctx.world.entityList.size()) - 1u)
+        ctx.world.cameraTargetIndex = 0;
 }
 
 void OnDeveloperKey(EngineContext& ctx, uint64_t key)
 {
     switch (key) {
     case kKeyReset:
-        ResetEntities(ctx);
+        ResetEntities(ctx.world);
         break;
     case kKeyOverlay:
-        ctx.overlayVisible = !ctx.overlayVisible;
+        ctx.debugViews.overlayVisible = !ctx.debugViews.overlayVisible;
         break;
     case kKeyOverlayPage:
-        ctx.overlayPage = ctx.overlayPage + 1 > 1 ? 0 : ctx.overlayPage + 1;
+        ctx.debugViews.overlayPage = ctx.debugViews.overlayPage + 1 > 1 ? 0 : ctx.debugViews.overlayPage + 1;
         break;
     case kKeyPhysicsView:
-        ctx.physicsViewVisible = !ctx.physicsViewVisible;
+        ctx.debugViews.physicsViewVisible = !ctx.debugViews.physicsViewVisible;
         break;
     case kKeyPreviousTarget:
         PreviousCameraTarget(ctx);
@@ -59,7 +59,7 @@ void OnDeveloperKey(EngineContext& ctx, uint64_t key)
 
 void CreateMainWindow(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Creating main window handle...");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Creating main window handle...");
     const Settings& s = ctx.settings;
     Platform::WindowDesc desc;
     desc.title = "Veltrane";
@@ -70,7 +70,8 @@ void CreateMainWindow(EngineContext& ctx)
     desc.borderless = s.Borderless;
     desc.fullscreen = s.Fullscreen;
     ctx.mainWindow = Platform::OpenWindow(desc);
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+    ctx.diagnostics.errorBoxOwner = ctx.mainWindow;
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
 }
 
 int64_t WindowProc(EngineContext& ctx, const Message& message)

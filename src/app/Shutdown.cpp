@@ -10,20 +10,20 @@ namespace {
 
 void ReleaseFiles(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Releasing files...");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Releasing files...");
     ReleaseFonts(ctx);
     ReleaseModelImport(ctx);
-    Log(ctx, LineKind::Completion, false, L" done!\n");
-    Log(ctx, LineKind::Progress, true, L"----> END OF DEBUG CONSOLE <----\n");
-    CloseLogFile(ctx);
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"----> END OF DEBUG CONSOLE <----\n");
+    CloseLogFile(ctx.diagnostics);
 }
 
 } // namespace
 
 void ShutdownEngine(EngineContext& ctx)
 {
-    ConsoleWrite(ctx, L"\n");
-    Log(ctx, LineKind::Progress, true, L"Main loop terminated!\n");
+    ConsoleWrite(ctx.diagnostics, L"\n");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Main loop terminated!\n");
     CleanD3D11(ctx); // logs its own "Cleaning D3D11... done!" line
     ReleaseFiles(ctx);
 }

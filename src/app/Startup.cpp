@@ -36,35 +36,37 @@ const FatalStep kDeviceSteps[] = {
 
 bool RunStep(EngineContext& ctx, HRESULT status, std::wstring_view fatalMessage)
 {
-    ctx.lastResult = status;
+    ctx.diagnostics.lastResult = status;
     if (!FAILED(status))
         return true;
-    ReportFatal(ctx, status, fatalMessage);
+    ReportFatal(ctx.diagnostics, status, fatalMessage);
     return false;
 }
 
 void EnableDebugTools(EngineContext& ctx)
 {
     ctx.devConsole.enabled = true;
-    ctx.overlayVisible = false;
-    ctx.overlayPage = 0;
-    ctx.physicsViewVisible = false;
-    ctx.cameraTargetIndex = 0;
+    ctx.debugViews.overlayVisible = false;
+    ctx.debugViews.overlayPage = 0;
+    ctx.debugViews.physicsViewVisible = false;
+    ctx.world.cameraTargetIndex = 0;
 }
 
 } // namespace
 
 bool InitializeEngine(EngineContext& ctx)
 {
-    ctx.lastResult = StartSampler(ctx);
-    OpenLogFile(ctx);
+    ctx.diagnostics.lastResult = StartSampler(ctx);
+    OpenLogFile(ctx.diagnostics);
     // Debug is known from here on, so the monitor mirrors the log from its
     // first line; LoadConfig reads the same value again.
     ctx.settings.Debug = ReadDebugSetting(IniFile::Load(kConfigPath));
+    ctx.diagnostics.debug = ctx.settings.Debug;
     if (ctx.settings.Debug && !RunStep(ctx, CreateDebugMonitor(), Messages::kFatalDebugMonitor))
         return false;
-    Log(ctx, LineKind::Progress, true, L"---> START OF DEBUG CONSOLE <---\n");
-    LoadConfig(ctx);
+    Log(ctx.diagnostics, LineKind::Progress, true, L"---> START OF DEBUG CONSOLE <---\n");
+    LoadConfig(ctx.settings, ctx.diagnostics);
+    ctx.diagnostics.debug = ctx.settings.Debug;
     if (ctx.settings.Debug)
         EnableDebugTools(ctx);
     ctx.gameState = GameState::Starting;
@@ -78,8 +80,8 @@ bool InitializeEngine(EngineContext& ctx)
 
     Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
     ctx.gameState = GameState::Loaded;
-    Log(ctx, LineKind::Progress, true, L"Entering main loop...\n");
-    ctx.camera.controlEnabled = true;
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Entering main loop...\n");
+    ctx.world.camera.controlEnabled = true;
     ctx.gameState = GameState::Playing;
     return true;
 }

@@ -2,7 +2,8 @@
 // and width, the zero-size fallbacks and the derived fields.
 #include "config/LoadConfig.h"
 
-#include "app/EngineContext.h"
+#include "config/Settings.h"
+#include "diagnostics/Diagnostics.h"
 #include "diagnostics/Log.h"
 
 #include <algorithm>
@@ -116,9 +117,9 @@ void ReadKey(const IniFile& ini, const KeySpec& spec, Settings& settings)
     }
 }
 
-void ReadWindowKeys(EngineContext& ctx, const IniFile& ini, const Platform::Rect& desktop)
+void ReadWindowKeys(Settings& settings, Diagnostics& diagnostics, const IniFile& ini, const Platform::Rect& desktop)
 {
-    Settings& s = ctx.settings;
+    Settings& s = settings;
     const int32_t desktopWidth = std::abs(desktop.right - desktop.left);
     const int32_t desktopHeight = std::abs(desktop.bottom - desktop.top);
     if (s.Fullscreen) {
@@ -135,11 +136,11 @@ void ReadWindowKeys(EngineContext& ctx, const IniFile& ini, const Platform::Rect
     }
     if (s.WindowWidth == 0) {
         s.WindowWidth = desktopWidth;
-        Log(ctx, LineKind::Warning, false, L"window width cannot be 0! defaulting to desktop resolution... ");
+        Log(diagnostics, LineKind::Warning, false, L"window width cannot be 0! defaulting to desktop resolution... ");
     }
     if (s.WindowHeight == 0) {
         s.WindowHeight = desktopHeight;
-        Log(ctx, LineKind::Warning, false, L"window height cannot be 0! defaulting to desktop resolution... ");
+        Log(diagnostics, LineKind::Warning, false, L"window height cannot be 0! defaulting to desktop resolution... ");
     }
 }
 
@@ -153,20 +154,20 @@ void DeriveWindowFields(Settings& s)
     s.aspectRatio = static_cast<float>(s.WindowWidth) / static_cast<float>(s.WindowHeight);
 }
 
-void ReadResolutionKeys(EngineContext& ctx, const IniFile& ini)
+void ReadResolutionKeys(Settings& settings, Diagnostics& diagnostics, const IniFile& ini)
 {
-    Settings& s = ctx.settings;
+    Settings& s = settings;
     s.VSync = ReadInt(ini, "display", "VSync", 0) != 0;
     s.TripleBuffering = ReadInt(ini, "display", "TripleBuffering", 0) != 0;
     s.ResolutionX = ReadInt(ini, "display", "ResolutionX", s.WindowWidth);
     s.ResolutionY = ReadInt(ini, "display", "ResolutionY", s.WindowHeight);
     if (s.ResolutionX == 0) {
         s.ResolutionX = s.WindowWidth;
-        Log(ctx, LineKind::Warning, false, L"device width cannot be 0! defaulting to window size... ");
+        Log(diagnostics, LineKind::Warning, false, L"device width cannot be 0! defaulting to window size... ");
     }
     if (s.ResolutionY == 0) {
         s.ResolutionY = s.WindowHeight;
-        Log(ctx, LineKind::Warning, false, L"device height cannot be 0! defaulting to window size... ");
+        Log(diagnostics, LineKind::Warning, false, L"device height cannot be 0! defaulting to window size... ");
     }
     s.screenBottom = static_cast<float>(-(s.ResolutionY * 0.5));
     s.screenTop = static_cast<float>(s.ResolutionY * 0.5);
@@ -181,15 +182,15 @@ bool ReadDebugSetting(const IniFile& ini)
     return ReadInt(ini, "game", "Debug", 0) != 0;
 }
 
-void LoadConfig(EngineContext& ctx)
+void LoadConfig(Settings& settings, Diagnostics& diagnostics)
 {
-    Log(ctx, LineKind::Progress, true, L"Loading config files...");
+    Log(diagnostics, LineKind::Progress, true, L"Loading config files...");
     const IniFile ini = IniFile::Load(kConfigPath);
-    ctx.settings.Fullscreen = ReadInt(ini, "display", "Fullscreen", 0) != 0;
-    ReadWindowKeys(ctx, ini, Platform::DesktopRect());
-    DeriveWindowFields(ctx.settings);
-    ReadResolutionKeys(ctx, ini);
+    settings.Fullscreen = ReadInt(ini, "display", "Fullscreen", 0) != 0;
+    ReadWindowKeys(settings, diagnostics, ini, Platform::DesktopRect());
+    DeriveWindowFields(settings);
+    ReadResolutionKeys(settings, diagnostics, ini);
     for (const KeySpec& spec : kRemainingKeys)
-        ReadKey(ini, spec, ctx.settings);
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+        ReadKey(ini, spec, settings);
+    Log(diagnostics, LineKind::Completion, false, L" done!\n");
 }

@@ -3,11 +3,12 @@
 
 #include "config/IniFile.h"
 
-struct EngineContext;
+struct Diagnostics;
+struct Settings;
 
 inline constexpr const char* kConfigPath = "config.ini";
 
 // Never fails: missing files, sections and keys give the defaults.
-void LoadConfig(EngineContext& ctx);
+void LoadConfig(Settings& settings, Diagnostics& diagnostics);
 // The Debug setting alone, as start-up needs it before the settings are read.
 bool ReadDebugSetting(const IniFile& ini);

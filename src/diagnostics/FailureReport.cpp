@@ -1,7 +1,7 @@
 // FailureReport: ErrorText, ReportFailure and the fatal start-up report.
 #include "diagnostics/FailureReport.h"
 
-#include "app/EngineContext.h"
+#include "diagnostics/Diagnostics.h"
 #include "diagnostics/Log.h"
 #include "core/TextEncoding.h"
 
@@ -61,9 +61,9 @@ void AppendHex(std::wstring& out, HRESULT code)
     out += hex;
 }
 
-void ShowBox(EngineContext& ctx, std::wstring_view text)
+void ShowBox(Diagnostics& diagnostics, std::wstring_view text)
 {
-    ctx.showErrorBox(ctx.mainWindow, ToUtf8(text));
+    diagnostics.showErrorBox(diagnostics.errorBoxOwner, ToUtf8(text));
 }
 
 } // namespace
@@ -102,28 +102,28 @@ std::wstring FormatReport(std::wstring_view messageTemplate, std::initializer_li
     return out;
 }
 
-HRESULT ReportFailure(EngineContext& ctx, HRESULT code, std::wstring_view messageTemplate, const wchar_t* fontName)
+HRESULT ReportFailure(Diagnostics& diagnostics, HRESULT code, std::wstring_view messageTemplate, const wchar_t* fontName)
 {
-    LogError(ctx, code);
+    LogError(diagnostics, code);
     const std::wstring errorText = ErrorText(code);
     const std::wstring message = fontName != nullptr
                                      ? FormatReport(messageTemplate, {fontName, errorText}, code)
                                      : FormatReport(messageTemplate, {errorText}, code);
-    ShowBox(ctx, message);
+    ShowBox(diagnostics, message);
     return code;
 }
 
-bool CheckStep(EngineContext& ctx, HRESULT status, std::wstring_view messageTemplate)
+bool CheckStep(Diagnostics& diagnostics, HRESULT status, std::wstring_view messageTemplate)
 {
-    ctx.lastResult = status;
+    diagnostics.lastResult = status;
     if (!FAILED(status))
         return true;
-    ReportFailure(ctx, status, messageTemplate);
+    ReportFailure(diagnostics, status, messageTemplate);
     return false;
 }
 
-void ReportFatal(EngineContext& ctx, HRESULT code, std::wstring_view fatalMessage)
+void ReportFatal(Diagnostics& diagnostics, HRESULT code, std::wstring_view fatalMessage)
 {
-    LogError(ctx, code);
-    ShowBox(ctx, fatalMessage.substr(0, kBoxCharacters - 1));
+    LogError(diagnostics, code);
+    ShowBox(diagnostics, fatalMessage.substr(0, kBoxCharacters - 1));
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-struct EngineContext;
+struct Diagnostics;
 
 // The text for a status: the engine's table, the C library's text for codes
 // made from errno, else "IDispatch error #n" or "Unknown error 0x..".
@@ -15,16 +15,16 @@ std::wstring ErrorText(HRESULT code);
 
 // Logs the code, shows `messageTemplate` filled with the status text and the
 // code (the font name first when given) in the "Error" box, returns the code.
-HRESULT ReportFailure(EngineContext& ctx, HRESULT code, std::wstring_view messageTemplate,
+HRESULT ReportFailure(Diagnostics& diagnostics, HRESULT code, std::wstring_view messageTemplate,
                       const wchar_t* fontName = nullptr);
 
 // A step's status: stored in lastResult and, when it failed, reported with
 // `messageTemplate`. True when the step succeeded.
-bool CheckStep(EngineContext& ctx, HRESULT status, std::wstring_view messageTemplate);
+bool CheckStep(Diagnostics& diagnostics, HRESULT status, std::wstring_view messageTemplate);
 
 // Start-up's last word on a failed step: the error line, then the step's
 // fatal message alone in the "Error" box.
-void ReportFatal(EngineContext& ctx, HRESULT code, std::wstring_view fatalMessage);
+void ReportFatal(Diagnostics& diagnostics, HRESULT code, std::wstring_view fatalMessage);
 
 // Fills a catalogue template: each "%s" takes the next text, "%X" the code in
 // upper-case hexadecimal; the result is cut to the 511 characters of the box.

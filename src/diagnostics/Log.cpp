@@ -1,7 +1,8 @@
 // Log: log file, debug monitor and the hand-off to the developer console.
 #include "diagnostics/Log.h"
 
-#include "app/EngineContext.h"
+#include "console/DevConsole.h"
+#include "diagnostics/Diagnostics.h"
 #include "core/TextEncoding.h"
 #include "platform/Platform.h"
 
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr float kCameraStatusInterval = 0.1f;
-float cameraStatusTimer = 0.0f;
 
 // "[HH:MM:SS] " of the local time of day.
 std::string_view TimeStamp(char (&buffer)[16])
@@ -23,56 +23,56 @@ std::string_view TimeStamp(char (&buffer)[16])
     return {buffer, std::strftime(buffer, sizeof buffer, "[%H:%M:%S] ", &local)};
 }
 
-void WriteToFile(EngineContext& ctx, std::string_view bytes)
+void WriteToFile(Diagnostics& diagnostics, std::string_view bytes)
 {
-    ctx.logFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ctx.logFile.flush();
+    diagnostics.logFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    diagnostics.logFile.flush();
 }
 
 } // namespace
 
-void OpenLogFile(EngineContext& ctx)
+void OpenLogFile(Diagnostics& diagnostics)
 {
-    ctx.logFile.open("log.txt", std::ios::out | std::ios::trunc | std::ios::binary);
+    diagnostics.logFile.open("log.txt", std::ios::out | std::ios::trunc | std::ios::binary);
 }
 
-void CloseLogFile(EngineContext& ctx)
+void CloseLogFile(Diagnostics& diagnostics)
 {
-    ctx.logFile.close();
+    diagnostics.logFile.close();
 }
 
-HRESULT Log(EngineContext& ctx, LineKind kind, bool timestamped, std::wstring_view text)
+HRESULT Log(Diagnostics& diagnostics, LineKind kind, bool timestamped, std::wstring_view text)
 {
     char stampBuffer[16];
     const std::string_view stamp = TimeStamp(stampBuffer);
     if (Platform::DebugMonitorOpen())
         Platform::WriteDebugMonitor(stamp);
     if (timestamped)
-        WriteToFile(ctx, stamp);
+        WriteToFile(diagnostics, stamp);
 
     const std::wstring_view fileText = text.substr(0, text.find(L'\0'));
-    ctx.utf8Scratch.clear();
-    AppendUtf8(ctx.utf8Scratch, fileText);
-    WriteToFile(ctx, ctx.utf8Scratch);
+    diagnostics.utf8Scratch.clear();
+    AppendUtf8(diagnostics.utf8Scratch, fileText);
+    WriteToFile(diagnostics, diagnostics.utf8Scratch);
 
-    ctx.devConsole.AddLine(kind, text);
-    return ConsoleWrite(ctx, text);
+    diagnostics.console->AddLine(kind, text);
+    return ConsoleWrite(diagnostics, text);
 }
 
-HRESULT LogError(EngineContext& ctx, HRESULT code)
+HRESULT LogError(Diagnostics& diagnostics, HRESULT code)
 {
-    std::swprintf(ctx.messageText, std::size(ctx.messageText), L"ERROR: 0x%X\n",
+    std::swprintf(diagnostics.messageText, std::size(diagnostics.messageText), L"ERROR: 0x%X\n",
                   static_cast<unsigned>(code));
-    return Log(ctx, LineKind::Error, false, ctx.messageText);
+    return Log(diagnostics, LineKind::Error, false, diagnostics.messageText);
 }
 
-HRESULT ConsoleWrite(EngineContext& ctx, std::wstring_view text)
+HRESULT ConsoleWrite(Diagnostics& diagnostics, std::wstring_view text)
 {
-    if (!ctx.settings.Debug || !Platform::DebugMonitorOpen())
+    if (!diagnostics.debug || !Platform::DebugMonitorOpen())
         return S_OK;
-    ctx.utf8Scratch.clear();
-    AppendUtf8(ctx.utf8Scratch, text);
-    return HRESULT_FROM_WIN32(Platform::WriteDebugMonitor(ctx.utf8Scratch));
+    diagnostics.utf8Scratch.clear();
+    AppendUtf8(diagnostics.utf8Scratch, text);
+    return HRESULT_FROM_WIN32(Platform::WriteDebugMonitor(diagnostics.utf8Scratch));
 }
 
 HRESULT CreateDebugMonitor()
@@ -81,20 +81,20 @@ HRESULT CreateDebugMonitor()
     return S_OK;
 }
 
-void WriteCameraStatus(EngineContext& ctx)
+void WriteCameraStatus(Diagnostics& diagnostics, double frameTime, int cameraTargetIndex, size_t entityCount)
 {
-    cameraStatusTimer = static_cast<float>(cameraStatusTimer + ctx.frameTime);
-    if (cameraStatusTimer < kCameraStatusInterval)
+    diagnostics.cameraStatusTimer = static_cast<float>(diagnostics.cameraStatusTimer + frameTime);
+    if (diagnostics.cameraStatusTimer < kCameraStatusInterval)
         return;
     wchar_t line[128];
-    const int index = ctx.cameraTargetIndex;
-    const size_t count = ctx.entityList.size();
+    const int index = cameraTargetIndex;
+    const size_t count = entityCount;
     if (count == 0) {
         std::swprintf(line, std::size(line), L"\r%37ls\rCamera: %d (entity none) -- ", L"", index);
     } else {
         std::swprintf(line, std::size(line), L"\r%37ls\rCamera: %d (entity %zu) -- ", L"", index,
                       static_cast<size_t>(static_cast<unsigned>(index)) % count);
     }
-    ConsoleWrite(ctx, line);
-    cameraStatusTimer = 0.0f;
+    ConsoleWrite(diagnostics, line);
+    diagnostics.cameraStatusTimer = 0.0f;
 }

@@ -9,22 +9,24 @@
 #include "core/LineKind.h"
 #include "platform/StatusCodes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-struct EngineContext;
+struct Diagnostics;
 
 
 // Opens log.txt in the working directory, truncating it. When that fails the
 // stream stays in its failed state and file output is silently lost.
-void OpenLogFile(EngineContext& ctx);
-void CloseLogFile(EngineContext& ctx);
+void OpenLogFile(Diagnostics& diagnostics);
+void CloseLogFile(Diagnostics& diagnostics);
 
-HRESULT Log(EngineContext& ctx, LineKind kind, bool timestamped, std::wstring_view text);
+HRESULT Log(Diagnostics& diagnostics, LineKind kind, bool timestamped, std::wstring_view text);
 // "ERROR: 0x%X\n", kind 2, no stamp: it continues the progress line before it.
-HRESULT LogError(EngineContext& ctx, HRESULT code);
+HRESULT LogError(Diagnostics& diagnostics, HRESULT code);
 // Debug monitor only; 0 when Debug is off or the write succeeded.
-HRESULT ConsoleWrite(EngineContext& ctx, std::wstring_view text);
+HRESULT ConsoleWrite(Diagnostics& diagnostics, std::wstring_view text);
 HRESULT CreateDebugMonitor();
-// Rewrites the camera line on the debug monitor about ten times a second.
-void WriteCameraStatus(EngineContext& ctx);
+// Rewrites the camera line on the debug monitor about ten times a second:
+// the camera target index and the entity it names among `entityCount`.
+void WriteCameraStatus(Diagnostics& diagnostics, double frameTime, int cameraTargetIndex, size_t entityCount);

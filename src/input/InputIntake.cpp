@@ -10,33 +10,33 @@
 
 HRESULT InitInput(EngineContext& ctx)
 {
-    ctx.lastResult = RegisterInputDevices(ctx);
-    if (FAILED(ctx.lastResult))
-        return ctx.lastResult;
+    ctx.diagnostics.lastResult = RegisterInputDevices(ctx);
+    if (FAILED(ctx.diagnostics.lastResult))
+        return ctx.diagnostics.lastResult;
     BindActions(ctx.keyboard, ctx.settings);
     return S_OK;
 }
 
 HRESULT RegisterInputDevices(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Initializing RID objects...");
-    const int error = Platform::RegisterInputDevices(ctx.mainWindow);
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Initializing RID objects...");
+    const int error = Platform::StartInputEvents(ctx.mainWindow);
     if (error != 0) {
         const HRESULT status = HRESULT_FROM_WIN32(error);
-        LogError(ctx, status);
+        LogError(ctx.diagnostics, status);
         return status;
     }
     ProbeControllers(ctx);
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 
 HRESULT HandleInputMessage(EngineContext& ctx, const Message& message)
 {
     if (message.message == WM_KEYDOWN) {
-        std::swprintf(ctx.messageText, std::size(ctx.messageText), L" 0x%02X",
+        std::swprintf(ctx.diagnostics.messageText, std::size(ctx.diagnostics.messageText), L" 0x%02X",
                       static_cast<unsigned>(message.wParam));
-        ConsoleWrite(ctx, ctx.messageText);
+        ConsoleWrite(ctx.diagnostics, ctx.diagnostics.messageText);
         if (ctx.devConsole.open)
             ctx.devConsole.OnKeyDown(ctx, message);
         return S_OK;

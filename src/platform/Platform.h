@@ -29,7 +29,7 @@
 // This header, by role:
 //   window    OpenWindow, ShowWindow, PumpMessages, HasKeyboardFocus,
 //             HideAndConfineCursor, LeaveFullscreen, DesktopRect
-//   input     RegisterInputDevices
+//   input     StartInputEvents
 //   system    MillisecondsSinceStart, OpenDebugMonitor, DebugMonitorOpen,
 //             WriteDebugMonitor, ShowErrorBox
 // Every function runs on the main thread.
@@ -84,7 +84,7 @@ Rect DesktopRect();
 
 // Starts keyboard, mouse and game-controller event delivery for the window;
 // 0, or the errno-style number of the failure.
-int RegisterInputDevices(Window* window);
+int StartInputEvents(Window* window);
 
 // ---- system ---------------------------------------------------------------
 

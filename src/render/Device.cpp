@@ -36,10 +36,10 @@ void RecordAdapter(EngineContext& ctx, const Platform::AdapterFacts& facts)
     const size_t length = std::min(description.size(), std::size(adapter.adapterDescription) - 1);
     std::wmemcpy(adapter.adapterDescription, description.data(), length);
     adapter.adapterDescription[length] = L'\0';
-    Log(ctx, LineKind::Hardware, true, L"> " + std::wstring(adapter.adapterDescription) + L"\n");
+    Log(ctx.diagnostics, LineKind::Hardware, true, L"> " + std::wstring(adapter.adapterDescription) + L"\n");
 
     adapter.videoMemory = static_cast<int32_t>(facts.dedicatedVideoMemory >> 20);
-    Log(ctx, LineKind::Hardware, true, L"> " + std::to_wstring(adapter.videoMemory) + L"MB / ");
+    Log(ctx.diagnostics, LineKind::Hardware, true, L"> " + std::to_wstring(adapter.videoMemory) + L"MB / ");
 }
 
 // Every mode of the desktop's size with a known rate: the last one wins.
@@ -51,7 +51,7 @@ void RecordRefreshRate(EngineContext& ctx, const std::vector<Platform::DisplayMo
             continue;
         ctx.renderer.adapter.refreshNumerator = mode.refreshNumerator;
         ctx.renderer.adapter.refreshDenominator = mode.refreshDenominator;
-        Log(ctx, LineKind::Hardware, false, std::to_wstring(mode.refreshNumerator / mode.refreshDenominator) + L"Hz\n");
+        Log(ctx.diagnostics, LineKind::Hardware, false, std::to_wstring(mode.refreshNumerator / mode.refreshDenominator) + L"Hz\n");
     }
 }
 
@@ -70,48 +70,48 @@ void ForgetDeviceObjects(RendererState& renderer)
 
 HRESULT EnumerateHardware(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Enumerating hardware...\n");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Enumerating hardware...\n");
     Platform::AdapterFacts facts;
     const HRESULT adapterStatus = Platform::QueryAdapter(ctx.mainWindow, facts);
-    if (!CheckStep(ctx, adapterStatus, AdapterMessage(adapterStatus)))
+    if (!CheckStep(ctx.diagnostics, adapterStatus, AdapterMessage(adapterStatus)))
         return adapterStatus;
 
     int modeCount = 0;
-    if (!CheckStep(ctx, Platform::DisplayModeCount(modeCount), Messages::kModesCount))
-        return ctx.lastResult;
+    if (!CheckStep(ctx.diagnostics, Platform::DisplayModeCount(modeCount), Messages::kModesCount))
+        return ctx.diagnostics.lastResult;
     std::vector<Platform::DisplayMode> modes(static_cast<size_t>(modeCount));
-    if (!CheckStep(ctx, Platform::FillDisplayModes(modes), Messages::kModesList))
-        return ctx.lastResult;
+    if (!CheckStep(ctx.diagnostics, Platform::FillDisplayModes(modes), Messages::kModesList))
+        return ctx.diagnostics.lastResult;
 
     const Platform::Rect desktop = Platform::DesktopRect();
     RecordAdapter(ctx, facts);
     RecordRefreshRate(ctx, modes, desktop);
 
     const int memoryError = Platform::TotalPhysicalMemory(ctx.renderer.totalPhysicalMemory);
-    if (!CheckStep(ctx, HRESULT_FROM_WIN32(memoryError), Messages::kMemoryInfo))
-        return ctx.lastResult;
-    Log(ctx, LineKind::Completion, true, L"done!\n");
+    if (!CheckStep(ctx.diagnostics, HRESULT_FROM_WIN32(memoryError), Messages::kMemoryInfo))
+        return ctx.diagnostics.lastResult;
+    Log(ctx.diagnostics, LineKind::Completion, true, L"done!\n");
     return S_OK;
 }
 
 HRESULT InitializeD3D11(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Initializing D3D11...");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Initializing D3D11...");
     const Settings& s = ctx.settings;
     const Platform::SwapChainDesc swapChain{s.ResolutionX, s.ResolutionY, s.VSync};
-    if (!CheckStep(ctx, Platform::CreateSwapChain(ctx.mainWindow, swapChain), Messages::kSwapchain) ||
-        !CheckStep(ctx, Platform::CreateDepthBuffer(), Messages::kDepthTexture) ||
-        !CheckStep(ctx, Platform::CreateBackBuffer(), Messages::kSurface) ||
-        !CheckStep(ctx, Platform::CreateRenderTarget(), Messages::kRenderTarget))
-        return ctx.lastResult;
+    if (!CheckStep(ctx.diagnostics, Platform::CreateSwapChain(ctx.mainWindow, swapChain), Messages::kSwapchain) ||
+        !CheckStep(ctx.diagnostics, Platform::CreateDepthBuffer(), Messages::kDepthTexture) ||
+        !CheckStep(ctx.diagnostics, Platform::CreateBackBuffer(), Messages::kSurface) ||
+        !CheckStep(ctx.diagnostics, Platform::CreateRenderTarget(), Messages::kRenderTarget))
+        return ctx.diagnostics.lastResult;
 
     Platform::SetDepthState(DepthOnState);
     Platform::SetRasterizerState();
     Platform::SetViewport(0.0f, 0.0f, static_cast<float>(s.ResolutionX), static_cast<float>(s.ResolutionY));
     Platform::SetBlendState();
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     if (s.VSync && !Platform::SwapIntervalApplied())
-        Log(ctx, LineKind::Warning, true, L"VSync could not be set on this display.\n");
+        Log(ctx.diagnostics, LineKind::Warning, true, L"VSync could not be set on this display.\n");
     return S_OK;
 }
 
@@ -122,22 +122,22 @@ void BeginFrame(EngineContext& ctx)
     Platform::Clear(kClearColor, kClearDepth);
     Platform::BindIndexBuffer(ctx.renderer.SharedIndexBuffer);
     Platform::BindConstantBuffer(ctx.renderer.SceneConstantBuffer);
-    StartTextFrame(ctx);
+    StartTextFrame(ctx.text);
 }
 
 void PresentFrame(EngineContext& ctx)
 {
     if (!Platform::DeviceReady())
         return;
-    FinishTextFrame(ctx);
+    FinishTextFrame(ctx.text);
     Platform::Present(ctx.settings.VSync);
 }
 
 void CleanD3D11(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Cleaning D3D11...");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Cleaning D3D11...");
     Platform::LeaveFullscreen(ctx.mainWindow);
     Platform::ReleaseDevice();
     ForgetDeviceObjects(ctx.renderer);
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
 }

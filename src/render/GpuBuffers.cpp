@@ -19,12 +19,12 @@ constexpr Float3 kUp{0, 1, 0};
 void SetStartingTransforms(EngineContext& ctx)
 {
     const Settings& s = ctx.settings;
-    ctx.WorldMatrix = Matrix4x4::Identity();
-    ctx.ObjectMatrix = Matrix4x4::Identity();
-    ctx.ViewMatrix = LookTo(kStartEye, kStartDirection, kUp);
-    ctx.ScreenViewMatrix = ctx.ViewMatrix;
-    ctx.ProjectionMatrix = PerspectiveFov(std::numbers::pi_v<float> / 4.0f, s.aspectRatio, kNearZ, kFarZ);
-    ctx.ScreenProjectionMatrix =
+    ctx.transforms.WorldMatrix = Matrix4x4::Identity();
+    ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
+    ctx.transforms.ViewMatrix = LookTo(kStartEye, kStartDirection, kUp);
+    ctx.transforms.ScreenViewMatrix = ctx.transforms.ViewMatrix;
+    ctx.transforms.ProjectionMatrix = PerspectiveFov(std::numbers::pi_v<float> / 4.0f, s.aspectRatio, kNearZ, kFarZ);
+    ctx.transforms.ScreenProjectionMatrix =
         Orthographic(static_cast<float>(s.ResolutionX), static_cast<float>(s.ResolutionY), kNearZ, kFarZ);
 }
 
@@ -40,40 +40,40 @@ void SeedCameraSmoothers(Camera& camera)
 
 HRESULT LoadStartingGraphics(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Loading starting graphics...");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Loading starting graphics...");
     RendererState& r = ctx.renderer;
-    if (!CheckStep(ctx, Platform::CreateBuffer(Platform::BufferBinding::Constant, sizeof(SceneConstants),
+    if (!CheckStep(ctx.diagnostics, Platform::CreateBuffer(Platform::BufferBinding::Constant, sizeof(SceneConstants),
                                                r.SceneConstantBuffer),
                    Messages::kConstantBuffer) ||
-        !CheckStep(ctx, Platform::CreateBuffer(Platform::BufferBinding::Index, kSharedIndexCount * sizeof(uint32_t),
+        !CheckStep(ctx.diagnostics, Platform::CreateBuffer(Platform::BufferBinding::Index, kSharedIndexCount * sizeof(uint32_t),
                                                r.SharedIndexBuffer),
                    Messages::kIndexBuffer))
-        return ctx.lastResult;
+        return ctx.diagnostics.lastResult;
     Platform::BindIndexBuffer(r.SharedIndexBuffer);
     Platform::BindConstantBuffer(r.SceneConstantBuffer);
     SetStartingTransforms(ctx);
-    SeedCameraSmoothers(ctx.camera);
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+    SeedCameraSmoothers(ctx.world.camera);
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 
-HRESULT FillBuffer(EngineContext& ctx, Platform::GpuBuffer* buffer, const void* data, uint32_t size)
+HRESULT FillBuffer(Diagnostics& diagnostics, Platform::GpuBuffer* buffer, const void* data, uint32_t size)
 {
     void* mapped = Platform::MapDiscard(buffer);
     if (mapped == nullptr)
-        return ReportFailure(ctx, VT_E_MAP, Messages::kMapBuffer);
+        return ReportFailure(diagnostics, VT_E_MAP, Messages::kMapBuffer);
     if (size > Platform::ByteWidth(buffer)) {
         Platform::Unmap(buffer);
-        return ReportFailure(ctx, DISP_E_BUFFERTOOSMALL, Messages::kFillBuffer);
+        return ReportFailure(diagnostics, DISP_E_BUFFERTOOSMALL, Messages::kFillBuffer);
     }
     std::memcpy(mapped, data, size);
     Platform::Unmap(buffer);
     return S_OK;
 }
 
-HRESULT SetTransforms(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
+HRESULT SetTransforms(RendererState& renderer, Diagnostics& diagnostics, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
                       const Rgba& tint)
 {
     const SceneConstants constants{Transpose(world), Transpose(view), Transpose(projection), tint};
-    return FillBuffer(ctx, ctx.renderer.SceneConstantBuffer, &constants, sizeof constants);
+    return FillBuffer(diagnostics, renderer.SceneConstantBuffer, &constants, sizeof constants);
 }

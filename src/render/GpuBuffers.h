@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
+struct Diagnostics;
 struct EngineContext;
+struct RendererState;
 
 // World, view and projection stored transposed, then the tint: the shaders'
 // std140 block SceneConstants.
@@ -25,9 +27,20 @@ static_assert(sizeof(SceneConstants) == 208);
 
 inline constexpr uint32_t kSharedIndexCount = 512;
 
+// The transforms of the next draws: the scene's world, object, view and
+// projection matrices, and the screen pair for 2D shapes.
+struct Transforms {
+    Matrix4x4 WorldMatrix;
+    Matrix4x4 ObjectMatrix;
+    Matrix4x4 ViewMatrix;
+    Matrix4x4 ProjectionMatrix;
+    Matrix4x4 ScreenViewMatrix;
+    Matrix4x4 ScreenProjectionMatrix;
+};
+
 HRESULT LoadStartingGraphics(EngineContext& ctx);
 // Replaces the buffer's contents with `size` bytes; a size over the buffer's
 // byte width copies nothing and reports DISP_E_BUFFERTOOSMALL.
-HRESULT FillBuffer(EngineContext& ctx, Platform::GpuBuffer* buffer, const void* data, uint32_t size);
-HRESULT SetTransforms(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
+HRESULT FillBuffer(Diagnostics& diagnostics, Platform::GpuBuffer* buffer, const void* data, uint32_t size);
+HRESULT SetTransforms(RendererState& renderer, Diagnostics& diagnostics, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
                       const Rgba& tint);

@@ -91,8 +91,8 @@ void BuildBatches(Model& model)
 void DrawLabels(EngineContext& ctx, const Model& model)
 {
     const Settings& s = ctx.settings;
-    const Matrix4x4 viewProjection = Multiply(ctx.ViewMatrix, ctx.ProjectionMatrix);
-    const Matrix4x4 placed = Multiply(ctx.ObjectMatrix, viewProjection);
+    const Matrix4x4 viewProjection = Multiply(ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix);
+    const Matrix4x4 placed = Multiply(ctx.transforms.ObjectMatrix, viewProjection);
     const auto width = static_cast<float>(s.ResolutionX);
     const auto height = static_cast<float>(s.ResolutionY);
     ShaderProgram& program = *ctx.renderer.CurrentProgram;
@@ -106,7 +106,7 @@ void DrawLabels(EngineContext& ctx, const Model& model)
         const auto red = static_cast<uint32_t>(255 * i / count);
         wchar_t number[24];
         const int length = std::swprintf(number, std::size(number), L"%zu", i);
-        QueueText(ctx, ctx.ConsolasText, kLabelSize, static_cast<float>(s.ResolutionX / 2) + p.x + 1,
+        QueueText(ctx, ctx.text.ConsolasText, kLabelSize, static_cast<float>(s.ResolutionX / 2) + p.x + 1,
                   std::wstring_view(number, static_cast<size_t>(length)), static_cast<float>(s.ResolutionY / 2) + p.y + 1,
                   0xFF000000u + red, 0);
     }
@@ -116,34 +116,34 @@ void DrawLabels(EngineContext& ctx, const Model& model)
 
 void GridPass(EngineContext& ctx)
 {
-    if (!BindProgram(ctx, ctx.renderer.testProgram))
+    if (!BindProgram(ctx.renderer, ctx.renderer.testProgram))
         return;
     Platform::SetDepthState(DepthOnState);
     for (const auto& line : kGridLines) {
         const std::array<ColorVertex, 2> vertices{MakeVertex(line[0].x, line[0].y, line[0].z, kBlack),
                                                   MakeVertex(line[1].x, line[1].y, line[1].z, kBlack)};
-        FillBuffer(ctx, ctx.renderer.testProgram.vertexBuffer, vertices.data(), sizeof vertices);
-        SetTransforms(ctx, ctx.WorldMatrix, ctx.ViewMatrix, ctx.ProjectionMatrix, kWhite);
+        FillBuffer(ctx.diagnostics, ctx.renderer.testProgram.vertexBuffer, vertices.data(), sizeof vertices);
+        SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.WorldMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix, kWhite);
         Platform::Draw(Platform::Topology::Lines, 2);
     }
 }
 
 void WorldPass(EngineContext& ctx)
 {
-    if (!BindProgram(ctx, ctx.renderer.testProgram))
+    if (!BindProgram(ctx.renderer, ctx.renderer.testProgram))
         return;
     Platform::SetDepthState(DepthOnState);
-    for (const Entity* entity : ctx.entityList) {
+    for (const Entity* entity : ctx.world.entityList) {
         if (entity->kind == EntityKind::Player)
             continue;
-        ctx.ObjectMatrix = entity->GetWorldMatrix();
+        ctx.transforms.ObjectMatrix = entity->GetWorldMatrix();
         const btVector3& d = entity->dimensions;
         DrawBox(ctx, {d.x(), d.y(), d.z()}, EntityColor(*entity), kWhite);
-        ctx.ObjectMatrix = ctx.WorldMatrix;
+        ctx.transforms.ObjectMatrix = ctx.transforms.WorldMatrix;
     }
-    if (const Entity* player = ctx.player.entity) {
-        ctx.ObjectMatrix = Multiply(player->GetWorldMatrix(), Translation(0, -player->dimensions.y(), 0));
-        DrawModel(ctx, ctx.player.model, ctx.physicsViewVisible);
+    if (const Entity* player = ctx.world.player.entity) {
+        ctx.transforms.ObjectMatrix = Multiply(player->GetWorldMatrix(), Translation(0, -player->dimensions.y(), 0));
+        DrawModel(ctx, ctx.world.player.model, ctx.debugViews.physicsViewVisible);
     }
 }
 
@@ -152,7 +152,7 @@ void GameStatePass(EngineContext& ctx)
     ctx.pausePulse += kPulseSpeed * ctx.frameTime;
     if (ctx.pausePulse > std::numbers::pi)
         ctx.pausePulse = 0.0;
-    if (!BindProgram(ctx, ctx.renderer.plainProgram))
+    if (!BindProgram(ctx.renderer, ctx.renderer.plainProgram))
         return;
     Platform::SetDepthState(DepthOffState);
     const Settings& s = ctx.settings;
@@ -166,7 +166,7 @@ void GameStatePass(EngineContext& ctx)
         break;
     case GameState::Paused: {
         const auto alpha = static_cast<uint32_t>(static_cast<int>(255.0 * std::sin(ctx.pausePulse)));
-        QueueText(ctx, ctx.ArialText, kPausedTextSize, s.screenRight, L"GAME PAUSED", kPausedTextY,
+        QueueText(ctx, ctx.text.ArialText, kPausedTextSize, s.screenRight, L"GAME PAUSED", kPausedTextY,
                   0x00FFFFFFu + (alpha << 24), kTextCentred);
         break;
     }
@@ -181,9 +181,9 @@ void DrawBox(EngineContext& ctx, Float3 h, const Rgba& color, const Rgba& tint)
         MakeVertex(-h.x, -h.y, -h.z, color), MakeVertex(h.x, -h.y, -h.z, color), MakeVertex(h.x, h.y, -h.z, color),
         MakeVertex(-h.x, h.y, -h.z, color),  MakeVertex(-h.x, -h.y, h.z, color), MakeVertex(h.x, -h.y, h.z, color),
         MakeVertex(h.x, h.y, h.z, color),    MakeVertex(-h.x, h.y, h.z, color)};
-    FillBuffer(ctx, ctx.renderer.CurrentProgram->vertexBuffer, vertices.data(), sizeof vertices);
-    FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, kBoxIndices.data(), sizeof kBoxIndices);
-    SetTransforms(ctx, ctx.ObjectMatrix, ctx.ViewMatrix, ctx.ProjectionMatrix, tint);
+    FillBuffer(ctx.diagnostics, ctx.renderer.CurrentProgram->vertexBuffer, vertices.data(), sizeof vertices);
+    FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, kBoxIndices.data(), sizeof kBoxIndices);
+    SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.ObjectMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix, tint);
     Platform::DrawIndexed(Platform::Topology::Triangles, static_cast<uint32_t>(kBoxIndices.size()));
 }
 
@@ -192,18 +192,18 @@ void DrawModel(EngineContext& ctx, Model& model, bool labels)
     if (model.positions.empty())
         return;
     const float half = std::numbers::pi_v<float> / 2.0f;
-    ctx.ObjectMatrix = Multiply(Multiply(Multiply(Scaling(-kModelScale, kModelScale, kModelScale), RotationZ(half)),
+    ctx.transforms.ObjectMatrix = Multiply(Multiply(Multiply(Scaling(-kModelScale, kModelScale, kModelScale), RotationZ(half)),
                                          RotationX(-half)),
-                                ctx.ObjectMatrix);
+                                ctx.transforms.ObjectMatrix);
     if (model.drawBatches.empty())
         BuildBatches(model);
     ShaderProgram& program = *ctx.renderer.CurrentProgram;
     for (const ModelBatch& batch : model.drawBatches) {
-        FillBuffer(ctx, program.vertexBuffer, batch.vertices.data(),
+        FillBuffer(ctx.diagnostics, program.vertexBuffer, batch.vertices.data(),
                    static_cast<uint32_t>(batch.vertices.size() * sizeof(ColorVertex)));
-        FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, batch.indices.data(),
+        FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, batch.indices.data(),
                    static_cast<uint32_t>(batch.indices.size() * sizeof(uint32_t)));
-        SetTransforms(ctx, ctx.ObjectMatrix, ctx.ViewMatrix, ctx.ProjectionMatrix, kWhite);
+        SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.ObjectMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix, kWhite);
         Platform::DrawIndexed(Platform::Topology::Triangles, static_cast<uint32_t>(batch.indices.size()));
     }
     if (labels)

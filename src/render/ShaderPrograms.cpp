@@ -29,10 +29,10 @@ HRESULT ReadSource(const std::string& path, std::string& source)
 // next line so that whoever edits the shader sees what is wrong.
 bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message, const std::string& compilerMessages = {})
 {
-    if (CheckStep(ctx, status, message))
+    if (CheckStep(ctx.diagnostics, status, message))
         return true;
     if (!compilerMessages.empty())
-        Log(ctx, LineKind::Error, false, FromUtf8(compilerMessages) + L"\n");
+        Log(ctx.diagnostics, LineKind::Error, false, FromUtf8(compilerMessages) + L"\n");
     return false;
 }
 
@@ -40,13 +40,13 @@ bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message, const 
 
 HRESULT LoadShaders(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Loading shaders...");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Loading shaders...");
     RendererState& r = ctx.renderer;
     if (!LoadShaderProgram(ctx, r.mainProgram, kMainStride, kProgramCapacity, L"main") ||
         !LoadShaderProgram(ctx, r.testProgram, kColorVertexStride, kProgramCapacity, L"test") ||
         !LoadShaderProgram(ctx, r.plainProgram, kColorVertexStride, kProgramCapacity, L"plain"))
-        return ctx.lastResult;
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+        return ctx.diagnostics.lastResult;
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 
@@ -72,13 +72,13 @@ bool LoadShaderProgram(EngineContext& ctx, ShaderProgram& program, uint32_t stri
     return true;
 }
 
-bool BindProgram(EngineContext& ctx, ShaderProgram& program)
+bool BindProgram(RendererState& renderer, ShaderProgram& program)
 {
     if (!program.loaded)
         return false;
-    if (ctx.renderer.CurrentProgram == &program)
+    if (renderer.CurrentProgram == &program)
         return true;
-    ctx.renderer.CurrentProgram = &program;
+    renderer.CurrentProgram = &program;
     Platform::BindPipeline(program.program, program.inputLayout, program.vertexBuffer, program.stride);
     return true;
 }

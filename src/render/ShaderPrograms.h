@@ -8,6 +8,7 @@
 #include <string>
 
 struct EngineContext;
+struct RendererState;
 struct ShaderProgram;
 
 inline constexpr const char* kShaderFolder = "Shaders/";
@@ -18,4 +19,4 @@ bool LoadShaderProgram(EngineContext& ctx, ShaderProgram& program, uint32_t stri
                        const std::wstring& name);
 // Makes `program` current; binds nothing when it already is. False for a
 // program that is not loaded.
-bool BindProgram(EngineContext& ctx, ShaderProgram& program);
+bool BindProgram(RendererState& renderer, ShaderProgram& program);

@@ -37,9 +37,9 @@ template <size_t VertexCount, size_t IndexCount>
 void DrawScreenGeometry(EngineContext& ctx, ShaderProgram& program, const std::array<ColorVertex, VertexCount>& vertices,
                         const std::array<uint32_t, IndexCount>& indices, const Matrix4x4& world, const Rgba& tint)
 {
-    FillBuffer(ctx, program.vertexBuffer, vertices.data(), sizeof vertices);
-    FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, indices.data(), sizeof indices);
-    SetTransforms(ctx, world, ctx.ScreenViewMatrix, ctx.ScreenProjectionMatrix, tint);
+    FillBuffer(ctx.diagnostics, program.vertexBuffer, vertices.data(), sizeof vertices);
+    FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, indices.data(), sizeof indices);
+    SetTransforms(ctx.renderer, ctx.diagnostics, world, ctx.transforms.ScreenViewMatrix, ctx.transforms.ScreenProjectionMatrix, tint);
     Platform::DrawIndexed(Platform::Topology::Triangles, IndexCount);
 }
 

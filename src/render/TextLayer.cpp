@@ -15,9 +15,9 @@ HRESULT CreateLayer(EngineContext& ctx, TextLayer& layer, const wchar_t* family,
     std::string description;
     const HRESULT status = Platform::OpenFont(ToUtf8(family), layer.font, description);
     if (status == VT_E_FONT_LIBRARY)
-        return ReportFailure(ctx, status, Messages::kFontFactory);
+        return ReportFailure(ctx.diagnostics, status, Messages::kFontFactory);
     if (FAILED(status))
-        return ReportFailure(ctx, status, Messages::kFontWrapper, family);
+        return ReportFailure(ctx.diagnostics, status, Messages::kFontWrapper, family);
     found.push_back(std::wstring(family) + L": " + FromUtf8(description));
     return S_OK;
 }
@@ -32,7 +32,7 @@ void MakeLayout(TextLayout& layout, const TextLayer& layer, float size, std::wst
 
 // The layout's glyphs into the layer's geometry at (x, y): its top-left
 // corner, or its centre for a centred layout.
-void AnalyzeLayout(TextLayer& layer, const TextLayout& layout, float x, float y, uint32_t color)
+void AppendLayoutQuads(TextLayer& layer, const TextLayout& layout, float x, float y, uint32_t color)
 {
     const Platform::LineExtent& extent = layout.extent;
     const float height = extent.ascent + extent.descent;
@@ -46,15 +46,15 @@ void AnalyzeLayout(TextLayer& layer, const TextLayout& layout, float x, float y,
 
 HRESULT LoadFonts(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Loading fonts...");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Loading fonts...");
     std::vector<std::wstring> found; // what the system gave for each family
-    if (const HRESULT status = CreateLayer(ctx, ctx.ArialText, L"Arial", found); FAILED(status))
+    if (const HRESULT status = CreateLayer(ctx, ctx.text.ArialText, L"Arial", found); FAILED(status))
         return status;
-    if (const HRESULT status = CreateLayer(ctx, ctx.ConsolasText, L"Consolas", found); FAILED(status))
+    if (const HRESULT status = CreateLayer(ctx, ctx.text.ConsolasText, L"Consolas", found); FAILED(status))
         return status;
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     for (const std::wstring& description : found)
-        Log(ctx, LineKind::Hardware, true, L"> " + description + L"\n");
+        Log(ctx.diagnostics, LineKind::Hardware, true, L"> " + description + L"\n");
     return S_OK;
 }
 
@@ -63,8 +63,8 @@ void QueueText(EngineContext& ctx, TextLayer& layer, float size, float x, std::w
 {
     if (!layer.active)
         return;
-    std::vector<TextSlot>& slots = ctx.textSlots;
-    const size_t k = ctx.textSlotIndex;
+    std::vector<TextSlot>& slots = ctx.text.textSlots;
+    const size_t k = ctx.text.textSlotIndex;
     if (k == slots.size())
         slots.emplace_back();
     TextSlot& slot = slots[k];
@@ -78,8 +78,8 @@ void QueueText(EngineContext& ctx, TextLayer& layer, float size, float x, std::w
     slot.y = y;
     slot.size = size;
     slot.color = color;
-    AnalyzeLayout(layer, slot.layout, x, y, color);
-    ++ctx.textSlotIndex;
+    AppendLayoutQuads(layer, slot.layout, x, y, color);
+    ++ctx.text.textSlotIndex;
 }
 
 TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size)
@@ -90,29 +90,29 @@ TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size)
     return {0.0f, 0.0f, extent.width, extent.ascent + extent.descent};
 }
 
-void StartTextFrame(EngineContext& ctx)
+void StartTextFrame(TextState& text)
 {
-    ctx.ConsolasText.geometry.clear();
-    ctx.ArialText.geometry.clear();
+    text.ConsolasText.geometry.clear();
+    text.ArialText.geometry.clear();
 }
 
-void FinishTextFrame(EngineContext& ctx)
+void FinishTextFrame(TextState& text)
 {
-    for (TextLayer* layer : {&ctx.ConsolasText, &ctx.ArialText}) {
+    for (TextLayer* layer : {&text.ConsolasText, &text.ArialText}) {
         if (layer->active)
             Platform::DrawTextVertices(layer->geometry);
     }
 }
 
-void ResetTextSlots(EngineContext& ctx)
+void ResetTextSlots(TextState& text)
 {
-    ctx.textSlotIndex = 0;
+    text.textSlotIndex = 0;
 }
 
 void ReleaseFonts(EngineContext& ctx)
 {
-    ctx.textSlots.clear();
-    ctx.ConsolasText = TextLayer{};
-    ctx.ArialText = TextLayer{};
+    ctx.text.textSlots.clear();
+    ctx.text.ConsolasText = TextLayer{};
+    ctx.text.ArialText = TextLayer{};
     Platform::CloseFonts();
 }

@@ -45,6 +45,14 @@ struct TextLayer {
     std::vector<Platform::GlyphPlacement> measureScratch;
 };
 
+// The two layers, the shared slot cache and its counter.
+struct TextState {
+    TextLayer ArialText;
+    TextLayer ConsolasText;
+    std::vector<TextSlot> textSlots;
+    size_t textSlotIndex = 0;
+};
+
 // Where MeasureString's text lies when laid out from (0, 0).
 struct TextRect {
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -55,9 +63,9 @@ void QueueText(EngineContext& ctx, TextLayer& layer, float size, float x, std::w
                uint32_t color, uint32_t flags);
 TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size);
 // Empties the text queued for the frame.
-void StartTextFrame(EngineContext& ctx);
+void StartTextFrame(TextState& text);
 // Draws the frame's text over everything.
-void FinishTextFrame(EngineContext& ctx);
+void FinishTextFrame(TextState& text);
 // The shared text-slot counter back to 0 at the end of the frame.
-void ResetTextSlots(EngineContext& ctx);
+void ResetTextSlots(TextState& text);
 void ReleaseFonts(EngineContext& ctx);

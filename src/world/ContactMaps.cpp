@@ -1,7 +1,7 @@
 // ContactMaps: the per-sub-step rebuild and the scene reset.
 #include "world/ContactMaps.h"
 
-#include "app/EngineContext.h"
+#include "world/WorldState.h"
 #include "world/Entity.h"
 
 namespace {
@@ -56,8 +56,8 @@ void RebuildContactMaps(ContactMaps& maps, btCollisionWorld& world)
     }
 }
 
-void ResetEntities(EngineContext& ctx)
+void ResetEntities(WorldState& world)
 {
-    for (Entity* entity : ctx.entityList)
+    for (Entity* entity : world.entityList)
         entity->ResetToStart();
 }

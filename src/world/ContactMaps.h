@@ -9,7 +9,7 @@ class btCollisionObject;
 class btCollisionWorld;
 class btManifoldPoint;
 class btPersistentManifold;
-struct EngineContext;
+struct WorldState;
 
 struct ContactMaps {
     // Manifolds filed under their first body only.
@@ -26,4 +26,4 @@ struct ContactMaps {
 // keep their storage between rebuilds, so a steady scene allocates nothing.
 void RebuildContactMaps(ContactMaps& maps, btCollisionWorld& world);
 // Every listed entity back to its start transform, at rest (the R key).
-void ResetEntities(EngineContext& ctx);
+void ResetEntities(WorldState& world);

@@ -137,3 +137,10 @@ std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float
 {
     return BuildEntity(kind, shapeType, mass, dimensions, position, &localInertia, world);
 }
+
+std::unique_ptr<Entity> CreateCube(const btVector3& position, btDiscreteDynamicsWorld* world)
+{
+    constexpr float kCubeMass = 10.0f;
+    const btVector3 halfExtents(0.3f, 0.3f, 0.3f);
+    return CreateEntity(EntityKind::Cube, ShapeType::Box, kCubeMass, halfExtents, position, world);
+}

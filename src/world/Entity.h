@@ -60,6 +60,9 @@ std::unique_ptr<btCollisionShape> CreateShape(ShapeType shapeType, const btVecto
 // and adds it to the world. Null, and nothing added, for a bad shape code.
 std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btVector3& position, btDiscreteDynamicsWorld* world);
+// A falling cube: a 10 kg box of half extent 0.3, as the starting scene and
+// the spawn command make it.
+std::unique_ptr<Entity> CreateCube(const btVector3& position, btDiscreteDynamicsWorld* world);
 // The same with the local inertia given.
 std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btVector3& position, const btVector3& localInertia,

@@ -14,13 +14,13 @@ constexpr float kCameraSphereMass = 0.0f;
 
 void CreateFirstEntities(EngineContext& ctx)
 {
-    btDiscreteDynamicsWorld* world = ctx.dynamicsWorld->world.get();
-    AddEntity(ctx, CreateEntity(EntityKind::Ground, ShapeType::Plane, kGroundMass, btVector3(0, 1, 0), btVector3(0, -1, 0),
+    btDiscreteDynamicsWorld* world = ctx.world.dynamicsWorld->world.get();
+    AddEntity(ctx.world, CreateEntity(EntityKind::Ground, ShapeType::Plane, kGroundMass, btVector3(0, 1, 0), btVector3(0, -1, 0),
                                 btVector3(0, 0, 0), world));
-    ctx.player.entity = AddEntity(ctx, CreateEntity(EntityKind::Player, ShapeType::Cylinder, kPlayerMass, btVector3(0.1f, 0.3f, 0.1f),
+    ctx.world.player.entity = AddEntity(ctx.world, CreateEntity(EntityKind::Player, ShapeType::Cylinder, kPlayerMass, btVector3(0.1f, 0.3f, 0.1f),
                                                     btVector3(1, 0.3f, -1), world));
-    ctx.cameraTargetIndex = static_cast<int>(ctx.entityList.size()) - 1;
-    ctx.camera.cameraSphere = ctx.dynamicsWorld->Keep(
+    ctx.world.cameraTargetIndex = static_cast<int>(ctx.world.entityList.size()) - 1;
+    ctx.world.camera.cameraSphere = ctx.world.dynamicsWorld->Keep(
         CreateEntity(EntityKind::CameraSphere, ShapeType::Sphere, kCameraSphereMass, btVector3(0.1f, 0, 0), btVector3(0, -1, 0), world));
 }
 
@@ -57,33 +57,33 @@ Entity* PhysicsWorld::Keep(std::unique_ptr<Entity> entity)
 
 HRESULT InitPhysics(EngineContext& ctx)
 {
-    Log(ctx, LineKind::Progress, true, L"Initializing physics...");
-    ctx.dynamicsWorld = std::make_unique<PhysicsWorld>();
-    btDiscreteDynamicsWorld& world = *ctx.dynamicsWorld->world;
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Initializing physics...");
+    ctx.world.dynamicsWorld = std::make_unique<PhysicsWorld>();
+    btDiscreteDynamicsWorld& world = *ctx.world.dynamicsWorld->world;
     world.setGravity(btVector3(0, -10, 0));
     world.setInternalTickCallback(&OnPhysicsTick, &ctx, false);
     CreateFirstEntities(ctx);
-    RegisterSpawnable(ctx.spawnRegistry, L"test", &SpawnBuiltinObject);
-    RegisterSpawnable(ctx.spawnRegistry, L"cube", &SpawnBuiltinObject);
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+    RegisterSpawnable(ctx.world.spawnRegistry, L"test", &SpawnBuiltinObject);
+    RegisterSpawnable(ctx.world.spawnRegistry, L"cube", &SpawnBuiltinObject);
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 
 void OnPhysicsTick(btDynamicsWorld* world, btScalar)
 {
     auto& ctx = *static_cast<EngineContext*>(world->getWorldUserInfo());
-    RebuildContactMaps(ctx.contactMaps, *world);
+    RebuildContactMaps(ctx.world.contactMaps, *world);
 }
 
-void StepSimulation(EngineContext& ctx, double dt)
+void StepSimulation(WorldState& world, double dt)
 {
-    ctx.dynamicsWorld->world->stepSimulation(static_cast<btScalar>(dt), kMaxSubSteps, kFixedSubStep);
+    world.dynamicsWorld->world->stepSimulation(static_cast<btScalar>(dt), kMaxSubSteps, kFixedSubStep);
 }
 
-Entity* AddEntity(EngineContext& ctx, std::unique_ptr<Entity> entity)
+Entity* AddEntity(WorldState& world, std::unique_ptr<Entity> entity)
 {
-    Entity* kept = ctx.dynamicsWorld->Keep(std::move(entity));
+    Entity* kept = world.dynamicsWorld->Keep(std::move(entity));
     if (kept != nullptr)
-        ctx.entityList.push_back(kept);
+        world.entityList.push_back(kept);
     return kept;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct EngineContext;
+struct WorldState;
 
 inline constexpr btScalar kFixedSubStep = btScalar(1.0) / btScalar(240.0);
 inline constexpr int kMaxSubSteps = 10;
@@ -43,7 +44,7 @@ HRESULT InitPhysics(EngineContext& ctx);
 // The world's post-sub-step callback: rebuilds the contact maps.
 void OnPhysicsTick(btDynamicsWorld* world, btScalar subStep);
 // One update's worth of simulation: dt seconds in fixed sub-steps.
-void StepSimulation(EngineContext& ctx, double dt);
+void StepSimulation(WorldState& world, double dt);
 // Creates an entity in the world and appends it to the entity list; null for
 // a bad shape code.
-Entity* AddEntity(EngineContext& ctx, std::unique_ptr<Entity> entity);
+Entity* AddEntity(WorldState& world, std::unique_ptr<Entity> entity);

@@ -4,6 +4,7 @@
 #include "model/Model.h"
 #include "core/Matrix.h"
 
+struct EngineContext;
 struct Entity;
 
 // A point that follows its target; k sets how fast.
@@ -25,3 +26,6 @@ struct Camera {
     Smoother eyeSmoother;
     Smoother lookAtSmoother;
 };
+
+void UpdatePlayer(EngineContext& ctx);
+void UpdateCamera(EngineContext& ctx, double dt);

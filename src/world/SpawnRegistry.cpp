@@ -7,13 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr float kCubeMass = 10.0f;
-constexpr float kCubeHalfExtent = 0.3f;
-
-} // namespace
-
 bool RegisterSpawnable(SpawnRegistry& registry, std::wstring objectId, SpawnFactory factory)
 {
     registry.push_back({std::move(objectId), factory});
@@ -22,9 +15,9 @@ bool RegisterSpawnable(SpawnRegistry& registry, std::wstring objectId, SpawnFact
 
 bool SpawnObjects(EngineContext& ctx, int32_t quantity, float x, float y, float z, const std::wstring& objectId)
 {
-    const auto entry = std::find_if(ctx.spawnRegistry.begin(), ctx.spawnRegistry.end(),
+    const auto entry = std::find_if(ctx.world.spawnRegistry.begin(), ctx.world.spawnRegistry.end(),
                                     [&](const SpawnableType& type) { return type.objectId == objectId; });
-    if (entry == ctx.spawnRegistry.end()) {
+    if (entry == ctx.world.spawnRegistry.end()) {
         ctx.devConsole.AddLine(LineKind::Warning, L"Unrecognized object id: '" + objectId + L"'\n");
         return false;
     }
@@ -37,9 +30,7 @@ bool SpawnObjects(EngineContext& ctx, int32_t quantity, float x, float y, float 
 bool SpawnBuiltinObject(EngineContext& ctx, std::wstring objectId, float x, float y, float z)
 {
     if (objectId == L"cube") {
-        const btVector3 halfExtents(kCubeHalfExtent, kCubeHalfExtent, kCubeHalfExtent);
-        AddEntity(ctx, CreateEntity(EntityKind::Cube, ShapeType::Box, kCubeMass, halfExtents, btVector3(x, y, z),
-                                    ctx.dynamicsWorld->world.get()));
+        AddEntity(ctx.world, CreateCube(btVector3(x, y, z), ctx.world.dynamicsWorld->world.get()));
         return true;
     }
     if (objectId == L"test") {

@@ -16,17 +16,15 @@ constexpr size_t kRisingPlatform = 5;
 
 const btVector3 kNoInertia(0, 0, 0);
 const btVector3 kPlatformHalfExtents(0.45f, 0.15f, 0.45f);
-const btVector3 kCubeHalfExtents(0.3f, 0.3f, 0.3f);
-constexpr float kCubeMass = 10.0f;
 
 void AddStatic(EngineContext& ctx, EntityKind kind, const btVector3& halfExtents, const btVector3& position)
 {
-    AddEntity(ctx, CreateEntity(kind, ShapeType::Box, 0.0f, halfExtents, position, kNoInertia, ctx.dynamicsWorld->world.get()));
+    AddEntity(ctx.world, CreateEntity(kind, ShapeType::Box, 0.0f, halfExtents, position, kNoInertia, ctx.world.dynamicsWorld->world.get()));
 }
 
 void AddCube(EngineContext& ctx, const btVector3& position)
 {
-    AddEntity(ctx, CreateEntity(EntityKind::Cube, ShapeType::Box, kCubeMass, kCubeHalfExtents, position, ctx.dynamicsWorld->world.get()));
+    AddEntity(ctx.world, CreateCube(position, ctx.world.dynamicsWorld->world.get()));
 }
 
 } // namespace
@@ -41,16 +39,16 @@ void BuildStartingScene(EngineContext& ctx)
     AddCube(ctx, btVector3(0, 40, 0));
     AddCube(ctx, btVector3(0, 80, 0));
     AddCube(ctx, btVector3(3, 4, 2));
-    LoadModel(ctx, ctx.player.model, "chara.fbx");
+    LoadModel(ctx, ctx.world.player.model, "chara.fbx");
 }
 
-void AnimatePlatforms(EngineContext& ctx, double dt)
+void AnimatePlatforms(WorldState& world, double dt)
 {
-    ctx.platformPhase += dt * std::numbers::pi / 2.0;
-    if (ctx.platformPhase >= 2.0 * std::numbers::pi)
-        ctx.platformPhase = 0.0;
-    const auto a = static_cast<float>(ctx.platformPhase);
-    ctx.entityList[kTurningPlatform]->SetTransform(Multiply(RotationY(a), Translation(0, 0.5f, 0)));
-    ctx.entityList[kSlidingPlatform]->SetTransform(Translation(3, 1, std::sin(a)));
-    ctx.entityList[kRisingPlatform]->SetTransform(Translation(3, 1 - 0.5f * std::sin(a), 2));
+    world.platformPhase += dt * std::numbers::pi / 2.0;
+    if (world.platformPhase >= 2.0 * std::numbers::pi)
+        world.platformPhase = 0.0;
+    const auto a = static_cast<float>(world.platformPhase);
+    world.entityList[kTurningPlatform]->SetTransform(Multiply(RotationY(a), Translation(0, 0.5f, 0)));
+    world.entityList[kSlidingPlatform]->SetTransform(Translation(3, 1, std::sin(a)));
+    world.entityList[kRisingPlatform]->SetTransform(Translation(3, 1 - 0.5f * std::sin(a), 2));
 }

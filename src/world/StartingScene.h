@@ -3,8 +3,9 @@
 #pragma once
 
 struct EngineContext;
+struct WorldState;
 
 void BuildStartingScene(EngineContext& ctx);
 // Advances `platformPhase` (a full turn every 4 s) and places the turning,
 // sliding and rising platforms; only while Playing.
-void AnimatePlatforms(EngineContext& ctx, double dt);
+void AnimatePlatforms(WorldState& world, double dt);

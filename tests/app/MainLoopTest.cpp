@@ -69,7 +69,7 @@ TEST_F(MainLoop, MessagesAfterTheQuitAreStillTaken)
     PostQuitMessage(ctx.messages, 3);
     ctx.messages.Post(KeyDownMessage(0x75)); // F6
     EXPECT_FALSE(RunFrame(ctx, clock));
-    EXPECT_TRUE(ctx.overlayVisible);
+    EXPECT_TRUE(ctx.debugViews.overlayVisible);
     EXPECT_EQ(ctx.exitCode, 3);
 }
 
@@ -78,22 +78,22 @@ TEST_F(MainLoop, UpdateStepCopiesFrameTimeAndSetsControlByConsole)
     ctx.devConsole.open = true;
     RunFrame(ctx, clock);
     EXPECT_DOUBLE_EQ(ctx.frameTime, clock.frameTime);
-    EXPECT_FALSE(ctx.player.controlEnabled);
-    EXPECT_FALSE(ctx.camera.controlEnabled);
+    EXPECT_FALSE(ctx.world.player.controlEnabled);
+    EXPECT_FALSE(ctx.world.camera.controlEnabled);
     ctx.devConsole.open = false;
     RunFrame(ctx, clock);
-    EXPECT_TRUE(ctx.player.controlEnabled);
-    EXPECT_TRUE(ctx.camera.controlEnabled);
+    EXPECT_TRUE(ctx.world.player.controlEnabled);
+    EXPECT_TRUE(ctx.world.camera.controlEnabled);
 }
 
 TEST_F(MainLoop, PausedLeavesOnlyTheCameraInControl)
 {
     ctx.gameState = GameState::Paused;
-    ctx.player.controlEnabled = false;
-    ctx.camera.controlEnabled = false;
+    ctx.world.player.controlEnabled = false;
+    ctx.world.camera.controlEnabled = false;
     RunFrame(ctx, clock);
-    EXPECT_TRUE(ctx.camera.controlEnabled);
-    EXPECT_FALSE(ctx.player.controlEnabled);
+    EXPECT_TRUE(ctx.world.camera.controlEnabled);
+    EXPECT_FALSE(ctx.world.player.controlEnabled);
 }
 
 TEST_F(MainLoop, EndOfFrameTurnsPressesIntoHolds)

@@ -11,7 +11,7 @@ constexpr uint16_t kF6 = 0x75, kF7 = 0x76, kF8 = 0x77, kComma = 0xBC, kPeriod = 
 class WindowProcKeys : public testing::Test {
 protected:
     void Press(uint16_t code) { WindowProc(ctx, KeyDownMessage(code)); }
-    void WithEntities(size_t count) { ctx.entityList.assign(count, nullptr); }
+    void WithEntities(size_t count) { ctx.world.entityList.assign(count, nullptr); }
 
     EngineContext ctx;
 };
@@ -31,12 +31,12 @@ TEST_F(WindowProcKeys, F6AndF8ToggleEachPress)
 {
     Press(kF6);
     Press(kF8);
-    EXPECT_TRUE(ctx.overlayVisible);
-    EXPECT_TRUE(ctx.physicsViewVisible);
+    EXPECT_TRUE(ctx.debugViews.overlayVisible);
+    EXPECT_TRUE(ctx.debugViews.physicsViewVisible);
     Press(kF6); // auto-repeat acts again
     Press(kF8);
-    EXPECT_FALSE(ctx.overlayVisible);
-    EXPECT_FALSE(ctx.physicsViewVisible);
+    EXPECT_FALSE(ctx.debugViews.overlayVisible);
+    EXPECT_FALSE(ctx.debugViews.physicsViewVisible);
 }
 
 TEST_F(WindowProcKeys, F7CyclesTwoPages)
@@ -44,7 +44,7 @@ TEST_F(WindowProcKeys, F7CyclesTwoPages)
     int pages[3];
     for (int& page : pages) {
         Press(kF7);
-        page = ctx.overlayPage;
+        page = ctx.debugViews.overlayPage;
     }
     EXPECT_EQ(pages[0], 1);
     EXPECT_EQ(pages[1], 0);
@@ -55,20 +55,20 @@ TEST_F(WindowProcKeys, CommaAndPeriodWrapOverTheEntities)
 {
     WithEntities(5);
     Press(kComma);
-    EXPECT_EQ(ctx.cameraTargetIndex, 4);
+    EXPECT_EQ(ctx.world.cameraTargetIndex, 4);
     Press(kPeriod);
-    EXPECT_EQ(ctx.cameraTargetIndex, 0);
+    EXPECT_EQ(ctx.world.cameraTargetIndex, 0);
     Press(kPeriod);
-    EXPECT_EQ(ctx.cameraTargetIndex, 1);
+    EXPECT_EQ(ctx.world.cameraTargetIndex, 1);
 }
 
 TEST_F(WindowProcKeys, EmptyListGoesNegativeThenCountsUp)
 {
     Press(kComma);
-    EXPECT_EQ(ctx.cameraTargetIndex, -1);
+    EXPECT_EQ(ctx.world.cameraTargetIndex, -1);
     Press(kPeriod);
     Press(kPeriod);
-    EXPECT_EQ(ctx.cameraTargetIndex, 1);
+    EXPECT_EQ(ctx.world.cameraTargetIndex, 1);
 }
 
 TEST_F(WindowProcKeys, NothingActsWhileTheConsoleIsOpen)
@@ -77,10 +77,10 @@ TEST_F(WindowProcKeys, NothingActsWhileTheConsoleIsOpen)
     ctx.devConsole.open = true;
     for (uint16_t key : {kF6, kF7, kF8, kComma, kPeriod})
         Press(key);
-    EXPECT_FALSE(ctx.overlayVisible);
-    EXPECT_EQ(ctx.overlayPage, 0);
-    EXPECT_FALSE(ctx.physicsViewVisible);
-    EXPECT_EQ(ctx.cameraTargetIndex, 0);
+    EXPECT_FALSE(ctx.debugViews.overlayVisible);
+    EXPECT_EQ(ctx.debugViews.overlayPage, 0);
+    EXPECT_FALSE(ctx.debugViews.physicsViewVisible);
+    EXPECT_EQ(ctx.world.cameraTargetIndex, 0);
 }
 
 } // namespace

@@ -27,9 +27,9 @@ LoadedConfig Load(const std::optional<std::string>& content)
     if (content)
         folder.Write("config.ini", *content);
     EngineContext ctx;
-    OpenLogFile(ctx);
-    LoadConfig(ctx);
-    CloseLogFile(ctx);
+    OpenLogFile(ctx.diagnostics);
+    LoadConfig(ctx.settings, ctx.diagnostics);
+    CloseLogFile(ctx.diagnostics);
     return {ctx.settings, folder.Read("log.txt")};
 }
 

@@ -51,8 +51,8 @@ protected:
     void SetUp() override
     {
         BoxRecorder::boxes.clear();
-        ctx.showErrorBox = &BoxRecorder::Record;
-        OpenLogFile(ctx);
+        ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
+        OpenLogFile(ctx.diagnostics);
     }
     ScratchFolder folder;
     EngineContext ctx;
@@ -60,8 +60,8 @@ protected:
 
 TEST_F(Reporting, ReportFailureLogsShowsAndReturnsTheCode)
 {
-    Log(ctx, LineKind::Progress, true, L"Filling...");
-    EXPECT_EQ(ReportFailure(ctx, DISP_E_BUFFERTOOSMALL, Messages::kFillBuffer), DISP_E_BUFFERTOOSMALL);
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Filling...");
+    EXPECT_EQ(ReportFailure(ctx.diagnostics, DISP_E_BUFFERTOOSMALL, Messages::kFillBuffer), DISP_E_BUFFERTOOSMALL);
     ASSERT_EQ(BoxRecorder::boxes.size(), 1u);
     EXPECT_EQ(BoxRecorder::boxes[0], "Unable to fill buffer with data.\nError code: Buffer too small. (0x80020013)");
     EXPECT_EQ(folder.Read("log.txt").substr(11), "Filling...ERROR: 0x80020013\n");
@@ -69,8 +69,8 @@ TEST_F(Reporting, ReportFailureLogsShowsAndReturnsTheCode)
 
 TEST_F(Reporting, SpecificThenFatalGiveTwoBoxesAndTwoErrorLines)
 {
-    ReportFailure(ctx, E_FAIL, Messages::kFontFactory);
-    ReportFatal(ctx, E_FAIL, Messages::kFatalFonts);
+    ReportFailure(ctx.diagnostics, E_FAIL, Messages::kFontFactory);
+    ReportFatal(ctx.diagnostics, E_FAIL, Messages::kFatalFonts);
     ASSERT_EQ(BoxRecorder::boxes.size(), 2u);
     EXPECT_EQ(BoxRecorder::boxes[0], "Unable to create font wrapper factory.\nError code: Unspecified error (0x80004005)");
     EXPECT_EQ(BoxRecorder::boxes[1], "Fonts initialization failed! Program will now terminate.");

@@ -52,10 +52,10 @@ std::string WithLineAfter(std::string log, std::string_view prefix, std::string_
 
 class LogFile : public testing::Test {
 protected:
-    void SetUp() override { OpenLogFile(ctx); }
+    void SetUp() override { OpenLogFile(ctx.diagnostics); }
     std::string Contents()
     {
-        ctx.logFile.flush();
+        ctx.diagnostics.logFile.flush();
         return folder.Read("log.txt");
     }
 
@@ -65,8 +65,8 @@ protected:
 
 TEST_F(LogFile, StampedAndUnstampedPiecesMakeOneLine)
 {
-    Log(ctx, LineKind::Progress, true, L"Doing something...");
-    Log(ctx, LineKind::Completion, false, L" done!\n");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Doing something...");
+    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     EXPECT_EQ(Unstamped(Contents()), "[T] Doing something... done!\n");
     ASSERT_EQ(ctx.devConsole.lines.size(), 1u); // the console gets the text without stamps
     EXPECT_EQ(ctx.devConsole.lines[0], L"&#00Doing something...&#01 done!");
@@ -74,22 +74,22 @@ TEST_F(LogFile, StampedAndUnstampedPiecesMakeOneLine)
 
 TEST_F(LogFile, LogErrorContinuesTheLineInHex)
 {
-    Log(ctx, LineKind::Progress, true, L"Step...");
-    LogError(ctx, 255);
-    LogError(ctx, static_cast<HRESULT>(0x80020013));
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Step...");
+    LogError(ctx.diagnostics, 255);
+    LogError(ctx.diagnostics, static_cast<HRESULT>(0x80020013));
     EXPECT_EQ(Unstamped(Contents()), "[T] Step...ERROR: 0xFF\nERROR: 0x80020013\n");
-    EXPECT_STREQ(ctx.messageText, L"ERROR: 0x80020013\n");
+    EXPECT_STREQ(ctx.diagnostics.messageText, L"ERROR: 0x80020013\n");
 }
 
 TEST_F(LogFile, TextStopsAtNulAndIsWrittenAsUtf8)
 {
-    Log(ctx, LineKind::Notable, false, std::wstring(L"caf\u00e9 \u2713\0hidden", 13));
+    Log(ctx.diagnostics, LineKind::Notable, false, std::wstring(L"caf\u00e9 \u2713\0hidden", 13));
     EXPECT_EQ(Contents(), "caf\xC3\xA9 \xE2\x9C\x93");
 }
 
 TEST_F(LogFile, EveryPieceIsOnDiskAtOnce)
 {
-    Log(ctx, LineKind::Progress, true, L"first");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"first");
     EXPECT_EQ(folder.Read("log.txt").size(), 16u); // no flush asked for
 }
 
@@ -99,17 +99,17 @@ TEST(LogFileOpen, UnopenableLogLosesFileOutputOnly)
     // A folder in the log's place cannot be opened for writing, whoever runs.
     std::filesystem::create_directory(folder.Path() / "log.txt");
     EngineContext ctx;
-    OpenLogFile(ctx);
-    EXPECT_FALSE(ctx.logFile.is_open());
-    EXPECT_EQ(Log(ctx, LineKind::Progress, true, L"lost\n"), S_OK);
-    EXPECT_EQ(LogError(ctx, E_FAIL), S_OK);
+    OpenLogFile(ctx.diagnostics);
+    EXPECT_FALSE(ctx.diagnostics.logFile.is_open());
+    EXPECT_EQ(Log(ctx.diagnostics, LineKind::Progress, true, L"lost\n"), S_OK);
+    EXPECT_EQ(LogError(ctx.diagnostics, E_FAIL), S_OK);
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "log.txt"));
 }
 
 TEST(ConsoleWriteOff, WithDebugOffNothingIsWritten)
 {
     EngineContext ctx;
-    EXPECT_EQ(ConsoleWrite(ctx, L"anything"), S_OK);
+    EXPECT_EQ(ConsoleWrite(ctx.diagnostics, L"anything"), S_OK);
 }
 
 TEST(StartupLog, StartAndShutdownGiveTheseBytes)
@@ -119,10 +119,10 @@ TEST(StartupLog, StartAndShutdownGiveTheseBytes)
     folder.Write("config.ini", "[display]\nWindowWidth=320\nWindowHeight=240\n");
     BoxRecorder::boxes.clear();
     EngineContext ctx;
-    ctx.showErrorBox = &BoxRecorder::Record;
+    ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
     ASSERT_TRUE(InitializeEngine(ctx));
     EXPECT_EQ(ctx.gameState, GameState::Playing);
-    EXPECT_TRUE(ctx.camera.controlEnabled);
+    EXPECT_TRUE(ctx.world.camera.controlEnabled);
     EXPECT_NE(ctx.mainWindow, nullptr);
     ShutdownEngine(ctx);
 

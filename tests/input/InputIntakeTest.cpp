@@ -120,7 +120,7 @@ TEST(Bindings, FromConfigFileWithNamesAndSixteenBitCut)
     ScratchFolder folder;
     folder.Write("config.ini", "[controls]\nkForward=0x26\nkDevConsole=0x100C0\nkJump=Space\nkPause=80\n");
     EngineContext ctx;
-    LoadConfig(ctx);
+    LoadConfig(ctx.settings, ctx.diagnostics);
     BindActions(ctx.keyboard, ctx.settings);
     const KeyboardState& k = ctx.keyboard;
     EXPECT_EQ(k.keys[13].code, 0x26);

@@ -23,7 +23,7 @@ protected:
     {
         folder.CopyData();
         folder.Write("config.ini", "[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nDebug=1\n");
-        ctx.showErrorBox = &BoxRecorder::Record;
+        ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
         ASSERT_TRUE(InitializeEngine(ctx));
         BuildStartingScene(ctx);
     }

@@ -33,7 +33,7 @@ TEST_F(Render, ClearedFrameIsTheBackgroundColourEverywhere)
 TEST_F(Render, OriginLandsAtTheCentreOfTheStartingView)
 {
     ASSERT_TRUE(StartGraphics());
-    const Float3 projected = TransformPoint({0, 0, 0}, Multiply(ctx.ViewMatrix, ctx.ProjectionMatrix));
+    const Float3 projected = TransformPoint({0, 0, 0}, Multiply(ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix));
     EXPECT_NEAR(projected.x, 0.0f, 1e-6f);
     EXPECT_NEAR(projected.y, 0.0f, 1e-6f);
     EXPECT_GT(projected.z, 0.0f);
@@ -42,9 +42,9 @@ TEST_F(Render, OriginLandsAtTheCentreOfTheStartingView)
     BeginFrame(ctx);
     const float d = 0.01f; // a small square around the origin, one unit ahead
     const std::vector<ColorVertex> square = Quad(-d, -d, d, d, 0, kRed);
-    ASSERT_TRUE(BindProgram(ctx, ctx.renderer.testProgram));
-    FillBuffer(ctx, ctx.renderer.testProgram.vertexBuffer, square.data(), 6 * sizeof(ColorVertex));
-    SetTransforms(ctx, ctx.WorldMatrix, ctx.ViewMatrix, ctx.ProjectionMatrix, kWhite);
+    ASSERT_TRUE(BindProgram(ctx.renderer, ctx.renderer.testProgram));
+    FillBuffer(ctx.diagnostics, ctx.renderer.testProgram.vertexBuffer, square.data(), 6 * sizeof(ColorVertex));
+    SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.WorldMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix, kWhite);
     Platform::Draw(Platform::Topology::Triangles, 6);
     ReadBack();
     EXPECT_EQ(At(160, 120), (Pixel{255, 0, 0, 255}));
@@ -136,12 +136,12 @@ TEST_F(Render, FillBufferUpToItsByteWidth)
 {
     ASSERT_TRUE(StartGraphics());
     const std::vector<uint8_t> bytes(14337, 0);
-    EXPECT_EQ(FillBuffer(ctx, ctx.renderer.testProgram.vertexBuffer, bytes.data(), 14336), S_OK);
+    EXPECT_EQ(FillBuffer(ctx.diagnostics, ctx.renderer.testProgram.vertexBuffer, bytes.data(), 14336), S_OK);
     EXPECT_TRUE(BoxRecorder::boxes.empty());
-    EXPECT_EQ(FillBuffer(ctx, ctx.renderer.testProgram.vertexBuffer, bytes.data(), 14337), DISP_E_BUFFERTOOSMALL);
+    EXPECT_EQ(FillBuffer(ctx.diagnostics, ctx.renderer.testProgram.vertexBuffer, bytes.data(), 14337), DISP_E_BUFFERTOOSMALL);
     const std::vector<uint32_t> indices(513, 0);
-    EXPECT_EQ(FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, indices.data(), 512 * 4), S_OK);
-    EXPECT_EQ(FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, indices.data(), 513 * 4), DISP_E_BUFFERTOOSMALL);
+    EXPECT_EQ(FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, indices.data(), 512 * 4), S_OK);
+    EXPECT_EQ(FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, indices.data(), 513 * 4), DISP_E_BUFFERTOOSMALL);
     ASSERT_EQ(BoxRecorder::boxes.size(), 2u);
     EXPECT_EQ(BoxRecorder::boxes[0], "Unable to fill buffer with data.\nError code: Buffer too small. (0x80020013)");
     EXPECT_EQ(BoxRecorder::boxes[1], BoxRecorder::boxes[0]);
@@ -154,10 +154,10 @@ TEST_F(Render, IndexedDrawReadsTheSharedIndexBuffer)
     const std::vector<ColorVertex> corners = {{-100, -50, 0.5f, 0, 0, 1, 1}, {-100, 50, 0.5f, 0, 0, 1, 1},
                                               {100, 50, 0.5f, 0, 0, 1, 1}, {100, -50, 0.5f, 0, 0, 1, 1}};
     const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
-    ASSERT_TRUE(BindProgram(ctx, ctx.renderer.plainProgram));
-    FillBuffer(ctx, ctx.renderer.plainProgram.vertexBuffer, corners.data(), 4 * sizeof(ColorVertex));
-    FillBuffer(ctx, ctx.renderer.SharedIndexBuffer, indices, sizeof indices);
-    SetTransforms(ctx, ctx.WorldMatrix, ctx.ScreenViewMatrix, ctx.ScreenProjectionMatrix, kWhite);
+    ASSERT_TRUE(BindProgram(ctx.renderer, ctx.renderer.plainProgram));
+    FillBuffer(ctx.diagnostics, ctx.renderer.plainProgram.vertexBuffer, corners.data(), 4 * sizeof(ColorVertex));
+    FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, indices, sizeof indices);
+    SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.WorldMatrix, ctx.transforms.ScreenViewMatrix, ctx.transforms.ScreenProjectionMatrix, kWhite);
     Platform::DrawIndexed(Platform::Topology::Triangles, 6);
     ReadBack();
     EXPECT_EQ(At(160, 120), (Pixel{0, 0, 255, 255}));
@@ -168,10 +168,10 @@ TEST_F(Render, BindProgramCachesTheCurrentProgramAndRefusesUnloaded)
 {
     ASSERT_TRUE(StartGraphics());
     EXPECT_EQ(ctx.renderer.CurrentProgram, nullptr);
-    EXPECT_TRUE(BindProgram(ctx, ctx.renderer.plainProgram));
+    EXPECT_TRUE(BindProgram(ctx.renderer, ctx.renderer.plainProgram));
     EXPECT_EQ(ctx.renderer.CurrentProgram, &ctx.renderer.plainProgram);
     ShaderProgram unloaded;
-    EXPECT_FALSE(BindProgram(ctx, unloaded));
+    EXPECT_FALSE(BindProgram(ctx.renderer, unloaded));
     EXPECT_EQ(ctx.renderer.CurrentProgram, &ctx.renderer.plainProgram);
     EXPECT_TRUE(ctx.renderer.mainProgram.loaded);
     EXPECT_EQ(ctx.renderer.mainProgram.stride, 32u);
@@ -182,7 +182,7 @@ TEST_F(Render, BindProgramCachesTheCurrentProgramAndRefusesUnloaded)
 TEST_F(Render, MissingPlainShaderKeepsTheOthersAndReportsTheCompileFailure)
 {
     std::filesystem::remove(folder.Path() / "Shaders" / "plain.glsl");
-    OpenLogFile(ctx);
+    OpenLogFile(ctx.diagnostics);
     EXPECT_FALSE(StartGraphics());
     EXPECT_TRUE(ctx.renderer.mainProgram.loaded);
     EXPECT_TRUE(ctx.renderer.testProgram.loaded);
@@ -196,7 +196,7 @@ TEST_F(Render, MissingPlainShaderKeepsTheOthersAndReportsTheCompileFailure)
 TEST_F(Render, BrokenShaderLogsTheCompilersMessage)
 {
     std::ofstream(folder.Path() / "Shaders" / "test.glsl") << "this is not GLSL\n";
-    OpenLogFile(ctx);
+    OpenLogFile(ctx.diagnostics);
     EXPECT_FALSE(StartGraphics());
     ASSERT_EQ(BoxRecorder::boxes.size(), 1u);
     EXPECT_EQ(BoxRecorder::boxes[0], "Unable to compile shader from file.\nError code: The shader did not compile. (0x8004A008)");

@@ -11,7 +11,7 @@ void RenderFixture::SetUp()
 {
     folder.CopyData();
     BoxRecorder::boxes.clear();
-    ctx.showErrorBox = &BoxRecorder::Record;
+    ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
 }
 
 void RenderFixture::TearDown()
@@ -53,9 +53,9 @@ Pixel RenderFixture::At(int x, int y) const
 void RenderFixture::DrawScreenTriangles(ShaderProgram& program, const std::vector<ColorVertex>& vertices,
                                         const Rgba& tint)
 {
-    ASSERT_TRUE(BindProgram(ctx, program));
-    FillBuffer(ctx, program.vertexBuffer, vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(ColorVertex)));
-    SetTransforms(ctx, ctx.WorldMatrix, ctx.ScreenViewMatrix, ctx.ScreenProjectionMatrix, tint);
+    ASSERT_TRUE(BindProgram(ctx.renderer, program));
+    FillBuffer(ctx.diagnostics, program.vertexBuffer, vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(ColorVertex)));
+    SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.WorldMatrix, ctx.transforms.ScreenViewMatrix, ctx.transforms.ScreenProjectionMatrix, tint);
     Platform::Draw(Platform::Topology::Triangles, static_cast<uint32_t>(vertices.size()));
 }
 

@@ -32,8 +32,8 @@ protected:
         GridPass(ctx);
         WorldPass(ctx);
         GameStatePass(ctx);
-        FinishTextFrame(ctx);
-        ResetTextSlots(ctx);
+        FinishTextFrame(ctx.text);
+        ResetTextSlots(ctx.text);
         ReadBack();
     }
 
@@ -43,7 +43,7 @@ protected:
         Matrix4x4 placement = Matrix4x4::Identity();
         placement.m[3][2] = 1.0f;
         entity.SetTransform(placement);
-        ctx.entityList = {&entity};
+        ctx.world.entityList = {&entity};
     }
 
     // Whether a pixel of row y within a column or two of x is `expected`
@@ -107,7 +107,7 @@ TEST_F(Scene, EntityColoursStayDistinguishable)
         {EntityKind::Cube, ISLAND_SLEEPING, {255, 255, 255, 255}},        // asleep
         {EntityKind::Wall, ACTIVE_TAG, {255, 255, 255, 255}},
     };
-    Entity& cube = *ctx.entityList[6];
+    Entity& cube = *ctx.world.entityList[6];
     ShowAlone(cube);
     for (const ColorCase& c : cases) {
         cube.kind = c.kind;
@@ -121,7 +121,7 @@ TEST_F(Scene, EntityColoursStayDistinguishable)
 
 TEST_F(Scene, PlayerBodyIsNotDrawn)
 {
-    ShowAlone(*ctx.player.entity);
+    ShowAlone(*ctx.world.player.entity);
     DrawFrame();
     EXPECT_EQ(At(165, 110), kClearPixel);
 }
@@ -129,7 +129,7 @@ TEST_F(Scene, PlayerBodyIsNotDrawn)
 TEST_F(Scene, GamePausedIsCentredNearTwoHundredAndFollowsThePulse)
 {
     ctx.settings.ResolutionY = 240;
-    ctx.entityList.clear();
+    ctx.world.entityList.clear();
     ctx.gameState = GameState::Paused;
     ctx.frameTime = 0.0;
     ctx.pausePulse = std::numbers::pi / 2; // full opacity
@@ -161,7 +161,7 @@ TEST_F(Scene, GamePausedIsCentredNearTwoHundredAndFollowsThePulse)
 
 TEST_F(Scene, ExitingDarkensEveryPixelByAQuarter)
 {
-    ctx.entityList.clear();
+    ctx.world.entityList.clear();
     ctx.gameState = GameState::Exiting;
     DrawFrame();
     const Pixel dimmed{0, 38, 77, 64}; // 75 % of (0, 51, 102); alpha 0.25 over 0
@@ -174,7 +174,7 @@ TEST_F(Scene, ExitingDarkensEveryPixelByAQuarter)
 TEST_F(Scene, FullScreenRectangleCoversTheScreen)
 {
     BeginFrame(ctx);
-    BindProgram(ctx, ctx.renderer.plainProgram);
+    BindProgram(ctx.renderer, ctx.renderer.plainProgram);
     Platform::SetDepthState(DepthOffState);
     FillRect2D(ctx, 320, 240, -160, 120, ctx.renderer.plainProgram, {0, 1, 0, 1}, kWhite);
     ReadBack();
@@ -186,7 +186,7 @@ TEST_F(Scene, FullScreenRectangleCoversTheScreen)
 TEST_F(Scene, OutlineAndThickLineLandOnTheirPixels)
 {
     BeginFrame(ctx);
-    BindProgram(ctx, ctx.renderer.plainProgram);
+    BindProgram(ctx.renderer, ctx.renderer.plainProgram);
     Platform::SetDepthState(DepthOffState);
     // Outline of the rectangle x -50..50, y -20..20 (y down), 4 pixels thick.
     DrawRect2D(ctx, 100, 40, -50, 20, 4, ctx.renderer.plainProgram, {0, 1, 0, 1}, kWhite);
@@ -208,7 +208,7 @@ TEST_F(Scene, OutlineAndThickLineLandOnTheirPixels)
 TEST_F(Scene, EllipseIsFilledAndNotCulled)
 {
     BeginFrame(ctx);
-    BindProgram(ctx, ctx.renderer.plainProgram);
+    BindProgram(ctx.renderer, ctx.renderer.plainProgram);
     Platform::SetDepthState(DepthOffState);
     FillEllipse2D(ctx, 60, 30, 0, 0, ctx.renderer.plainProgram, {0, 1, 0, 1}, kWhite);
     ReadBack();
@@ -225,10 +225,10 @@ TEST_F(Scene, TextInkLiesInsideTheMeasuredBox)
 {
     BeginFrame(ctx);
     const std::wstring text = L"Hello, console";
-    const TextRect box = MeasureString(ctx.ConsolasText, text, 12);
+    const TextRect box = MeasureString(ctx.text.ConsolasText, text, 12);
     EXPECT_NEAR(box.right, 7.0f * static_cast<float>(text.size()), 0.5f); // 7-pixel pitch
-    QueueText(ctx, ctx.ConsolasText, 12, 40, text, 30, 0xFFFFFFFF, 0);
-    FinishTextFrame(ctx);
+    QueueText(ctx, ctx.text.ConsolasText, 12, 40, text, 30, 0xFFFFFFFF, 0);
+    FinishTextFrame(ctx.text);
     ReadBack();
     int inside = 0, outside = 0;
     for (int y = 0; y < 240; ++y)
@@ -245,8 +245,8 @@ TEST_F(Scene, TextInkLiesInsideTheMeasuredBox)
 TEST_F(Scene, CentredTextIsCentredOnItsPoint)
 {
     BeginFrame(ctx);
-    QueueText(ctx, ctx.ArialText, 30, 160, L"MIDDLE", 120, 0xFFFFFFFF, kTextCentred);
-    FinishTextFrame(ctx);
+    QueueText(ctx, ctx.text.ArialText, 30, 160, L"MIDDLE", 120, 0xFFFFFFFF, kTextCentred);
+    FinishTextFrame(ctx.text);
     ReadBack();
     int minX = 320, maxX = 0, minY = 240, maxY = 0;
     for (int y = 0; y < 240; ++y)
@@ -259,32 +259,32 @@ TEST_F(Scene, CentredTextIsCentredOnItsPoint)
 
 TEST_F(Scene, SlotsMatchCallsByOrderAndKeepOldLayouts)
 {
-    QueueText(ctx, ctx.ConsolasText, 12, 0, L"same", 0, 0xFFFFFFFF, 0);
-    QueueText(ctx, ctx.ArialText, 12, 0, L"other", 0, 0xFFFFFFFF, 0);
-    ResetTextSlots(ctx);
-    ASSERT_EQ(ctx.textSlots.size(), 2u);
-    const float firstWidth = ctx.textSlots[0].layout.extent.width;
+    QueueText(ctx, ctx.text.ConsolasText, 12, 0, L"same", 0, 0xFFFFFFFF, 0);
+    QueueText(ctx, ctx.text.ArialText, 12, 0, L"other", 0, 0xFFFFFFFF, 0);
+    ResetTextSlots(ctx.text);
+    ASSERT_EQ(ctx.text.textSlots.size(), 2u);
+    const float firstWidth = ctx.text.textSlots[0].layout.extent.width;
 
-    QueueText(ctx, ctx.ConsolasText, 24, 5, L"same", 5, 0xFF0000FF, 0); // same text, bigger size
-    EXPECT_EQ(ctx.textSlots[0].layout.extent.width, firstWidth);         // old layout kept
-    EXPECT_EQ(ctx.textSlots[0].size, 24.0f);
-    EXPECT_EQ(ctx.textSlots[0].x, 5.0f);
-    QueueText(ctx, ctx.ConsolasText, 12, 0, L"changed", 0, 0xFFFFFFFF, 0);
-    EXPECT_EQ(ctx.textSlots[1].text, L"changed");
-    EXPECT_EQ(ctx.textSlots[1].family, L"Consolas");
-    QueueText(ctx, ctx.ConsolasText, 12, 0, L"third", 0, 0xFFFFFFFF, 0);
-    EXPECT_EQ(ctx.textSlots.size(), 3u);
+    QueueText(ctx, ctx.text.ConsolasText, 24, 5, L"same", 5, 0xFF0000FF, 0); // same text, bigger size
+    EXPECT_EQ(ctx.text.textSlots[0].layout.extent.width, firstWidth);         // old layout kept
+    EXPECT_EQ(ctx.text.textSlots[0].size, 24.0f);
+    EXPECT_EQ(ctx.text.textSlots[0].x, 5.0f);
+    QueueText(ctx, ctx.text.ConsolasText, 12, 0, L"changed", 0, 0xFFFFFFFF, 0);
+    EXPECT_EQ(ctx.text.textSlots[1].text, L"changed");
+    EXPECT_EQ(ctx.text.textSlots[1].family, L"Consolas");
+    QueueText(ctx, ctx.text.ConsolasText, 12, 0, L"third", 0, 0xFFFFFFFF, 0);
+    EXPECT_EQ(ctx.text.textSlots.size(), 3u);
 
     TextLayer inactive;
     QueueText(ctx, inactive, 12, 0, L"dropped", 0, 0xFFFFFFFF, 0);
-    EXPECT_EQ(ctx.textSlotIndex, 3u); // no slot taken
+    EXPECT_EQ(ctx.text.textSlotIndex, 3u); // no slot taken
 }
 
 TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
 {
     // A 40 x 40 grid of quads in the model's x-y plane: 1681 vertices and
     // 9600 indices, standing upright after the model's axis change.
-    Model& model = ctx.player.model;
+    Model& model = ctx.world.player.model;
     constexpr int n = 40;
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
@@ -298,12 +298,12 @@ TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
     model.indices.push_back(99999); // a hostile index: its triangle is skipped
     model.indices.push_back(0);
     model.indices.push_back(1);
-    ShowAlone(*ctx.player.entity);
-    ctx.entityList.clear();
-    ctx.ObjectMatrix = Matrix4x4::Identity();
-    ctx.ObjectMatrix.m[3][2] = 1.0f;
+    ShowAlone(*ctx.world.player.entity);
+    ctx.world.entityList.clear();
+    ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
+    ctx.transforms.ObjectMatrix.m[3][2] = 1.0f;
     BeginFrame(ctx);
-    BindProgram(ctx, ctx.renderer.testProgram);
+    BindProgram(ctx.renderer, ctx.renderer.testProgram);
     DrawModel(ctx, model, false);
     ReadBack();
     ASSERT_GT(model.drawBatches.size(), 1u);
@@ -318,20 +318,20 @@ TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
 
 TEST_F(Scene, LabelsMarkTheModelVertices)
 {
-    Model& model = ctx.player.model;
+    Model& model = ctx.world.player.model;
     model.positions = {{0, 0, 0}, {0, 50, 0}, {0, 0, 50}};
     model.indices = {0, 1, 2};
-    ctx.entityList.clear();
-    ctx.ObjectMatrix = Matrix4x4::Identity();
-    ctx.ObjectMatrix.m[3][2] = 1.0f;
+    ctx.world.entityList.clear();
+    ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
+    ctx.transforms.ObjectMatrix.m[3][2] = 1.0f;
     BeginFrame(ctx);
-    BindProgram(ctx, ctx.renderer.testProgram);
+    BindProgram(ctx.renderer, ctx.renderer.testProgram);
     DrawModel(ctx, model, true);
     ReadBack();
     const ScreenPoint origin =
-        ProjectToScreen(Multiply(ctx.ObjectMatrix, Multiply(ctx.ViewMatrix, ctx.ProjectionMatrix)), {0, 0, 0}, 320, 240);
+        ProjectToScreen(Multiply(ctx.transforms.ObjectMatrix, Multiply(ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix)), {0, 0, 0}, 320, 240);
     EXPECT_EQ(At(160 + static_cast<int>(origin.x), 120 + static_cast<int>(origin.y)), kGreenPixel);
-    EXPECT_EQ(ctx.textSlotIndex, 3u); // one number per vertex
+    EXPECT_EQ(ctx.text.textSlotIndex, 3u); // one number per vertex
 }
 
 TEST(ProjectToScreen, CentreAndCorners)

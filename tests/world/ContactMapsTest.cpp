@@ -25,22 +25,22 @@ protected:
         InitPhysics(ctx);
         // The player stands on the ground too; lift it out of reach so only
         // the cubes touch anything.
-        ctx.player.entity->body->translate(btVector3(0, 1000, 0));
+        ctx.world.player.entity->body->translate(btVector3(0, 1000, 0));
     }
 
     Entity* DropCube(float x, float y, float z)
     {
         SpawnObjects(ctx, 1, x, y, z, L"cube");
-        return ctx.entityList.back();
+        return ctx.world.entityList.back();
     }
 
     void Settle(int updates = 120)
     {
         for (int i = 0; i < updates; ++i)
-            StepSimulation(ctx, 1.0 / 60.0);
+            StepSimulation(ctx.world, 1.0 / 60.0);
     }
 
-    btDispatcher& Dispatcher() { return *ctx.dynamicsWorld->world->getDispatcher(); }
+    btDispatcher& Dispatcher() { return *ctx.world.dynamicsWorld->world->getDispatcher(); }
 
     EngineContext ctx;
 };
@@ -48,7 +48,7 @@ protected:
 TEST_F(Contacts, CubeRestingOnTheGround)
 {
     const Entity* cube = DropCube(0, 0.5f, 0);
-    const Entity* ground = ctx.entityList[0];
+    const Entity* ground = ctx.world.entityList[0];
     Settle();
     const std::vector<btPersistentManifold*> cubeManifolds = [&] {
         std::vector<btPersistentManifold*> found;
@@ -63,11 +63,11 @@ TEST_F(Contacts, CubeRestingOnTheGround)
     btPersistentManifold* manifold = cubeManifolds[0];
     ASSERT_GT(manifold->getNumContacts(), 0);
 
-    const auto& firstList = ctx.contactMaps.ManifoldsOf(manifold->getBody0());
+    const auto& firstList = ctx.world.contactMaps.ManifoldsOf(manifold->getBody0());
     EXPECT_TRUE(Contains(firstList, manifold));
-    EXPECT_FALSE(Contains(ctx.contactMaps.ManifoldsOf(manifold->getBody1()), manifold));
-    const auto& cubePoints = ctx.contactMaps.ContactPointsOf(cube->body.get());
-    const auto& groundPoints = ctx.contactMaps.ContactPointsOf(ground->body.get());
+    EXPECT_FALSE(Contains(ctx.world.contactMaps.ManifoldsOf(manifold->getBody1()), manifold));
+    const auto& cubePoints = ctx.world.contactMaps.ContactPointsOf(cube->body.get());
+    const auto& groundPoints = ctx.world.contactMaps.ContactPointsOf(ground->body.get());
     ASSERT_EQ(cubePoints.size(), static_cast<size_t>(manifold->getNumContacts()));
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
         EXPECT_EQ(cubePoints[p], &manifold->getContactPoint(p));
@@ -95,7 +95,7 @@ TEST_F(Contacts, BodyInTwoManifoldsListsEveryPointOnce)
             expected.insert(&m->getContactPoint(p));
     }
     ASSERT_EQ(manifolds, 2);
-    const auto& points = ctx.contactMaps.ContactPointsOf(top->body.get());
+    const auto& points = ctx.world.contactMaps.ContactPointsOf(top->body.get());
     EXPECT_EQ(points.size(), expected.size());
     EXPECT_EQ(std::set<btManifoldPoint*>(points.begin(), points.end()), expected);
 }
@@ -109,28 +109,28 @@ TEST_F(Contacts, EveryManifoldFiledUnderItsFirstBodyOnly)
     size_t filed = 0;
     for (int i = 0; i < Dispatcher().getNumManifolds(); ++i) {
         btPersistentManifold* m = Dispatcher().getManifoldByIndexInternal(i);
-        EXPECT_TRUE(Contains(ctx.contactMaps.ManifoldsOf(m->getBody0()), m));
+        EXPECT_TRUE(Contains(ctx.world.contactMaps.ManifoldsOf(m->getBody0()), m));
         firstBodies.insert(m->getBody0());
         secondOnly.insert(m->getBody1());
     }
-    for (const auto& [body, list] : ctx.contactMaps.ManifoldsByBody)
+    for (const auto& [body, list] : ctx.world.contactMaps.ManifoldsByBody)
         filed += list.size();
     EXPECT_EQ(filed, static_cast<size_t>(Dispatcher().getNumManifolds()));
     for (const btCollisionObject* body : firstBodies)
         secondOnly.erase(body);
     ASSERT_FALSE(secondOnly.empty()) << "no body is only ever second in this pile";
     for (const btCollisionObject* body : secondOnly)
-        EXPECT_TRUE(ctx.contactMaps.ManifoldsOf(body).empty());
+        EXPECT_TRUE(ctx.world.contactMaps.ManifoldsOf(body).empty());
 }
 
 TEST_F(Contacts, MapsFollowTheLastSubStep)
 {
     Entity* cube = DropCube(0, 0.5f, 0);
     Settle();
-    ASSERT_FALSE(ctx.contactMaps.ContactPointsOf(cube->body.get()).empty());
+    ASSERT_FALSE(ctx.world.contactMaps.ContactPointsOf(cube->body.get()).empty());
     cube->body->translate(btVector3(0, 10, 0));
-    StepSimulation(ctx, 1.0 / 240.0); // one sub-step
-    EXPECT_TRUE(ctx.contactMaps.ContactPointsOf(cube->body.get()).empty());
+    StepSimulation(ctx.world, 1.0 / 240.0); // one sub-step
+    EXPECT_TRUE(ctx.world.contactMaps.ContactPointsOf(cube->body.get()).empty());
 }
 
 } // namespace

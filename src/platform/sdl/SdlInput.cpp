@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-int RegisterInputDevices(Window*)
+int StartInputEvents(Window*)
 {
     if (!EnsureVideo() || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return ENODEV;

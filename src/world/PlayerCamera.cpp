@@ -1,5 +1,5 @@
-// World: no player or camera motion yet.
-#include "world/World.h"
+// PlayerCamera: player and orbit-camera motion.
+#include "world/PlayerCamera.h"
 
 void UpdatePlayer(EngineContext&) {}
 void UpdateCamera(EngineContext&, double) {}

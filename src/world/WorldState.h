@@ -1,0 +1,30 @@
+// WorldState: the simulated world as the engine record holds it: the physics
+// world with every entity, the ordered entity list, contact maps, the moving
+// platforms' phase, player and camera, the spawn registry and the entity the
+// camera orbits.
+#pragma once
+
+#include "world/ContactMaps.h"
+#include "world/EntityList.h"
+#include "world/PlayerCamera.h"
+#include "world/SpawnRegistry.h"
+
+#include <memory>
+
+struct PhysicsWorld;
+
+struct WorldState {
+    WorldState();
+    ~WorldState(); // releases the physics world and its entities
+    WorldState(const WorldState&) = delete;
+    WorldState& operator=(const WorldState&) = delete;
+
+    std::unique_ptr<PhysicsWorld> dynamicsWorld;
+    ContactMaps contactMaps;
+    EntityList entityList;
+    double platformPhase = 0.0;
+    Player player;
+    Camera camera;
+    SpawnRegistry spawnRegistry;
+    int cameraTargetIndex = 0;
+};
