@@ -8,6 +8,7 @@
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "diagnostics/Diagnostics.h"
+#include "input/ControllerSlot.h"
 #include "input/KeyboardState.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
@@ -57,6 +58,7 @@ struct EngineContext {
     // Input.
     MouseState mouse;
     KeyboardState keyboard;
+    ControllerSlots controllers;
 
     // Developer console.
     DevConsole devConsole;

@@ -3,10 +3,42 @@
 
 #include "app/EngineContext.h"
 #include "diagnostics/Log.h"
-#include "input/Controllers.h"
 
 #include <cwchar>
 #include <iterator>
+
+namespace {
+
+// The start-up probe: each slot takes its user index and starts connected
+// when a controller answers for it.
+void ProbeControllers(ControllerSlots& controllers)
+{
+    for (uint8_t index = 0; index < controllers.size(); ++index) {
+        ControllerSlot& slot = controllers[index];
+        slot.Disconnect();
+        slot.userIndex = index;
+        Platform::PadState probe;
+        if (Platform::ReadPadState(index, probe))
+            slot.Connect();
+    }
+}
+
+// A controller reported: every slot polls; a slot whose controller came or
+// went during the run says so in the log.
+void PollControllers(ControllerSlots& controllers, Diagnostics& diagnostics)
+{
+    for (ControllerSlot& slot : controllers) {
+        const bool wasConnected = slot.connected;
+        slot.Poll();
+        if (slot.connected == wasConnected)
+            continue;
+        std::swprintf(diagnostics.messageText, std::size(diagnostics.messageText), L"> Game controller %u %ls\n",
+                      static_cast<unsigned>(slot.userIndex), slot.connected ? L"connected." : L"disconnected.");
+        Log(diagnostics, LineKind::Hardware, true, diagnostics.messageText);
+    }
+}
+
+} // namespace
 
 HRESULT InitInput(EngineContext& ctx)
 {
@@ -26,7 +58,7 @@ HRESULT RegisterInputDevices(EngineContext& ctx)
         LogError(ctx.diagnostics, status);
         return status;
     }
-    ProbeControllers(ctx);
+    ProbeControllers(ctx.controllers);
     Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
@@ -49,7 +81,7 @@ HRESULT HandleInputMessage(EngineContext& ctx, const Message& message)
         ctx.mouse.OnRawMouse(message.raw.mouse);
         break;
     case RIM_TYPEHID:
-        PollControllers(ctx);
+        PollControllers(ctx.controllers, ctx.diagnostics);
         break;
     default:
         break;
@@ -61,5 +93,8 @@ void EndInputFrame(EngineContext& ctx)
 {
     ctx.mouse.EndFrame();
     ctx.keyboard.EndFrame();
-    EndControllerFrames(ctx);
+    for (ControllerSlot& slot : ctx.controllers) {
+        if (slot.connected)
+            slot.EndFrame();
+    }
 }

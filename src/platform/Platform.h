@@ -83,8 +83,44 @@ Rect DesktopRect();
 // ---- input ----------------------------------------------------------------
 
 // Starts keyboard, mouse and game-controller event delivery for the window;
-// 0, or the errno-style number of the failure.
+// 0, or the errno-style number of the failure. Controllers already plugged in
+// are opened here, so ReadPadState answers for them at once.
 int StartInputEvents(Window* window);
+
+// XInput button-mask bits of PadState::buttons.
+inline constexpr uint16_t kPadDpadUp = 0x0001;
+inline constexpr uint16_t kPadDpadDown = 0x0002;
+inline constexpr uint16_t kPadDpadLeft = 0x0004;
+inline constexpr uint16_t kPadDpadRight = 0x0008;
+inline constexpr uint16_t kPadStart = 0x0010;
+inline constexpr uint16_t kPadBack = 0x0020;
+inline constexpr uint16_t kPadLeftThumb = 0x0040;
+inline constexpr uint16_t kPadRightThumb = 0x0080;
+inline constexpr uint16_t kPadLeftShoulder = 0x0100;
+inline constexpr uint16_t kPadRightShoulder = 0x0200;
+inline constexpr uint16_t kPadA = 0x1000;
+inline constexpr uint16_t kPadB = 0x2000;
+inline constexpr uint16_t kPadX = 0x4000;
+inline constexpr uint16_t kPadY = 0x8000;
+
+// One game controller's state, with XInput's content: the button mask, 8-bit
+// triggers and signed 16-bit sticks with +Y up.
+struct PadState {
+    uint32_t packetNumber = 0; // changes whenever the state is read anew
+    uint16_t buttons = 0;
+    uint8_t leftTrigger = 0;
+    uint8_t rightTrigger = 0;
+    int16_t thumbLX = 0, thumbLY = 0;
+    int16_t thumbRX = 0, thumbRY = 0;
+};
+
+inline constexpr int kPadSlotCount = 4;
+
+// The state of the controller that holds player index `userIndex` (0 to 3);
+// false, and `state` untouched, when none does. Controllers take the lowest
+// free index when they are plugged in and give it up when they go away;
+// their plugging in and out arrives as a WM_INPUT controller report.
+bool ReadPadState(uint8_t userIndex, PadState& state);
 
 // ---- system ---------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "core/VirtualKeys.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlKeyCodes.h"
+#include "platform/sdl/SdlPads.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
@@ -122,7 +123,13 @@ void PostEvent(Window* window, MessageQueue& queue, const SDL_Event& event)
         PostMouse(window, queue, event.wheel.timestamp, {0, 0, RI_MOUSE_WHEEL, WheelData(event.wheel)});
         break;
     case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(event.cdevice.which);
+        queue.Post(MakeMessage(window, WM_INPUT, event.common.timestamp));
+        break;
     case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(event.cdevice.which);
+        queue.Post(MakeMessage(window, WM_INPUT, event.common.timestamp));
+        break;
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:

@@ -1,5 +1,6 @@
 // SdlInput: starts the event sources behind raw input and text input.
 #include "platform/Platform.h"
+#include "platform/sdl/SdlPads.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@ int StartInputEvents(Window*)
     if (!EnsureVideo() || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return ENODEV;
     SDL_StartTextInput();
+    OpenPresentPads();
     return 0;
 }
 
