@@ -72,12 +72,12 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
     if (ctx.gameState == GameState::Playing) {
         SetControlEnabled(ctx, !ctx.devConsole.open);
         AnimatePlatforms(ctx.world, dt);
-        UpdatePlayer(ctx);
+        UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
         StepSimulation(ctx.world, dt);
-        UpdateCamera(ctx, dt);
+        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.mouse, ctx.controllers[0], dt);
     } else if (ctx.gameState == GameState::Paused && !ctx.devConsole.open) {
         ctx.world.camera.controlEnabled = true;
-        UpdateCamera(ctx, dt);
+        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.mouse, ctx.controllers[0], dt);
     }
     BeginFrame(ctx);
 }

@@ -4,23 +4,6 @@
 
 #include <cmath>
 
-namespace {
-
-float Dot(Float3 a, Float3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Float3 Cross(Float3 a, Float3 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-Float3 Normalize(Float3 v)
-{
-    const float length = std::sqrt(Dot(v, v));
-    return length > 0.0f ? Float3{v.x / length, v.y / length, v.z / length} : v;
-}
-
-} // namespace
-
 Matrix4x4 Matrix4x4::Identity()
 {
     Matrix4x4 identity;

@@ -2,9 +2,7 @@
 // left-handed, y up; and the constructions the renderer needs.
 #pragma once
 
-struct Float3 {
-    float x = 0, y = 0, z = 0;
-};
+#include "core/Float3.h"
 
 struct Matrix4x4 {
     float m[4][4] = {};

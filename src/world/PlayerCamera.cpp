@@ -1,5 +1,280 @@
-// PlayerCamera: player and orbit-camera motion.
+// PlayerCamera: player motion before the world step, orbit camera after it.
 #include "world/PlayerCamera.h"
 
-void UpdatePlayer(EngineContext&) {}
-void UpdateCamera(EngineContext&, double) {}
+#include "config/Settings.h"
+#include "input/ControllerSlot.h"
+#include "input/KeyboardState.h"
+#include "render/GpuBuffers.h"
+#include "world/ContactMaps.h"
+#include "world/Entity.h"
+#include "world/PhysicsWorld.h"
+#include "world/WorldState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// ---- player -----------------------------------------------------------------
+
+constexpr double kSupportAngle = 0.6283185307179586; // pi/5, 36 degrees
+constexpr float kAirForce = 500.0f;
+constexpr float kGroundTurnGain = 10.0f;
+constexpr float kAirTurnGain = 3.0f;
+constexpr float kJumpCarry = 0.3f;
+
+Float3 ToFloat3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(Float3 v) { return {v.x, v.y, v.z}; }
+
+// The angle between a contact normal and +Y; more than any support angle for
+// a normal with no length.
+double AngleFromVertical(const btVector3& normal)
+{
+    const double length = normal.length();
+    if (!(length > 0.0))
+        return std::numbers::pi;
+    return std::acos(std::clamp(normal.y() / length, -1.0, 1.0));
+}
+
+Float3 PlayerPosition(const btRigidBody& body)
+{
+    btTransform transform;
+    body.getMotionState()->getWorldTransform(transform);
+    return ToFloat3(transform.getOrigin());
+}
+
+// The velocity of the support's material point under the player when it
+// turns about Y only, without its vertical part; and its spin.
+void TakeSupport(Player& player, const btCollisionObject& support)
+{
+    const btRigidBody* body = btRigidBody::upcast(&support);
+    const Float3 velocity = body != nullptr ? ToFloat3(body->getLinearVelocity()) : Float3{};
+    const float spin = body != nullptr ? body->getAngularVelocity().y() : 0.0f;
+    const Float3 r = PlayerPosition(*player.entity->body) - ToFloat3(support.getWorldTransform().getOrigin());
+    player.groundSpin = {0, spin, 0};
+    player.groundVelocity = {velocity.x + r.z * spin, 0, velocity.z - r.x * spin};
+}
+
+// The turn rate towards d: the angle between the body's forward axis and d,
+// negative when d lies clockwise of it seen from above.
+float TurnRate(const btRigidBody& body, float speed, Float3 d)
+{
+    if (speed * d.x == 0.0f && speed * d.y == 0.0f && speed * d.z == 0.0f)
+        return 0.0f;
+    const Float3 f = ToFloat3(quatRotate(body.getOrientation(), btVector3(0, 0, 1)));
+    const float lengths = std::sqrt(Dot(f, f) * Dot(d, d));
+    if (!(lengths > 0.0f))
+        return 0.0f;
+    const float angle = std::acos(std::clamp(Dot(f, d) / lengths, -1.0f, 1.0f));
+    return f.z * d.x - f.x * d.z < 0.0f ? -angle : angle;
+}
+
+bool SprintHeld(KeyboardState& keyboard, const ControllerSlot& pad)
+{
+    return keyboard.kSprint().IsDown() || pad.B().IsDown();
+}
+
+Float3 MovementVector(const Player& player, KeyboardState& keyboard, const ControllerSlot& pad, float yaw)
+{
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    Float3 m;
+    if (player.controlEnabled) {
+        if (keyboard.kForward().IsDown()) m = m + Float3{c, 0, s};
+        if (keyboard.kBackward().IsDown()) m = m + Float3{-c, 0, -s};
+        if (keyboard.kLeft().IsDown()) m = m + Float3{-s, 0, c};
+        if (keyboard.kRight().IsDown()) m = m + Float3{s, 0, -c};
+    }
+    const float lx = pad.leftX.delta;
+    const float ly = pad.leftY.delta;
+    m = m + Float3{s * lx + c * ly, 0, s * ly - c * lx};
+    return Length(m) > 1.0f ? Normalize(m) : m;
+}
+
+void Jump(Player& player)
+{
+    btRigidBody& body = *player.entity->body;
+    const btVector3 v = body.getLinearVelocity();
+    body.setLinearVelocity(btVector3(kJumpCarry * v.x(), player.jumpSpeed, kJumpCarry * v.z()));
+}
+
+// ---- camera -----------------------------------------------------------------
+
+constexpr float kMouseGain = 0.005f;
+constexpr float kPadGain = 6.0f;
+constexpr float kZoomRate = 0.0015f;
+constexpr float kMinZoom = 0.2f;
+constexpr float kMinFov = 0.1f;
+constexpr float kMaxFov = 3.9f;
+constexpr float kPolarMargin = 0.1f;
+constexpr float kHeadHeight = 0.26f;
+constexpr float kObstructionGap = 0.1f;
+constexpr double kWobbleLookAt = 0.99999999;
+constexpr double kWobbleEye = 0.9999999;
+constexpr double kRecentreLookAt = 0.99999;
+constexpr float kNearZ = 0.001f;
+constexpr float kFarZ = 10000.0f;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float Inversion(bool inverted) { return inverted ? -1.0f : 1.0f; }
+
+void Look(Camera& camera, const Settings& settings, MouseState& mouse, const ControllerSlot& pad, double dt)
+{
+    const float mouseGain = settings.mSensibility * kMouseGain;
+    const float padGain = static_cast<float>(settings.xSensibility * kPadGain * dt);
+    const float sx = Inversion(settings.InvertMouseXAxis);
+    const float sy = Inversion(settings.InvertMouseYAxis);
+    const float cx = Inversion(settings.InvertControllerXAxis);
+    const float cy = Inversion(settings.InvertControllerYAxis);
+    const InputButton& rightButton = mouse.Right();
+    const InputButton& leftTrigger = pad.LeftTrigger();
+    if (rightButton.state == ButtonState::Up && leftTrigger.state < ButtonState::Pressed) {
+        camera.azimuth -= pad.rightX.delta * padGain * cx + mouse.deltaX * mouseGain * sx;
+        camera.polar += mouse.deltaY * mouseGain * sy - pad.rightY.delta * padGain * cy;
+    } else if (rightButton.IsDown() || leftTrigger.IsDown()) {
+        camera.zoom += mouse.deltaY * kZoomRate;
+        camera.zoom -= pad.rightY.delta * kZoomRate;
+    }
+    camera.fovFactor -= mouse.deltaWheel * kZoomRate;
+}
+
+void ApplyLimits(Camera& camera)
+{
+    camera.zoom = std::max(camera.zoom, kMinZoom);
+    camera.fovFactor = std::min(std::max(camera.fovFactor, kMinFov), kMaxFov);
+    if (camera.polar >= kPi - kPolarMargin)
+        camera.polar = kPi - kPolarMargin;
+    else if (camera.polar <= kPolarMargin)
+        camera.polar = kPolarMargin;
+}
+
+Float3 Translation(const Entity& entity)
+{
+    const Matrix4x4 world = entity.GetWorldMatrix();
+    return {world.m[3][0], world.m[3][1], world.m[3][2]};
+}
+
+const Entity& CameraTarget(const WorldState& world)
+{
+    const auto count = static_cast<unsigned>(world.entityList.size());
+    return *world.entityList[static_cast<unsigned>(world.cameraTargetIndex) % count];
+}
+
+void AimSmoothers(Camera& camera, Float3 head, bool wobble)
+{
+    const Float3 u{std::sin(camera.polar) * std::cos(camera.azimuth), std::cos(camera.polar),
+                   std::sin(camera.polar) * std::sin(camera.azimuth)};
+    const float radius = camera.zoom * camera.zoom + 1.0f;
+    camera.lookAtSmoother.target = head + radius * u;
+    camera.lookAtSmoother.k = wobble ? kWobbleLookAt : 1.0;
+    camera.eyeSmoother.target = head - camera.zoom * radius * u;
+    camera.eyeSmoother.k = wobble ? kWobbleEye : 1.0;
+}
+
+void Recentre(Camera& camera, const Player& player)
+{
+    camera.lookAtSmoother.target = Translation(*player.entity);
+    camera.zoom = 1.0f;
+    camera.fovFactor = 1.0f;
+    camera.lookAtSmoother.k = kRecentreLookAt;
+}
+
+// The eye pulled in front of whatever lies between the head and the eye.
+Float3 UnobstructedEye(btCollisionWorld& collisionWorld, Float3 head, Float3 eye)
+{
+    Float3 n;
+    if (!TryNormalize(eye - head, n))
+        return eye;
+    const btVector3 from = ToBt(head + kObstructionGap * n);
+    const btVector3 to = ToBt(eye);
+    btCollisionWorld::ClosestRayResultCallback hit(from, to);
+    hit.m_collisionFilterGroup = 1;
+    hit.m_collisionFilterMask = -1;
+    collisionWorld.rayTest(from, to, hit);
+    return hit.hasHit() ? ToFloat3(hit.m_hitPointWorld) - kObstructionGap * n : eye;
+}
+
+} // namespace
+
+void UpdatePlayer(WorldState& world, KeyboardState& keyboard, ControllerSlot& pad)
+{
+    Player& player = world.player;
+    const float speed = (SprintHeld(keyboard, pad) ? 8.0f : 4.0f) * player.walkSpeed;
+    const Float3 m = MovementVector(player, keyboard, pad, world.camera.yaw);
+    CheckGround(player, world.contactMaps);
+    MovePlayer(player, speed, m);
+    const bool jumpHeld = keyboard.kJump().IsDown() || pad.A().IsDown();
+    if (player.controlEnabled && jumpHeld && !player.inAir)
+        Jump(player);
+}
+
+void CheckGround(Player& player, const ContactMaps& contactMaps)
+{
+    player.groundVelocity = {};
+    player.groundSpin = {};
+    btRigidBody& body = *player.entity->body;
+    const auto& manifolds = contactMaps.ManifoldsOf(&body);
+    player.inAir = true;
+    bool supported = false;
+    for (size_t i = 0; i < manifolds.size() && !supported; ++i) {
+        const btPersistentManifold& manifold = *manifolds[i];
+        for (int p = 0; p < manifold.getNumContacts() && !supported; ++p) {
+            supported = AngleFromVertical(manifold.getContactPoint(p).m_normalWorldOnB) <= kSupportAngle;
+            if (supported)
+                TakeSupport(player, *manifold.getBody1());
+        }
+    }
+    player.inAir = !supported;
+    body.setAngularVelocity(btVector3(0, 0, 0));
+}
+
+void MovePlayer(Player& player, float speed, Float3 d)
+{
+    btRigidBody& body = *player.entity->body;
+    const float turnRate = TurnRate(body, speed, d);
+    float gain = kGroundTurnGain;
+    if (!player.inAir) {
+        body.setLinearVelocity(ToBt(speed * d + player.groundVelocity));
+    } else {
+        body.applyCentralForce(ToBt(kAirForce * d));
+        gain = kAirTurnGain;
+    }
+    const Float3& spin = player.groundSpin;
+    body.setAngularVelocity(btVector3(spin.x, turnRate * gain + spin.y, spin.z));
+}
+
+void UpdateCamera(WorldState& world, Transforms& transforms, const Settings& settings, MouseState& mouse,
+                  ControllerSlot& pad, double dt)
+{
+    Camera& camera = world.camera;
+    if (camera.controlEnabled)
+        Look(camera, settings, mouse, pad, dt);
+    ApplyLimits(camera);
+
+    const Float3 head = Translation(CameraTarget(world)) + Float3{0, kHeadHeight, 0};
+    AimSmoothers(camera, head, settings.CameraWobble);
+    if (mouse.Middle().state == ButtonState::Held || pad.RightStick().state == ButtonState::Held)
+        Recentre(camera, world.player);
+    SmoothToward(camera.eyeSmoother, dt);
+    SmoothToward(camera.lookAtSmoother, dt);
+
+    // With the eye on the look-at point there is no direction: the previous
+    // heading and view stay.
+    Float3 view;
+    if (!TryNormalize(camera.lookAtSmoother.current - camera.eyeSmoother.current, view))
+        return;
+    camera.yaw = std::atan2(view.z, view.x);
+    const Float3 eye = UnobstructedEye(*world.dynamicsWorld->world, head, camera.eyeSmoother.current);
+    Float3 direction;
+    if (TryNormalize(camera.lookAtSmoother.current - eye, direction))
+        transforms.ViewMatrix = LookTo(eye, direction, {0, 1, 0});
+    if (settings.aspectRatio > 0.0f)
+        transforms.ProjectionMatrix = PerspectiveFov(camera.fovFactor * kPi / 4.0f, settings.aspectRatio, kNearZ, kFarZ);
+}
+
+void SmoothToward(Smoother& smoother, double dt)
+{
+    const double factor = 1.0 - std::pow(1.0 - smoother.k, dt / smoother.k);
+    const auto f = static_cast<float>(factor);
+    smoother.current = smoother.current + f * (smoother.target - smoother.current);
+}

@@ -1,5 +1,6 @@
-# The picture of the real program under Xvfb: the scene over the background
-# in the first seconds, "GAME PAUSED" after P, gone again after a second P.
+# The picture of the real program under Xvfb: the scene from behind the
+# player over the background in the first seconds, "GAME PAUSED" after P, gone
+# again after a second P.
 source "$E2E_LIB"
 
 e2e_start "[display]
@@ -7,12 +8,13 @@ WindowWidth=640
 WindowHeight=480"
 sleep 1
 
-# Nothing stands below the horizon: the lower part is the background.
-[ "$("$X11_PROBE" count "$WINDOW_ID" 0 400 640 480 0 51 102)" -eq $((640 * 80)) ] || fail "background"
-# The grid, seen edge-on from the starting camera, is a black horizon line.
-[ "$("$X11_PROBE" count "$WINDOW_ID" 0 237 40 243 0 0 0)" -ge 40 ] || fail "no grid line"
-# The turning platform (and the cubes landing on it) fill the top middle.
-[ "$("$X11_PROBE" count "$WINDOW_ID" 300 0 340 20 0 51 102)" -eq 0 ] || fail "no platform at the top"
+# The ground just in front of the camera is bare: the background colour.
+[ "$("$X11_PROBE" count "$WINDOW_ID" 0 440 640 480 0 51 102)" -eq $((640 * 40)) ] || fail "background"
+# The grid lies on the ground ahead: black lines below the horizon.
+[ "$("$X11_PROBE" count "$WINDOW_ID" 0 300 640 440 0 0 0)" -ge 100 ] || fail "no grid line"
+# The platforms and the cubes on them stand above the ground.
+background=$("$X11_PROBE" count "$WINDOW_ID" 0 0 640 240 0 51 102)
+[ "$background" -lt $((640 * 240 - 5000)) ] || fail "nothing stands above the ground"
 
 text_pixels() { "$X11_PROBE" bright "$WINDOW_ID" 200 170 440 230 150; }
 [ "$(text_pixels)" -eq 0 ] || fail "bright pixels where the pause text goes, before pausing"

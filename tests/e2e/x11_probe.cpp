@@ -8,12 +8,18 @@
 //                                           count pixels in the rectangle
 //                                           that are exactly R G B
 //   x11_probe pixel WINDOW X Y              print the pixel's "R G B"
+//   x11_probe snap WINDOW FILE              save the window as a binary PPM
+//   x11_probe differ FILE1 FILE2 X0 Y0 X1 Y1
+//                                           count pixels in the rectangle
+//                                           that differ between two snaps
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -84,13 +90,73 @@ int Pixel(Display* display, Window window, char** position)
     return 0;
 }
 
+int Snap(Display* display, Window window, const char* path)
+{
+    XImage* image = Capture(display, window);
+    FILE* file = image != nullptr ? std::fopen(path, "wb") : nullptr;
+    if (file == nullptr)
+        return 1;
+    std::fprintf(file, "P6\n%d %d\n255\n", image->width, image->height);
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const Rgb p = PixelOf(image, x, y);
+            const unsigned char bytes[3] = {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
+                                            static_cast<unsigned char>(p.b)};
+            std::fwrite(bytes, 1, 3, file);
+        }
+    }
+    std::fclose(file);
+    XDestroyImage(image);
+    return 0;
+}
+
+struct Snapshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+bool Load(const char* path, Snapshot& snapshot)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    int maximum = 0;
+    const bool header = std::fscanf(file, "P6 %d %d %d", &snapshot.width, &snapshot.height, &maximum) == 3 &&
+                        std::fgetc(file) != EOF && snapshot.width > 0 && snapshot.height > 0;
+    if (header) {
+        snapshot.rgb.resize(static_cast<size_t>(snapshot.width) * static_cast<size_t>(snapshot.height) * 3);
+        snapshot.rgb.resize(std::fread(snapshot.rgb.data(), 1, snapshot.rgb.size(), file));
+    }
+    std::fclose(file);
+    return header && snapshot.rgb.size() == static_cast<size_t>(snapshot.width) * snapshot.height * 3;
+}
+
+int Differ(char** args)
+{
+    Snapshot a, b;
+    if (!Load(args[0], a) || !Load(args[1], b) || a.width != b.width || a.height != b.height)
+        return 1;
+    const int x0 = std::atoi(args[2]), y0 = std::atoi(args[3]), x1 = std::atoi(args[4]), y1 = std::atoi(args[5]);
+    long count = 0;
+    for (int y = std::max(y0, 0); y < y1 && y < a.height; ++y) {
+        for (int x = std::max(x0, 0); x < x1 && x < a.width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+            count += std::memcmp(&a.rgb[i], &b.rgb[i], 3) != 0 ? 1 : 0;
+        }
+    }
+    std::printf("%ld\n", count);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 8 && std::strcmp(argv[1], "differ") == 0)
+        return Differ(argv + 2);
     Display* display = argc >= 3 ? XOpenDisplay(nullptr) : nullptr;
     if (display == nullptr) {
-        std::fprintf(stderr, "usage: x11_probe close|bright|pixel WINDOW ... (with an X display)\n");
+        std::fprintf(stderr, "usage: x11_probe close|bright|count|pixel|snap WINDOW ... (with an X display)\n");
         return 2;
     }
     const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
@@ -107,6 +173,8 @@ int main(int argc, char** argv)
         });
     else if (std::strcmp(argv[1], "pixel") == 0 && argc == 5)
         result = Pixel(display, window, argv + 3);
+    else if (std::strcmp(argv[1], "snap") == 0 && argc == 4)
+        result = Snap(display, window, argv[3]);
     XCloseDisplay(display);
     return result;
 }
