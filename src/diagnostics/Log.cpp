@@ -55,7 +55,8 @@ HRESULT Log(Diagnostics& diagnostics, LineKind kind, bool timestamped, std::wstr
     AppendUtf8(diagnostics.utf8Scratch, fileText);
     WriteToFile(diagnostics, diagnostics.utf8Scratch);
 
-    diagnostics.console->AddLine(kind, text);
+    if (diagnostics.console != nullptr)
+        diagnostics.console->AddLine(kind, text);
     return ConsoleWrite(diagnostics, text);
 }
 

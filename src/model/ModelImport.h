@@ -1,15 +1,35 @@
-// ModelImport: the FBX importer's lifetime and loading a model from a file.
+// ModelImport: loading the character model from an FBX file in Models/.
+//
+// The engine reads FBX itself (binary 7.x and ASCII, see FbxDocument.h): the
+// first mesh among the root node's direct children becomes the model, as a
+// triangle list over per-control-point positions, normals and texture
+// coordinates. Loading logs one line: the file and its FBX version, or why
+// the file gave no model.
 #pragma once
 
+#include "model/FbxScene.h"
 #include "platform/StatusCodes.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+struct Diagnostics;
 struct EngineContext;
 struct Model;
 
+inline constexpr const char* kModelFolder = "Models/";
+
+// The reader needs no set-up; always 0.
 HRESULT InitModelImport(EngineContext& ctx);
-// Fills `model` from Models/<fileName>; a file that cannot be read leaves the
-// model as it was.
-void LoadModel(EngineContext& ctx, Model& model, std::string_view fileName);
+// Fills `model` from Models/<fileName>. A file that cannot be read, or holds
+// no usable mesh, leaves the model as it was, with a warning in the log.
+void LoadModel(Diagnostics& diagnostics, Model& model, std::string_view fileName);
+// Reads and logs the file; false, with the warning logged, when it cannot.
+bool ImportScene(Diagnostics& diagnostics, Fbx::Scene& scene, std::string_view fileName);
+// The meshes of the root's direct children, in child order.
+std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene);
+// The mesh as a model; false with the reason when a corner names a control
+// point the mesh does not have.
+bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error);
 void ReleaseModelImport(EngineContext& ctx);

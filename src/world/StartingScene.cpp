@@ -39,7 +39,7 @@ void BuildStartingScene(EngineContext& ctx)
     AddCube(ctx, btVector3(0, 40, 0));
     AddCube(ctx, btVector3(0, 80, 0));
     AddCube(ctx, btVector3(3, 4, 2));
-    LoadModel(ctx, ctx.world.player.model, "chara.fbx");
+    LoadModel(ctx.diagnostics, ctx.world.player.model, "chara.fbx");
 }
 
 void AnimatePlatforms(WorldState& world, double dt)

@@ -1,6 +1,7 @@
-# The game answers the player: holding W walks (the camera follows, so the
-# ground under the view shifts), the mouse turns the view, and while paused the
-# mouse still orbits the frozen scene.
+# The game answers the player: the character stands in the middle of the view,
+# holding W walks (the camera follows, so the ground under the view shifts),
+# the mouse turns the view, and while paused the mouse still orbits the frozen
+# scene.
 source "$E2E_LIB"
 
 e2e_start "[display]
@@ -9,6 +10,10 @@ WindowHeight=480
 [game]
 CameraWobble=0"
 sleep 1
+
+# The character model (white) stands below the middle of the view.
+grep -qF "Loaded FBX scene from file 'chara.fbx' (FBX v7.4.0)" "$E2E_DIR/log.txt" || fail "no model loaded"
+[ "$("$X11_PROBE" count "$WINDOW_ID" 280 230 360 410 255 255 255)" -gt 2000 ] || fail "no character at the player"
 
 snap() { "$X11_PROBE" snap "$WINDOW_ID" "$E2E_DIR/$1.ppm" || fail "no snapshot $1"; }
 changed() { "$X11_PROBE" differ "$E2E_DIR/$1.ppm" "$E2E_DIR/$2.ppm" "${@:3}"; }

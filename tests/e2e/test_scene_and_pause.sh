@@ -16,8 +16,9 @@ sleep 1
 background=$("$X11_PROBE" count "$WINDOW_ID" 0 0 640 240 0 51 102)
 [ "$background" -lt $((640 * 240 - 5000)) ] || fail "nothing stands above the ground"
 
+# The character (white) stands in the text's area too: the text adds to it.
 text_pixels() { "$X11_PROBE" bright "$WINDOW_ID" 200 170 440 230 150; }
-[ "$(text_pixels)" -eq 0 ] || fail "bright pixels where the pause text goes, before pausing"
+before=$(text_pixels)
 press p
 best=0
 for _ in $(seq 20); do # the text pulses: take the brightest moment
@@ -25,10 +26,10 @@ for _ in $(seq 20); do # the text pulses: take the brightest moment
     [ "$count" -gt "$best" ] && best=$count
     sleep 0.1
 done
-[ "$best" -gt 100 ] || fail "no GAME PAUSED text ($best bright pixels)"
+[ "$best" -gt $((before + 100)) ] || fail "no GAME PAUSED text ($best bright pixels, $before before)"
 press p
 sleep 0.3
-[ "$(text_pixels)" -eq 0 ] || fail "pause text still shown after resuming"
+[ "$(text_pixels)" -le $((before + 10)) ] || fail "pause text still shown after resuming"
 
 press Escape Escape
 wait_for_exit

@@ -25,7 +25,9 @@ Loading fonts... done!
 > Consolas: Noto Sans Mono Regular (/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf)
 Loading starting graphics... done!
 Initializing physics... done!
-Entering main loop..."
+Entering main loop...
+Loaded FBX scene from file 'chara.fbx' (FBX v7.4.0)"
+wait_for_log "Loaded FBX scene"
 [ "$(log_lines)" = "$expected_start" ] || fail "start-up lines: $(log_lines)"
 
 [ "$(xdotool getwindowname "$WINDOW_ID")" = "Veltrane" ] || fail "title"

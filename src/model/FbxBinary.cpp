@@ -1,0 +1,256 @@
+// FbxBinary: the binary FBX node records.
+//
+// Layout: a 27-byte header ("Kaydara FBX Binary  \0", 0x1A 0x00, version),
+// then node records until an all-zero record. A record is its end offset,
+// property count and property-list length (32-bit before version 7500,
+// 64-bit after), a name, the properties, then the nested records closed by
+// an all-zero record.
+#include "model/FbxDocument.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace Fbx {
+namespace {
+
+constexpr std::string_view kMagic{"Kaydara FBX Binary  \0", 21};
+constexpr size_t kHeaderSize = 27;
+
+class BinaryReader {
+public:
+    BinaryReader(std::string_view bytes, uint32_t version)
+        : bytes(bytes), wide(version >= 7500)
+    {
+    }
+
+    bool ReadNodeList(Node& parent, size_t end, size_t depth);
+
+    std::string error;
+
+private:
+    bool Fail(const std::string& reason)
+    {
+        if (error.empty())
+            error = reason + " at byte " + std::to_string(position);
+        return false;
+    }
+
+    bool Has(size_t count) const { return count <= bytes.size() - position; }
+
+    template <typename T>
+    bool Take(T& value)
+    {
+        if (!Has(sizeof value))
+            return Fail("unexpected end of file");
+        std::memcpy(&value, bytes.data() + position, sizeof value);
+        position += sizeof value;
+        return true;
+    }
+
+    bool TakeOffset(uint64_t& value)
+    {
+        if (wide)
+            return Take(value);
+        uint32_t narrow = 0;
+        const bool ok = Take(narrow);
+        value = narrow;
+        return ok;
+    }
+
+    bool ReadNode(Node& node, bool& isNull, size_t depth);
+    template <typename T>
+    bool TakeScalar(Property& property, Property::Kind kind);
+    bool ReadProperty(Property& property);
+    bool ReadArray(char type, Property& property);
+    bool Inflate(std::string_view packed, size_t decodedSize, std::string& out);
+
+    std::string_view bytes;
+    bool wide;
+    size_t position = kHeaderSize;
+    size_t decodedBytes = 0;
+};
+
+size_t ElementSize(char type)
+{
+    switch (type) {
+    case 'f': case 'i': return 4;
+    case 'd': case 'l': return 8;
+    case 'b': return 1;
+    default: return 0;
+    }
+}
+
+double Element(char type, const char* data)
+{
+    switch (type) {
+    case 'f': { float v; std::memcpy(&v, data, 4); return v; }
+    case 'd': { double v; std::memcpy(&v, data, 8); return v; }
+    case 'i': { int32_t v; std::memcpy(&v, data, 4); return v; }
+    case 'l': { int64_t v; std::memcpy(&v, data, 8); return static_cast<double>(v); }
+    default: return data[0] != 0 ? 1.0 : 0.0;
+    }
+}
+
+bool BinaryReader::Inflate(std::string_view packed, size_t decodedSize, std::string& out)
+{
+    out.resize(decodedSize);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return Fail("zlib could not start");
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&stream, Z_FINISH);
+    const size_t produced = out.size() - stream.avail_out;
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END || produced != decodedSize)
+        return Fail("bad compressed array");
+    return true;
+}
+
+bool BinaryReader::ReadArray(char type, Property& property)
+{
+    uint32_t count = 0, encoding = 0, storedLength = 0;
+    if (!Take(count) || !Take(encoding) || !Take(storedLength))
+        return false;
+    if (!Has(storedLength))
+        return Fail("array past the end of the file");
+    const std::string_view stored = bytes.substr(position, storedLength);
+    position += storedLength;
+    const size_t decodedSize = static_cast<size_t>(count) * ElementSize(type);
+    // zlib cannot expand data by more than about 1032:1.
+    if (encoding > 1 || (encoding == 0 && decodedSize != storedLength) ||
+        (encoding == 1 && decodedSize / 1032 > storedLength + 64))
+        return Fail("array length does not fit its data");
+    decodedBytes += decodedSize;
+    if (decodedBytes > kMaxDecodedBytes)
+        return Fail("arrays larger than the reader allows");
+    std::string inflated;
+    if (encoding == 1 && !Inflate(stored, decodedSize, inflated))
+        return false;
+    const char* data = encoding == 1 ? inflated.data() : stored.data();
+    property.kind = Property::Kind::Array;
+    property.values.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        property.values[i] = Element(type, data + static_cast<size_t>(i) * ElementSize(type));
+    return true;
+}
+
+template <typename T>
+bool BinaryReader::TakeScalar(Property& property, Property::Kind kind)
+{
+    T value{};
+    if (!Take(value))
+        return false;
+    property.kind = kind;
+    property.number = static_cast<double>(value);
+    property.integer = kind == Property::Kind::Integer ? static_cast<int64_t>(value) : 0;
+    return true;
+}
+
+bool BinaryReader::ReadProperty(Property& property)
+{
+    char type = 0;
+    if (!Take(type))
+        return false;
+    switch (type) {
+    case 'C': return TakeScalar<uint8_t>(property, Property::Kind::Integer);
+    case 'Y': return TakeScalar<int16_t>(property, Property::Kind::Integer);
+    case 'I': return TakeScalar<int32_t>(property, Property::Kind::Integer);
+    case 'L': return TakeScalar<int64_t>(property, Property::Kind::Integer);
+    case 'F': return TakeScalar<float>(property, Property::Kind::Number);
+    case 'D': return TakeScalar<double>(property, Property::Kind::Number);
+    case 'S': case 'R': {
+        uint32_t length = 0;
+        if (!Take(length))
+            return false;
+        if (!Has(length))
+            return Fail("string past the end of the file");
+        property.kind = Property::Kind::Text;
+        property.text.assign(bytes.data() + position, length);
+        position += length;
+        return true;
+    }
+    case 'f': case 'd': case 'l': case 'i': case 'b':
+        return ReadArray(type, property);
+    default:
+        return Fail(std::string("unknown property type '") + (type >= 32 && type < 127 ? type : '?') + "'");
+    }
+}
+
+bool BinaryReader::ReadNode(Node& node, bool& isNull, size_t depth)
+{
+    const size_t start = position;
+    uint64_t end = 0, propertyCount = 0, propertyBytes = 0;
+    uint8_t nameLength = 0;
+    if (!TakeOffset(end) || !TakeOffset(propertyCount) || !TakeOffset(propertyBytes) || !Take(nameLength))
+        return false;
+    isNull = end == 0 && propertyCount == 0 && propertyBytes == 0 && nameLength == 0;
+    if (isNull)
+        return true;
+    if (end <= start || end > bytes.size())
+        return Fail("node end offset outside the file");
+    if (!Has(nameLength))
+        return Fail("node name past the end of the file");
+    node.name.assign(bytes.data() + position, nameLength);
+    position += nameLength;
+    const size_t propertiesEnd = position + propertyBytes;
+    // Every property takes at least two bytes.
+    if (propertyBytes > end - position || propertyCount > propertyBytes / 2 + 1)
+        return Fail("property list does not fit its node");
+    node.properties.resize(propertyCount);
+    for (Property& property : node.properties) {
+        if (!ReadProperty(property))
+            return false;
+    }
+    if (position != propertiesEnd)
+        return Fail("property list length does not match its properties");
+    if (position < end && !ReadNodeList(node, end, depth + 1))
+        return false;
+    position = end;
+    return true;
+}
+
+bool BinaryReader::ReadNodeList(Node& parent, size_t end, size_t depth)
+{
+    if (depth > kMaxDepth)
+        return Fail("nodes nested too deeply");
+    while (position < end) {
+        Node child;
+        bool isNull = false;
+        if (!ReadNode(child, isNull, depth))
+            return false;
+        if (isNull)
+            return true;
+        parent.children.push_back(std::move(child));
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadBinary(std::string_view bytes, Document& document, std::string& error)
+{
+    if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) {
+        error = "not a binary FBX file";
+        return false;
+    }
+    uint32_t version = 0;
+    std::memcpy(&version, bytes.data() + 23, sizeof version);
+    if (version < 7000 || version >= 8000) {
+        error = "unsupported FBX version " + std::to_string(version);
+        return false;
+    }
+    BinaryReader reader(bytes, version);
+    document = Document{};
+    document.version = version;
+    if (!reader.ReadNodeList(document.root, bytes.size(), 0)) {
+        error = reader.error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace Fbx

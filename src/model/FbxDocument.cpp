@@ -1,0 +1,22 @@
+// FbxDocument: choosing the form of a file, and node lookup.
+#include "model/FbxDocument.h"
+
+namespace Fbx {
+
+bool ReadDocument(std::string_view bytes, Document& document, std::string& error)
+{
+    if (bytes.substr(0, 18) == "Kaydara FBX Binary")
+        return ReadBinary(bytes, document, error);
+    return ReadAscii(bytes, document, error);
+}
+
+const Node* Node::Child(std::string_view childName) const
+{
+    for (const Node& child : children) {
+        if (child.name == childName)
+            return &child;
+    }
+    return nullptr;
+}
+
+} // namespace Fbx

@@ -1,0 +1,49 @@
+// FbxDocument: an FBX file as its node tree, read from the binary form
+// (FBX 7.x, 32-bit node records before 7500 and 64-bit from 7500 on, arrays
+// raw or zlib-compressed) or the ASCII form.
+//
+// Reading is bounded for hostile files: every offset and count is checked
+// against the file, nesting is limited, and decompressed arrays may not grow
+// past what their compressed bytes can hold or past a total budget.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Fbx {
+
+struct Property {
+    enum class Kind : uint8_t { Integer, Number, Text, Array };
+    Kind kind = Kind::Integer;
+    int64_t integer = 0;        // Integer (bools and all integer widths)
+    double number = 0.0;        // Number, and Integer's value as a double
+    std::string text;           // Text and raw bytes
+    std::vector<double> values; // Array, whatever its element type
+};
+
+struct Node {
+    std::string name;
+    std::vector<Property> properties;
+    std::vector<Node> children;
+
+    // The first child of that name; null when there is none.
+    const Node* Child(std::string_view childName) const;
+};
+
+struct Document {
+    uint32_t version = 0; // 7400 for FBX 7.4
+    Node root;            // the top-level records as its children
+};
+
+inline constexpr size_t kMaxDepth = 64;
+inline constexpr size_t kMaxDecodedBytes = 256u << 20; // all arrays of one file together
+
+// Reads a whole file, binary or ASCII by its first bytes; false with a
+// one-line reason in `error`.
+bool ReadDocument(std::string_view bytes, Document& document, std::string& error);
+bool ReadBinary(std::string_view bytes, Document& document, std::string& error);
+bool ReadAscii(std::string_view text, Document& document, std::string& error);
+
+} // namespace Fbx

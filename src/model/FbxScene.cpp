@@ -1,0 +1,182 @@
+// FbxScene: objects by id, the connections that hang models under the root
+// and attributes under models, and the mesh arrays of a geometry.
+#include "model/FbxScene.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace Fbx {
+namespace {
+
+int64_t IdOf(const Node& object)
+{
+    return object.properties.empty() ? 0 : object.properties[0].integer;
+}
+
+std::string_view ClassOf(const Node& object)
+{
+    return object.properties.size() >= 3 && object.properties[2].kind == Property::Kind::Text
+               ? std::string_view(object.properties[2].text)
+               : std::string_view();
+}
+
+const std::vector<double>* ArrayOf(const Node& parent, std::string_view name)
+{
+    const Node* node = parent.Child(name);
+    if (node == nullptr || node->properties.empty() || node->properties[0].kind != Property::Kind::Array)
+        return nullptr;
+    return &node->properties[0].values;
+}
+
+std::string_view TextOf(const Node& parent, std::string_view name)
+{
+    const Node* node = parent.Child(name);
+    if (node == nullptr || node->properties.empty() || node->properties[0].kind != Property::Kind::Text)
+        return {};
+    return node->properties[0].text;
+}
+
+Mapping MappingFrom(std::string_view text)
+{
+    if (text == "ByVertice" || text == "ByVertex" || text == "ByControlPoint") return Mapping::ByControlPoint;
+    if (text == "ByPolygonVertex") return Mapping::ByPolygonVertex;
+    if (text == "ByPolygon") return Mapping::ByPolygon;
+    if (text == "AllSame") return Mapping::AllSame;
+    return Mapping::None;
+}
+
+Reference ReferenceFrom(std::string_view text)
+{
+    if (text == "IndexToDirect") return Reference::IndexToDirect;
+    if (text == "Index") return Reference::Index;
+    return Reference::Direct;
+}
+
+// The first layer element of that kind with its data arrays.
+LayerElement ReadElement(const Node& geometry, std::string_view kind, std::string_view data, std::string_view index)
+{
+    LayerElement element;
+    const Node* node = geometry.Child(kind);
+    const std::vector<double>* values = node != nullptr ? ArrayOf(*node, data) : nullptr;
+    if (values == nullptr)
+        return element;
+    element.present = true;
+    element.mapping = MappingFrom(TextOf(*node, "MappingInformationType"));
+    element.reference = ReferenceFrom(TextOf(*node, "ReferenceInformationType"));
+    element.direct = *values;
+    if (const std::vector<double>* indices = ArrayOf(*node, index))
+        element.index = *indices;
+    return element;
+}
+
+bool IsIndex(double value)
+{
+    return std::isfinite(value) && value == std::floor(value) && value >= std::numeric_limits<int32_t>::min() &&
+           value <= std::numeric_limits<int32_t>::max();
+}
+
+// Polygons from the corner list: a negative entry (-k - 1) is the last corner
+// of its polygon; corners after the last such entry form one more polygon.
+bool ReadPolygons(const std::vector<double>& raw, Mesh& mesh, std::string& error)
+{
+    mesh.polygonVertices.reserve(raw.size());
+    mesh.polygonStarts.push_back(0);
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (!IsIndex(raw[i])) {
+            error = "polygon vertex " + std::to_string(i) + " is not an index";
+            return false;
+        }
+        const auto value = static_cast<int32_t>(raw[i]);
+        mesh.polygonVertices.push_back(value < 0 ? -(value + 1) : value);
+        if (value < 0 || i + 1 == raw.size())
+            mesh.polygonStarts.push_back(static_cast<uint32_t>(i + 1));
+    }
+    return true;
+}
+
+bool ReadMesh(const Node& geometry, Mesh& mesh, std::string& error)
+{
+    const std::vector<double>* vertices = ArrayOf(geometry, "Vertices");
+    const std::vector<double>* corners = ArrayOf(geometry, "PolygonVertexIndex");
+    if (vertices == nullptr || corners == nullptr || vertices->size() % 3 != 0) {
+        error = "mesh without whole vertices and polygons";
+        return false;
+    }
+    mesh.controlPoints = *vertices;
+    mesh.normals = ReadElement(geometry, "LayerElementNormal", "Normals", "NormalsIndex");
+    mesh.uvs = ReadElement(geometry, "LayerElementUV", "UV", "UVIndex");
+    return ReadPolygons(*corners, mesh, error);
+}
+
+AttributeType TypeOf(const Node& attribute)
+{
+    const std::string_view kind = ClassOf(attribute);
+    if (attribute.name == "Geometry")
+        return kind == "Mesh" ? AttributeType::Mesh : AttributeType::Unknown;
+    if (kind == "Null")
+        return AttributeType::Null;
+    if (kind == "LimbNode" || kind == "Limb" || kind == "Root")
+        return AttributeType::Skeleton;
+    return AttributeType::Unknown;
+}
+
+struct Link {
+    int64_t child, parent;
+};
+
+std::vector<Link> ObjectLinks(const Node& root)
+{
+    std::vector<Link> links;
+    const Node* connections = root.Child("Connections");
+    if (connections == nullptr)
+        return links;
+    for (const Node& c : connections->children) {
+        if (c.name == "C" && c.properties.size() >= 3 && c.properties[0].text == "OO")
+            links.push_back({c.properties[1].integer, c.properties[2].integer});
+    }
+    return links;
+}
+
+} // namespace
+
+bool BuildScene(const Document& document, Scene& scene, std::string& error)
+{
+    scene = Scene{};
+    scene.major = static_cast<int>(document.version / 1000);
+    scene.minor = static_cast<int>(document.version / 100 % 10);
+    scene.revision = static_cast<int>(document.version % 100);
+
+    std::unordered_map<int64_t, const Node*> objects;
+    if (const Node* list = document.root.Child("Objects")) {
+        for (const Node& object : list->children)
+            objects.emplace(IdOf(object), &object);
+    }
+    const std::vector<Link> links = ObjectLinks(document.root);
+    for (const Link& toRoot : links) {
+        const auto model = objects.find(toRoot.child);
+        if (toRoot.parent != 0 || model == objects.end() || model->second->name != "Model")
+            continue;
+        RootChild child;
+        for (const Link& toModel : links) {
+            const auto attribute = objects.find(toModel.child);
+            if (toModel.parent != toRoot.child || attribute == objects.end() ||
+                (attribute->second->name != "Geometry" && attribute->second->name != "NodeAttribute"))
+                continue;
+            child.hasAttribute = true;
+            child.type = TypeOf(*attribute->second);
+            if (child.type == AttributeType::Mesh) {
+                Mesh mesh;
+                if (!ReadMesh(*attribute->second, mesh, error))
+                    return false;
+                child.meshIndex = static_cast<int>(scene.meshes.size());
+                scene.meshes.push_back(std::move(mesh));
+            }
+            break;
+        }
+        scene.rootChildren.push_back(child);
+    }
+    return true;
+}
+
+} // namespace Fbx

@@ -1,0 +1,57 @@
+// FbxScene: what the model import reads from an FBX document: the root's
+// direct children in connection order with their node attribute types, and
+// each mesh's control points, polygons, normals and first UV element.
+#pragma once
+
+#include "model/FbxDocument.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Fbx {
+
+// Node attribute types, numbered as the FBX SDK numbers them.
+enum class AttributeType : int { Unknown = 0, Null = 1, Skeleton = 3, Mesh = 4 };
+
+enum class Mapping { None, ByControlPoint, ByPolygonVertex, ByPolygon, AllSame };
+enum class Reference { Direct, IndexToDirect, Index };
+
+// A layer element: values of `components` numbers each, addressed by mapping
+// and reference mode.
+struct LayerElement {
+    bool present = false;
+    Mapping mapping = Mapping::None;
+    Reference reference = Reference::Direct;
+    std::vector<double> direct;
+    std::vector<double> index;
+};
+
+struct Mesh {
+    std::vector<double> controlPoints;      // x, y, z each
+    std::vector<int32_t> polygonVertices;   // control-point index per corner
+    std::vector<uint32_t> polygonStarts;    // first corner of each polygon, then the corner count
+    LayerElement normals;                   // three numbers each
+    LayerElement uvs;                       // two numbers each
+
+    size_t ControlPointCount() const { return controlPoints.size() / 3; }
+    size_t PolygonCount() const { return polygonStarts.empty() ? 0 : polygonStarts.size() - 1; }
+    size_t PolygonSize(size_t polygon) const { return polygonStarts[polygon + 1] - polygonStarts[polygon]; }
+};
+
+struct RootChild {
+    bool hasAttribute = false;
+    AttributeType type = AttributeType::Unknown;
+    int meshIndex = -1; // into Scene::meshes for a mesh attribute
+};
+
+struct Scene {
+    std::vector<RootChild> rootChildren;
+    std::vector<Mesh> meshes;
+    int major = 0, minor = 0, revision = 0;
+};
+
+// False with the reason when a mesh's arrays do not fit together.
+bool BuildScene(const Document& document, Scene& scene, std::string& error);
+
+} // namespace Fbx

@@ -1,0 +1,34 @@
+// FbxTestFiles: small FBX files written by the tests themselves, binary (32-
+// or 64-bit node records) or ASCII, around one description of a scene.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TestElement {
+    std::string mapping;   // empty: no such element
+    std::string reference;
+    std::vector<double> direct;
+    std::vector<int32_t> index;
+};
+
+struct TestMesh {
+    std::vector<double> points;   // x, y, z each
+    std::vector<int32_t> corners; // the last corner of a polygon as -k - 1
+    TestElement normals;
+    TestElement uvs;
+};
+
+// A root child: a model with a mesh, a model with a null attribute, or a
+// model with a mesh that hangs under the previous model instead of the root.
+struct TestObject {
+    enum class Kind { Mesh, Null, NestedMesh } kind = Kind::Mesh;
+    TestMesh mesh;
+};
+
+std::string AsciiFbx(const std::vector<TestObject>& objects, uint32_t version = 7400);
+std::string BinaryFbx(const std::vector<TestObject>& objects, uint32_t version = 7400, bool compress = true);
+
+// One triangle (0, 1, 2) over three points, with no elements.
+TestMesh Triangle();

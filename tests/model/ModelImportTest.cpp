@@ -1,0 +1,334 @@
+// FBX import: the fixtures written by a modelling tool, small files of every
+// form written here (binary with 32- and 64-bit records, ASCII), the mapping
+// and reference modes, the choice of mesh, the log lines and bad files.
+#include "app/EngineContext.h"
+#include "model/FbxTestFiles.h"
+#include "model/Model.h"
+#include "model/ModelImport.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    std::ifstream file(std::string(VELTRANE_FIXTURE_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class ModelImport : public testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directory("Models"); }
+
+    // Writes Models/<name> and loads it into `model`.
+    void Load(const std::string& bytes, const std::string& name = "test.fbx")
+    {
+        folder.Write("Models/" + name, bytes);
+        LoadModel(ctx.diagnostics, model, name);
+    }
+
+    // The last logged line with its kind prefix, as "&#0k" and the text.
+    std::wstring LastLine() const
+    {
+        if (ctx.devConsole.lines.empty())
+            return L"";
+        std::wstring line = ctx.devConsole.lines.back();
+        while (line.size() > 8 && line.compare(0, 3, L"&#0") == 0 && line.compare(4, 3, L"&#0") == 0)
+            line.erase(0, 4); // an empty piece's prefix before the line's own
+        return line;
+    }
+
+    ScratchFolder folder;
+    EngineContext ctx;
+    Model model;
+};
+
+TEST_F(ModelImport, CubeFixtureSharesItsEightControlPointsAndReversesTheWinding)
+{
+    const std::string bytes = Fixture("cube_tri.fbx");
+    ASSERT_FALSE(bytes.empty());
+    Load(bytes, "cube_tri.fbx");
+    EXPECT_EQ(model.indices.size(), 36u);
+    EXPECT_EQ(model.positions.size(), 8u);
+    EXPECT_EQ(model.normals.size(), 8u);
+    EXPECT_EQ(model.uvs.size(), 8u);
+    for (const Float3& p : model.positions) {
+        EXPECT_EQ(std::abs(p.x), 1.0f);
+        EXPECT_EQ(std::abs(p.z), 1.0f);
+    }
+    EXPECT_EQ(LastLine(), L"&#05Loaded FBX scene from file 'cube_tri.fbx' (FBX v7.4.0)");
+
+    Fbx::Document document;
+    Fbx::Scene scene;
+    std::string error;
+    ASSERT_TRUE(Fbx::ReadDocument(bytes, document, error) && Fbx::BuildScene(document, scene, error)) << error;
+    const std::vector<int32_t>& corners = scene.meshes.at(0).polygonVertices;
+    EXPECT_EQ(model.indices[0], corners[2]);
+    EXPECT_EQ(model.indices[1], corners[1]);
+    EXPECT_EQ(model.indices[2], corners[0]);
+}
+
+TEST_F(ModelImport, LargerFixtureAndUvFixtureLoad)
+{
+    Load(Fixture("monkey_tri.fbx"), "monkey.fbx");
+    EXPECT_EQ(model.indices.size(), 2904u);
+    EXPECT_EQ(model.positions.size(), 507u);
+    Load(Fixture("plane_uv.fbx"), "plane.fbx");
+    EXPECT_EQ(model.indices.size(), 6u);
+    ASSERT_EQ(model.uvs.size(), 4u);
+    for (const Float2& uv : model.uvs) {
+        EXPECT_GE(uv.u, 0.0f);
+        EXPECT_LE(uv.u, 1.0f);
+    }
+}
+
+// ---- the three forms give one model -------------------------------------------
+
+struct FormCase {
+    const char* name;
+    std::string (*write)(const std::vector<TestObject>&);
+};
+
+class Forms : public ModelImport, public testing::WithParamInterface<FormCase> {};
+
+TEST_P(Forms, QuadMeshGivesItsFanTrianglesInEveryForm)
+{
+    TestObject quad;
+    quad.mesh.points = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 5, 5, 5};
+    quad.mesh.corners = {0, 1, 2, -4, 4, -1, 0, 1, 2, 3, -5}; // a quad, a polygon of 2, a pentagon
+    Load(GetParam().write({quad}));
+    // Fan triangles, each reversed: (2, 1, 0), (3, 2, 0); the pentagon's three.
+    const std::vector<int32_t> expected = {2, 1, 0, 3, 2, 0, 2, 1, 0, 3, 2, 0, 4, 3, 0};
+    EXPECT_EQ(model.indices, expected);
+    EXPECT_EQ(model.positions.size(), 5u);
+    EXPECT_EQ(model.positions[4].z, 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fbx, Forms,
+    testing::Values(FormCase{"binary_32bit_records", [](const std::vector<TestObject>& o) { return BinaryFbx(o, 7400); }},
+                    FormCase{"binary_64bit_records", [](const std::vector<TestObject>& o) { return BinaryFbx(o, 7500); }},
+                    FormCase{"binary_uncompressed", [](const std::vector<TestObject>& o) { return BinaryFbx(o, 7400, false); }},
+                    FormCase{"ascii", [](const std::vector<TestObject>& o) { return AsciiFbx(o); }}),
+    [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelImport, VersionOfA64BitFileIsLogged)
+{
+    Load(BinaryFbx({{TestObject::Kind::Mesh, Triangle()}}, 7500));
+    EXPECT_EQ(LastLine(), L"&#05Loaded FBX scene from file 'test.fbx' (FBX v7.5.0)");
+}
+
+// ---- normals and texture coordinates ------------------------------------------------
+
+struct ElementCase {
+    const char* name;
+    TestElement normals, uvs;
+    std::vector<Float3> expectedNormals; // per control point; empty: none
+    std::vector<Float2> expectedUvs;
+};
+
+class Elements : public ModelImport, public testing::WithParamInterface<ElementCase> {};
+
+TEST_P(Elements, MappingAndReferenceModes)
+{
+    const ElementCase& c = GetParam();
+    TestObject object{TestObject::Kind::Mesh, Triangle()};
+    object.mesh.normals = c.normals;
+    object.mesh.uvs = c.uvs;
+    Load(AsciiFbx({object}));
+    ASSERT_EQ(model.normals.size(), c.expectedNormals.size());
+    for (size_t i = 0; i < c.expectedNormals.size(); ++i) {
+        EXPECT_EQ(model.normals[i].x, c.expectedNormals[i].x) << i;
+        EXPECT_EQ(model.normals[i].y, c.expectedNormals[i].y) << i;
+        EXPECT_EQ(model.normals[i].z, c.expectedNormals[i].z) << i;
+    }
+    ASSERT_EQ(model.uvs.size(), c.expectedUvs.size());
+    for (size_t i = 0; i < c.expectedUvs.size(); ++i) {
+        EXPECT_FLOAT_EQ(model.uvs[i].u, c.expectedUvs[i].u) << i;
+        EXPECT_FLOAT_EQ(model.uvs[i].v, c.expectedUvs[i].v) << i;
+    }
+}
+
+const std::vector<double> kThreeNormals = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+const std::vector<double> kThreeUvs = {0.25, 0.75, 0.5, 0.5, 1, 0};
+const TestElement kNone{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Elements,
+    testing::Values(
+        ElementCase{"normals_by_control_point_direct", {"ByVertice", "Direct", kThreeNormals, {}}, kNone,
+                    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}},
+        ElementCase{"normals_by_polygon_vertex_index_to_direct", {"ByPolygonVertex", "IndexToDirect", kThreeNormals, {2, 0, 1}}, kNone,
+                    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {}},
+        ElementCase{"normals_by_polygon", {"ByPolygon", "Direct", {0, 0, -1}, {}}, kNone,
+                    {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}}, {}},
+        ElementCase{"normals_all_same", {"AllSame", "Direct", {0, 1, 0}, {}}, kNone,
+                    {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}, {}},
+        ElementCase{"normals_index_past_the_array_give_none", {"ByPolygonVertex", "IndexToDirect", kThreeNormals, {0, 9, 1}}, kNone,
+                    {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}}, {}},
+        // U mirrored: (0.25, 0.75) becomes (0.75, 0.75).
+        ElementCase{"uvs_by_control_point_direct", kNone, {"ByVertice", "Direct", kThreeUvs, {}},
+                    {}, {{0.75f, 0.75f}, {0.5f, 0.5f}, {0, 0}}},
+        ElementCase{"uvs_by_control_point_index_to_direct", kNone, {"ByVertice", "IndexToDirect", kThreeUvs, {1, 1, 0}},
+                    {}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.75f}}},
+        ElementCase{"uvs_by_polygon_vertex_index_to_direct", kNone, {"ByPolygonVertex", "IndexToDirect", kThreeUvs, {2, 1, 0}},
+                    {}, {{0, 0}, {0.5f, 0.5f}, {0.75f, 0.75f}}},
+        ElementCase{"uvs_index_reference_gives_none", kNone, {"ByVertice", "Index", kThreeUvs, {0, 1, 2}}, {}, {}},
+        ElementCase{"uvs_by_polygon_give_none", kNone, {"ByPolygon", "Direct", kThreeUvs, {}}, {}, {}}),
+    [](const testing::TestParamInfo<ElementCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelImport, LastCornerOfAControlPointWins)
+{
+    TestObject object;
+    object.mesh.points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    object.mesh.corners = {0, 1, -3, 1, 3, -3}; // points 1 and 2 are shared
+    object.mesh.normals = {"ByPolygonVertex", "Direct", {0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 5, 0, 0, 6}, {}};
+    Load(BinaryFbx({object}));
+    ASSERT_EQ(model.normals.size(), 4u);
+    EXPECT_EQ(model.normals[1].z, 4.0f);
+    EXPECT_EQ(model.normals[2].z, 6.0f);
+    EXPECT_EQ(model.normals[0].z, 1.0f);
+}
+
+// ---- which mesh ---------------------------------------------------------------------------
+
+TEST_F(ModelImport, OnlyTheFirstTopLevelMeshInChildOrder)
+{
+    TestObject first{TestObject::Kind::Mesh, Triangle()};
+    TestObject second{TestObject::Kind::Mesh, Triangle()};
+    second.mesh.points[0] = 42;
+    Load(BinaryFbx({{TestObject::Kind::Null, {}}, first, second}));
+    ASSERT_EQ(model.positions.size(), 3u);
+    EXPECT_EQ(model.positions[0].x, 0.0f);
+}
+
+TEST_F(ModelImport, MeshBelowTheFirstLevelIsNotFound)
+{
+    Load(AsciiFbx({{TestObject::Kind::Null, {}}, {TestObject::Kind::NestedMesh, Triangle()}}));
+    EXPECT_TRUE(model.indices.empty());
+    EXPECT_EQ(LastLine(), L"&#03FBX scene 'test.fbx' has no mesh among the root's children");
+}
+
+// ---- failures: the model stays as it was, one warning says why ---------------------------
+
+TEST_F(ModelImport, EmptyNameAndMissingFile)
+{
+    LoadModel(ctx.diagnostics, model, "");
+    EXPECT_EQ(LastLine(), L"&#03Could not open FBX scene from null path!");
+    LoadModel(ctx.diagnostics, model, "absent.fbx");
+    EXPECT_EQ(LastLine(), L"&#03Call to FbxImporter::Initialize() failed! error: file not found");
+    std::filesystem::create_directory("Models/folder.fbx");
+    LoadModel(ctx.diagnostics, model, "folder.fbx");
+    EXPECT_EQ(LastLine(), L"&#03Call to FbxImporter::Initialize() failed! error: not a regular file");
+    EXPECT_TRUE(model.positions.empty());
+}
+
+TEST_F(ModelImport, CornerNamingAMissingControlPointLeavesTheModelAsItWas)
+{
+    Load(BinaryFbx({{TestObject::Kind::Mesh, Triangle()}}));
+    ASSERT_EQ(model.indices.size(), 3u);
+    TestObject bad{TestObject::Kind::Mesh, Triangle()};
+    bad.mesh.corners = {0, 1, -4}; // control point 3 of 3
+    Load(BinaryFbx({bad}));
+    EXPECT_EQ(LastLine(), L"&#03FBX mesh in 'test.fbx' is unusable: polygon 0 names control point 3 of 3");
+    EXPECT_EQ(model.indices.size(), 3u);
+}
+
+TEST_F(ModelImport, ReloadDiscardsTheCachedDrawBatches)
+{
+    model.drawBatches.resize(2);
+    Load(BinaryFbx({{TestObject::Kind::Mesh, Triangle()}}));
+    EXPECT_TRUE(model.drawBatches.empty());
+}
+
+struct DamageCase {
+    const char* name;
+    std::string (*damage)(std::string);
+    const char* reason; // part of the logged error
+};
+
+class Damaged : public ModelImport, public testing::WithParamInterface<DamageCase> {};
+
+// A one-triangle binary file, uncompressed so that arrays sit at known places.
+std::string Plain() { return BinaryFbx({{TestObject::Kind::Mesh, Triangle()}}, 7400, false); }
+
+size_t ArrayAt(const std::string& file, char type)
+{
+    // The first array of that type: its type byte, then count, encoding, length.
+    const size_t vertices = file.find("Vertices");
+    return file.find(type, vertices);
+}
+
+TEST_P(Damaged, GivesTheInitialiseLineWithAReason)
+{
+    Load(GetParam().damage(Plain()));
+    const std::wstring line = LastLine();
+    EXPECT_EQ(line.rfind(L"&#03Call to FbxImporter::Initialize() failed! error: ", 0), 0u) << std::string(line.begin(), line.end());
+    EXPECT_NE(line.find(std::wstring(GetParam().reason, GetParam().reason + std::strlen(GetParam().reason))),
+              std::wstring::npos)
+        << std::string(line.begin(), line.end());
+    EXPECT_TRUE(model.positions.empty());
+}
+
+std::string Truncated(std::string file) { return file.substr(0, file.size() / 2); }
+std::string HugeArrayCount(std::string file)
+{
+    const uint32_t count = 0x40000000;
+    std::memcpy(&file[ArrayAt(file, 'd') + 1], &count, 4);
+    return file;
+}
+std::string OffsetPastTheEnd(std::string file)
+{
+    const uint32_t end = 0x7FFFFFFF;
+    std::memcpy(&file[27], &end, 4);
+    return file;
+}
+std::string BadZlib(std::string file)
+{
+    const size_t at = ArrayAt(file, 'd');
+    const uint32_t compressed = 1;
+    std::memcpy(&file[at + 5], &compressed, 4); // raw doubles read as zlib data
+    return file;
+}
+std::string ZlibBomb(std::string file)
+{
+    // Claim 2^28 doubles behind 72 bytes of compressed data.
+    const size_t at = ArrayAt(file, 'd');
+    const uint32_t count = 1u << 28, compressed = 1;
+    std::memcpy(&file[at + 1], &count, 4);
+    std::memcpy(&file[at + 5], &compressed, 4);
+    return file;
+}
+std::string DeepNesting(std::string)
+{
+    std::string text = "FBXHeaderExtension: {\nFBXVersion: 7400\n}\n";
+    for (int i = 0; i < 200; ++i)
+        text += "N: {\n";
+    return text;
+}
+std::string UnknownPropertyType(std::string file)
+{
+    file[ArrayAt(file, 'd')] = 'Q';
+    return file;
+}
+std::string NotFbx(std::string) { return "hello, world"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Damaged,
+    testing::Values(DamageCase{"truncated", Truncated, "end"},
+                    DamageCase{"huge_array_count", HugeArrayCount, "array"},
+                    DamageCase{"offset_past_the_end", OffsetPastTheEnd, "offset"},
+                    DamageCase{"bad_zlib_data", BadZlib, "compressed"},
+                    DamageCase{"zlib_bomb_size", ZlibBomb, "array length"},
+                    DamageCase{"deep_nesting", DeepNesting, "deeply"},
+                    DamageCase{"unknown_property_type", UnknownPropertyType, "unknown property type 'Q'"},
+                    DamageCase{"not_fbx", NotFbx, "line 1"}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+} // namespace
