@@ -1,11 +1,32 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal
-# build, once built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: first in a normal
+# build; then each fuzz target (clang, libFuzzer) for a bounded time over its
+# seed corpus; last the whole suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 source "$(dirname "$0")/common.sh"
 install_missing_packages
 
 build build
 (cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+
+build build-fuzz -DVELTRANE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# run_fuzzer NAME SECONDS SEED_FOLDERS...: a crash, a sanitizer report or a
+# hang fails the run and leaves the input in build-fuzz/.
+run_fuzzer() {
+    local name=$1 seconds=$2
+    shift 2
+    local corpus log="$ROOT/build-fuzz/$name.log"
+    corpus=$(mktemp -d)
+    echo "Fuzzing $name for $seconds s"
+    if ! "$ROOT/build-fuzz/bin/$name" "$corpus" "$@" -max_total_time="$seconds" -timeout=10 \
+        -artifact_prefix="$ROOT/build-fuzz/$name-" -print_final_stats=1 >"$log" 2>&1; then
+        tail -n 40 "$log"
+        return 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units)' "$log"
+    rm -rf "$corpus"
+}
+run_fuzzer veltrane-fuzz-fbx 60 "$ROOT/tests/model/fixtures" "$ROOT/data/Models"
 
 build build-sanitize -DVELTRANE_SANITIZE=ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

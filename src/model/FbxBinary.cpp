@@ -68,7 +68,8 @@ private:
     std::string_view bytes;
     bool wide;
     size_t position = kHeaderSize;
-    size_t decodedBytes = 0;
+    size_t arrayBytes = 0;
+    std::string inflated; // reused by every compressed array of the file
 };
 
 size_t ElementSize(char type)
@@ -94,16 +95,17 @@ double Element(char type, const char* data)
 
 bool BinaryReader::Inflate(std::string_view packed, size_t decodedSize, std::string& out)
 {
-    out.resize(decodedSize);
+    if (out.size() < decodedSize)
+        out.resize(decodedSize);
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return Fail("zlib could not start");
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     stream.avail_in = static_cast<uInt>(packed.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
+    stream.avail_out = static_cast<uInt>(decodedSize);
     const int status = inflate(&stream, Z_FINISH);
-    const size_t produced = out.size() - stream.avail_out;
+    const size_t produced = decodedSize - stream.avail_out;
     inflateEnd(&stream);
     if (status != Z_STREAM_END || produced != decodedSize)
         return Fail("bad compressed array");
@@ -124,17 +126,17 @@ bool BinaryReader::ReadArray(char type, Property& property)
     if (encoding > 1 || (encoding == 0 && decodedSize != storedLength) ||
         (encoding == 1 && decodedSize / 1032 > storedLength + 64))
         return Fail("array length does not fit its data");
-    decodedBytes += decodedSize;
-    if (decodedBytes > kMaxDecodedBytes)
+    // What the arrays take in memory: every element is kept as a double.
+    arrayBytes += static_cast<size_t>(count) * sizeof(double);
+    if (arrayBytes > kMaxArrayBytes)
         return Fail("arrays larger than the reader allows");
-    std::string inflated;
     if (encoding == 1 && !Inflate(stored, decodedSize, inflated))
         return false;
     const char* data = encoding == 1 ? inflated.data() : stored.data();
     property.kind = Property::Kind::Array;
-    property.values.resize(count);
+    property.values.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
-        property.values[i] = Element(type, data + static_cast<size_t>(i) * ElementSize(type));
+        property.values.push_back(Element(type, data + static_cast<size_t>(i) * ElementSize(type)));
     return true;
 }
 
@@ -196,10 +198,10 @@ bool BinaryReader::ReadNode(Node& node, bool& isNull, size_t depth)
         return Fail("node name past the end of the file");
     node.name.assign(bytes.data() + position, nameLength);
     position += nameLength;
-    const size_t propertiesEnd = position + propertyBytes;
     // Every property takes at least two bytes.
-    if (propertyBytes > end - position || propertyCount > propertyBytes / 2 + 1)
+    if (position > end || propertyBytes > end - position || propertyCount > propertyBytes / 2 + 1)
         return Fail("property list does not fit its node");
+    const size_t propertiesEnd = position + propertyBytes;
     node.properties.resize(propertyCount);
     for (Property& property : node.properties) {
         if (!ReadProperty(property))

@@ -19,4 +19,9 @@ const Node* Node::Child(std::string_view childName) const
     return nullptr;
 }
 
+Node* Node::Child(std::string_view childName)
+{
+    return const_cast<Node*>(static_cast<const Node&>(*this).Child(childName));
+}
+
 } // namespace Fbx

@@ -4,7 +4,8 @@
 //
 // Reading is bounded for hostile files: every offset and count is checked
 // against the file, nesting is limited, and decompressed arrays may not grow
-// past what their compressed bytes can hold or past a total budget.
+// past what their compressed bytes can hold (zlib's 1032:1) or past a budget
+// for all arrays of the file.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ struct Node {
 
     // The first child of that name; null when there is none.
     const Node* Child(std::string_view childName) const;
+    Node* Child(std::string_view childName);
 };
 
 struct Document {
@@ -38,7 +40,7 @@ struct Document {
 };
 
 inline constexpr size_t kMaxDepth = 64;
-inline constexpr size_t kMaxDecodedBytes = 256u << 20; // all arrays of one file together
+inline constexpr size_t kMaxArrayBytes = 256u << 20; // all arrays of one file together, in memory
 
 // Reads a whole file, binary or ASCII by its first bytes; false with a
 // one-line reason in `error`.

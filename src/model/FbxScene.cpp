@@ -21,9 +21,9 @@ std::string_view ClassOf(const Node& object)
                : std::string_view();
 }
 
-const std::vector<double>* ArrayOf(const Node& parent, std::string_view name)
+std::vector<double>* ArrayOf(Node& parent, std::string_view name)
 {
-    const Node* node = parent.Child(name);
+    Node* node = parent.Child(name);
     if (node == nullptr || node->properties.empty() || node->properties[0].kind != Property::Kind::Array)
         return nullptr;
     return &node->properties[0].values;
@@ -54,19 +54,19 @@ Reference ReferenceFrom(std::string_view text)
 }
 
 // The first layer element of that kind with its data arrays.
-LayerElement ReadElement(const Node& geometry, std::string_view kind, std::string_view data, std::string_view index)
+LayerElement ReadElement(Node& geometry, std::string_view kind, std::string_view data, std::string_view index)
 {
     LayerElement element;
-    const Node* node = geometry.Child(kind);
-    const std::vector<double>* values = node != nullptr ? ArrayOf(*node, data) : nullptr;
+    Node* node = geometry.Child(kind);
+    std::vector<double>* values = node != nullptr ? ArrayOf(*node, data) : nullptr;
     if (values == nullptr)
         return element;
     element.present = true;
     element.mapping = MappingFrom(TextOf(*node, "MappingInformationType"));
     element.reference = ReferenceFrom(TextOf(*node, "ReferenceInformationType"));
-    element.direct = *values;
-    if (const std::vector<double>* indices = ArrayOf(*node, index))
-        element.index = *indices;
+    element.direct = std::move(*values);
+    if (std::vector<double>* indices = ArrayOf(*node, index))
+        element.index = std::move(*indices);
     return element;
 }
 
@@ -95,15 +95,15 @@ bool ReadPolygons(const std::vector<double>& raw, Mesh& mesh, std::string& error
     return true;
 }
 
-bool ReadMesh(const Node& geometry, Mesh& mesh, std::string& error)
+bool ReadMesh(Node& geometry, Mesh& mesh, std::string& error)
 {
-    const std::vector<double>* vertices = ArrayOf(geometry, "Vertices");
+    std::vector<double>* vertices = ArrayOf(geometry, "Vertices");
     const std::vector<double>* corners = ArrayOf(geometry, "PolygonVertexIndex");
     if (vertices == nullptr || corners == nullptr || vertices->size() % 3 != 0) {
         error = "mesh without whole vertices and polygons";
         return false;
     }
-    mesh.controlPoints = *vertices;
+    mesh.controlPoints = std::move(*vertices);
     mesh.normals = ReadElement(geometry, "LayerElementNormal", "Normals", "NormalsIndex");
     mesh.uvs = ReadElement(geometry, "LayerElementUV", "UV", "UVIndex");
     return ReadPolygons(*corners, mesh, error);
@@ -140,16 +140,16 @@ std::vector<Link> ObjectLinks(const Node& root)
 
 } // namespace
 
-bool BuildScene(const Document& document, Scene& scene, std::string& error)
+bool BuildScene(Document&& document, Scene& scene, std::string& error)
 {
     scene = Scene{};
     scene.major = static_cast<int>(document.version / 1000);
     scene.minor = static_cast<int>(document.version / 100 % 10);
     scene.revision = static_cast<int>(document.version % 100);
 
-    std::unordered_map<int64_t, const Node*> objects;
-    if (const Node* list = document.root.Child("Objects")) {
-        for (const Node& object : list->children)
+    std::unordered_map<int64_t, Node*> objects;
+    if (Node* list = document.root.Child("Objects")) {
+        for (Node& object : list->children)
             objects.emplace(IdOf(object), &object);
     }
     const std::vector<Link> links = ObjectLinks(document.root);

@@ -51,7 +51,8 @@ struct Scene {
     int major = 0, minor = 0, revision = 0;
 };
 
-// False with the reason when a mesh's arrays do not fit together.
-bool BuildScene(const Document& document, Scene& scene, std::string& error);
+// False with the reason when a mesh's arrays do not fit together. The
+// document's arrays move into the scene.
+bool BuildScene(Document&& document, Scene& scene, std::string& error);
 
 } // namespace Fbx

@@ -67,7 +67,7 @@ TEST_F(ModelImport, CubeFixtureSharesItsEightControlPointsAndReversesTheWinding)
     Fbx::Document document;
     Fbx::Scene scene;
     std::string error;
-    ASSERT_TRUE(Fbx::ReadDocument(bytes, document, error) && Fbx::BuildScene(document, scene, error)) << error;
+    ASSERT_TRUE(Fbx::ReadDocument(bytes, document, error) && Fbx::BuildScene(std::move(document), scene, error)) << error;
     const std::vector<int32_t>& corners = scene.meshes.at(0).polygonVertices;
     EXPECT_EQ(model.indices[0], corners[2]);
     EXPECT_EQ(model.indices[1], corners[1]);
