@@ -1,9 +1,10 @@
-// DevConsole: the in-game developer console record.
+// DevConsole: the in-game developer console: its record, the line editor,
+// the command interpreter and the display.
 //
 // `enabled` is set at start-up when Debug is on; `open` is toggled by the
-// kDevConsole binding. Every logged piece reaches the console through AddLine,
-// open or not; each piece keeps its line kind as a "&#0k" prefix in the
-// stored text.
+// kDevConsole binding in any game state. While open, every key-down reaches
+// OnKeyDown. Every logged piece reaches the console through AddLine, open or
+// not; each piece keeps its line kind as a "&#0k" prefix in the stored text.
 #pragma once
 
 #include "core/LineKind.h"
@@ -16,19 +17,45 @@
 
 struct EngineContext;
 
-struct DevConsole {
-    static constexpr size_t visibleLines = 20;
+// The most objects one spawn command makes. Measured with
+// veltrane-bench-frame on a 2-core machine (llvmpipe, 1280x720): a burst of
+// 1000 cubes at one point runs at 18 frames per second (median), 2000 at 8.
+inline constexpr int32_t kMaxSpawnQuantity = 1000;
 
+struct DevConsole {
     bool enabled = false;
     bool open = false;
+    uint8_t visibleLines = 20;
     std::vector<std::wstring> lines; // finished lines, oldest first, no line breaks
     std::wstring pending;            // text since the last line break
-    float scroll = 0.0f;             // whole part: index of the first line drawn
+    std::vector<std::wstring> history;
+    std::wstring input;
+    float openness = 0.0f; // 0 closed to 1 fully open
+    float scroll = 0.0f;   // whole part: index of the first line drawn
+    double caretTimer = 0.0;
+    int32_t cursor = 0;
+    int32_t historyIndex = 0;
+    bool caretVisible = false;
 
-    // Takes one piece of text with its line kind.
+    // ---- output and display ----
+    // Takes one piece of text with its line kind; the view follows the
+    // newest line.
     void AddLine(LineKind kind, std::wstring_view text);
-    // A key-down while the console is open: line editing.
-    void OnKeyDown(EngineContext& ctx, const Message& message);
+    // Empties the finished lines (clearconsole, cls).
+    void ClearOutput();
+    // Moves the view by whole lines, back (negative) or forward, within the output.
+    void ScrollBy(int lineCount);
+    // The view on the newest lines.
+    void ScrollToNewest();
     // Slides the console and queues its drawing; once per frame.
     void Update(EngineContext& ctx);
+
+    // ---- line editor ----
+    // A key-down while the console is open: editing, history, submission.
+    void OnKeyDown(EngineContext& ctx, const Message& message);
+    void ResetInput();
+
+    // ---- interpreter ----
+    // Runs one submitted line; true only after a spawn that confirmed.
+    bool Execute(EngineContext& ctx, std::wstring line);
 };

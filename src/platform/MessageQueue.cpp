@@ -25,6 +25,11 @@ bool MessageQueue::Take(Message& out)
     return true;
 }
 
+const Message* MessageQueue::Peek() const
+{
+    return count == 0 ? nullptr : &ring[head];
+}
+
 void MessageQueue::Grow()
 {
     std::vector<Message> larger(ring.size() * 2);

@@ -81,6 +81,8 @@ public:
     void Post(const Message& message);
     // Removes the oldest message into `out`; false when the queue is empty.
     bool Take(Message& out);
+    // The oldest message, left in the queue; null when the queue is empty.
+    const Message* Peek() const;
     bool Empty() const { return count == 0; }
 
 private:

@@ -34,7 +34,7 @@ TEST(DevConsoleOutput, KindsAboveFiveHaveNoPrefix)
     EXPECT_EQ(console.lines.at(0), L"plain");
 }
 
-TEST(DevConsoleOutput, ScrollGrowsOncePerCallPastTwentyLines)
+TEST(DevConsoleOutput, ScrollKeepsTheNewestTwentyLinesInView)
 {
     DevConsole console;
     for (int i = 0; i < 20; ++i)
@@ -42,8 +42,10 @@ TEST(DevConsoleOutput, ScrollGrowsOncePerCallPastTwentyLines)
     EXPECT_EQ(console.scroll, 0.0f);
     console.AddLine(LineKind::Progress, L"twenty-first\n");
     EXPECT_EQ(console.scroll, 1.0f);
-    console.AddLine(LineKind::Progress, L"x\ny\nz\n");
-    EXPECT_EQ(console.scroll, 2.0f);
+    console.AddLine(LineKind::Progress, L"x\ny\nz\n"); // three lines in one call
+    EXPECT_EQ(console.scroll, 4.0f);
+    console.AddLine(LineKind::Progress, L"no line break"); // finishes no line
+    EXPECT_EQ(console.scroll, 4.0f);
 }
 
 } // namespace

@@ -121,6 +121,7 @@ TEST_F(Scene, EntityColoursStayDistinguishable)
 
 TEST_F(Scene, PlayerBodyIsNotDrawn)
 {
+    ctx.world.player.model = Model{}; // the character would stand there
     ShowAlone(*ctx.world.player.entity);
     DrawFrame();
     EXPECT_EQ(At(165, 110), kClearPixel);

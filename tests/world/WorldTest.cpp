@@ -195,8 +195,8 @@ TEST_F(World, SpawnRegistryMakesCubesAndAnswersTest)
     const size_t linesBefore = ctx.devConsole.lines.size();
     EXPECT_TRUE(SpawnObjects(ctx, 2, 0, 0, 0, L"test"));
     ASSERT_EQ(ctx.devConsole.lines.size(), linesBefore + 2);
-    EXPECT_EQ(ctx.devConsole.lines[linesBefore], ctx.devConsole.lines[linesBefore + 1]);
-    EXPECT_NE(ctx.devConsole.lines[linesBefore].find(L"&#01callback test"), std::wstring::npos);
+    for (size_t i = linesBefore; i < linesBefore + 2; ++i) // after whatever kind prefix was pending
+        EXPECT_TRUE(ctx.devConsole.lines[i].ends_with(L"&#01callback test"));
 
     EXPECT_FALSE(SpawnObjects(ctx, 1, 0, 0, 0, L"Cube"));
     EXPECT_TRUE(ctx.devConsole.lines.back().ends_with(L"&#03Unrecognized object id: 'Cube'"));

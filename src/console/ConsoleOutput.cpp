@@ -1,8 +1,9 @@
-// DevConsole: the output list, and the line editor and drawing hooks.
-//
-// The line editor and the drawing come with the console's input line and
-// display; until then keys are not taken and nothing is drawn.
+// ConsoleOutput: pieces of text into lines with their kind prefixes, and the
+// view over them.
 #include "console/DevConsole.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,6 +18,7 @@ void DevConsole::AddLine(LineKind kind, std::wstring_view text)
     prefixText[3] = static_cast<wchar_t>(L'0' + code);
     const std::wstring_view prefix = code <= kLastPrefixedKind ? std::wstring_view(prefixText) : std::wstring_view();
 
+    const size_t before = lines.size();
     for (size_t end = text.find(L'\n'); end != std::wstring_view::npos; end = text.find(L'\n')) {
         pending.append(prefix).append(text.substr(0, end));
         lines.push_back(std::move(pending));
@@ -24,10 +26,23 @@ void DevConsole::AddLine(LineKind kind, std::wstring_view text)
         text.remove_prefix(end + 1);
     }
     pending.append(prefix).append(text);
-    if (lines.size() > visibleLines)
-        scroll += 1.0f;
+    if (lines.size() != before)
+        ScrollToNewest();
 }
 
-void DevConsole::OnKeyDown(EngineContext&, const Message&) {}
+void DevConsole::ClearOutput()
+{
+    lines.clear();
+    scroll = 0.0f;
+}
 
-void DevConsole::Update(EngineContext&) {}
+void DevConsole::ScrollToNewest()
+{
+    scroll = static_cast<float>(lines.size() > visibleLines ? lines.size() - visibleLines : 0);
+}
+
+void DevConsole::ScrollBy(int lineCount)
+{
+    const float newest = static_cast<float>(lines.size() > visibleLines ? lines.size() - visibleLines : 0);
+    scroll = std::clamp(std::floor(scroll) + static_cast<float>(lineCount), 0.0f, newest);
+}

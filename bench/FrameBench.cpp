@@ -1,0 +1,199 @@
+// veltrane-bench-frame: whole frames of the real engine (start-up on SDL's
+// offscreen driver at 1280x720, VSync off, the real world) in several scenes:
+//   startup_ms=S                       process start to the first presented frame
+//   scene=NAME frames=F frame_ms=M p10=A p90=B update_ms=U draw_ms=D fps=R
+// Medians of F frames with their spread. update_ms is the update step (clock,
+// game state, platforms, player, physics, camera, frame start); draw_ms the
+// scene passes and the draw step with the present.
+//
+// Scenes: the starting scene; 1000 and 10,000 cubes spawned on a grid over the
+// ground and stepped until they rest; the 1000 while falling; and bursts of
+// cubes spawned at one point as one console command makes them (the figure
+// that sets the console's spawn limit).
+#include "app/Engine.h"
+#include "render/ScenePasses.h"
+#include "world/Entity.h"
+#include "world/PhysicsWorld.h"
+#include "world/SpawnRegistry.h"
+#include "world/StartingScene.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point processStart = Clock::now();
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+// A scratch working directory with the data and a 1280x720, VSync-off config.
+std::filesystem::path PrepareFolder()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "veltrane-bench-frame";
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(VELTRANE_DATA_DIR, folder, std::filesystem::copy_options::recursive);
+    std::ofstream(folder / "config.ini") << "[display]\nWindowWidth=1280\nWindowHeight=720\nResolutionX=1280\n"
+                                            "ResolutionY=720\nVSync=0\n[game]\nCameraWobble=0\n";
+    std::filesystem::current_path(folder);
+    return folder;
+}
+
+struct Engine {
+    EngineContext ctx;
+    FrameClock clock;
+
+    bool Start()
+    {
+        ctx.diagnostics.showErrorBox = [](Platform::Window*, std::string_view text) {
+            std::fprintf(stderr, "start-up failed: %.*s\n", static_cast<int>(text.size()), text.data());
+        };
+        if (!InitializeEngine(ctx))
+            return false;
+        BuildStartingScene(ctx);
+        return true;
+    }
+
+    // One frame as RunFrame runs it, with its two halves timed.
+    void Frame(double& updateMs, double& drawMs)
+    {
+        Platform::PumpMessages(ctx.mainWindow, ctx.messages);
+        Message ignored;
+        while (ctx.messages.Take(ignored)) {
+        }
+        const Clock::time_point start = Clock::now();
+        UpdateStep(ctx, clock);
+        updateMs = Since(start);
+        const Clock::time_point drawStart = Clock::now();
+        GridPass(ctx);
+        WorldPass(ctx);
+        GameStatePass(ctx);
+        DrawStep(ctx);
+        drawMs = Since(drawStart);
+    }
+
+    void Run(int frames)
+    {
+        double update = 0, draw = 0;
+        for (int i = 0; i < frames; ++i)
+            Frame(update, draw);
+    }
+
+    void Measure(const char* name, int frames)
+    {
+        std::vector<double> total, update, draw;
+        for (int i = 0; i < frames; ++i) {
+            double u = 0, d = 0;
+            const Clock::time_point start = Clock::now();
+            Frame(u, d);
+            total.push_back(Since(start));
+            update.push_back(u);
+            draw.push_back(d);
+        }
+        const double median = Percentile(total, 0.5);
+        std::printf("scene=%s frames=%d frame_ms=%.2f p10=%.2f p90=%.2f update_ms=%.2f draw_ms=%.2f fps=%.1f\n", name,
+                    frames, median, Percentile(total, 0.1), Percentile(total, 0.9), Percentile(update, 0.5),
+                    Percentile(draw, 0.5), 1000.0 / median);
+        std::fflush(stdout);
+    }
+
+    // `count` cubes on a square grid 1.5 m apart, 1 to 3 m above the ground.
+    void SpawnGrid(int count)
+    {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+        for (int i = 0; i < count; ++i) {
+            const float x = 1.5f * static_cast<float>(i % side - side / 2);
+            const float z = 1.5f * static_cast<float>(i / side - side / 2) + 8.0f;
+            SpawnObjects(ctx, 1, x, 1.0f + static_cast<float>(i % 3), z, L"cube");
+        }
+    }
+
+    // Steps the world alone until every cube sleeps, or 20 s of game time.
+    void SettleCubes()
+    {
+        for (int step = 0; step < 20 * 60; ++step) {
+            StepSimulation(ctx.world, 1.0 / 60.0);
+            const bool resting = std::all_of(ctx.world.entityList.begin(), ctx.world.entityList.end(), [](Entity* e) {
+                return e->kind != EntityKind::Cube || e->body->getActivationState() == ISLAND_SLEEPING;
+            });
+            if (resting)
+                return;
+        }
+    }
+};
+
+// Each scene in an engine of its own, so that none inherits another's cubes.
+void Scene(const std::function<void(Engine&)>& body)
+{
+    Engine engine;
+    if (!engine.Start())
+        std::exit(1);
+    body(engine);
+    ShutdownEngine(engine.ctx);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path folder = PrepareFolder();
+    const bool burstsOnly = argc > 1 && std::string(argv[1]) == "bursts";
+
+    Scene([&](Engine& engine) {
+        double u = 0, d = 0;
+        engine.Frame(u, d);
+        std::printf("startup_ms=%.1f\n", Since(processStart));
+        if (burstsOnly)
+            return;
+        engine.Run(30);
+        engine.Measure("start", 300);
+    });
+    if (!burstsOnly) {
+        Scene([](Engine& engine) {
+            engine.SpawnGrid(1000);
+            engine.Run(1);
+            engine.Measure("1000_falling", 60);
+        });
+        Scene([](Engine& engine) {
+            engine.SpawnGrid(1000);
+            engine.SettleCubes();
+            engine.Run(10);
+            engine.Measure("1000_resting", 60);
+        });
+        Scene([](Engine& engine) {
+            engine.SpawnGrid(10000);
+            engine.SettleCubes();
+            engine.Run(5);
+            engine.Measure("10000_resting", 30);
+        });
+    }
+    for (int burst : {250, 500, 1000, 2000}) {
+        Scene([burst](Engine& engine) {
+            engine.Run(30);
+            SpawnObjects(engine.ctx, burst, 1.0f, 0.3f, -1.0f, L"cube");
+            const std::string name = "burst_" + std::to_string(burst);
+            engine.Measure(name.c_str(), 60);
+        });
+    }
+    std::filesystem::current_path(folder.parent_path());
+    std::filesystem::remove_all(folder);
+    return 0;
+}

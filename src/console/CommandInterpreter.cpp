@@ -1,0 +1,151 @@
+// CommandInterpreter: one submitted line split into words and run.
+#include "app/EngineContext.h"
+#include "console/DevConsole.h"
+#include "world/Entity.h"
+#include "world/SpawnRegistry.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <iterator>
+
+namespace {
+
+constexpr std::wstring_view kNotImplemented = L"I haven't implemented this command yet...\n";
+
+// The non-empty pieces between blanks (U+0020 only).
+std::vector<std::wstring> SplitWords(std::wstring_view line)
+{
+    std::vector<std::wstring> words;
+    size_t start = 0;
+    while (start < line.size()) {
+        const size_t blank = line.find(L' ', start);
+        const size_t end = blank == std::wstring_view::npos ? line.size() : blank;
+        if (end > start)
+            words.emplace_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+enum class Quantity { Valid, NotANumber, OutOfRange };
+
+// The leading decimal number of a word, as the standard string-to-int
+// conversion reads it: blanks and a sign allowed before it, text after it
+// ignored.
+Quantity ReadQuantity(const std::wstring& word, int32_t& value)
+{
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long parsed = std::wcstol(word.c_str(), &end, 10);
+    if (end == word.c_str())
+        return Quantity::NotANumber;
+    if (errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
+        return Quantity::OutOfRange;
+    value = static_cast<int32_t>(parsed);
+    return Quantity::Valid;
+}
+
+// A coordinate that is the whole word and a finite number.
+bool ReadCoordinate(const std::wstring& word, float& value)
+{
+    wchar_t* end = nullptr;
+    const double parsed = std::wcstod(word.c_str(), &end);
+    value = static_cast<float>(parsed);
+    return !word.empty() && end == word.c_str() + word.size() && std::isfinite(value);
+}
+
+void Warn(DevConsole& console, const std::wstring& text)
+{
+    console.AddLine(LineKind::Warning, text);
+}
+
+bool Spawn(EngineContext& ctx, DevConsole& console, const std::vector<std::wstring>& words)
+{
+    const size_t n = words.size();
+    if (n == 1) {
+        Warn(console, L"Missing object ID after command 'spawn'\n");
+        return false;
+    }
+    const std::wstring& id = words[1];
+    if (id == L"none" || id == L"nothing") {
+        Warn(console, L"What are you trying to accomplish there?\n");
+        return false;
+    }
+    if (id == L"everything") {
+        Warn(console, L"You'll have to be more specific\n");
+        return false;
+    }
+    int32_t quantity = 1;
+    const Matrix4x4 at = ctx.world.player.entity != nullptr ? ctx.world.player.entity->GetWorldMatrix() : Matrix4x4::Identity();
+    float x = at.m[3][0], y = at.m[3][1], z = at.m[3][2];
+    if (n >= 3) {
+        switch (ReadQuantity(words[2], quantity)) {
+        case Quantity::NotANumber:
+            Warn(console, L"'" + words[2] + L"' is not a valid quantity\n");
+            return false;
+        case Quantity::OutOfRange:
+            Warn(console, L"'" + words[2] + L"' is out of range\n");
+            return false;
+        case Quantity::Valid:
+            break;
+        }
+        if (quantity < 1) {
+            Warn(console, L"Spawn quantity cannot be less then 1\n");
+            return false;
+        }
+        if (quantity > kMaxSpawnQuantity) {
+            Warn(console, L"Spawn quantity cannot be more than " + std::to_wstring(kMaxSpawnQuantity) + L"\n");
+            return false;
+        }
+    }
+    if (n == 4 || n == 5) {
+        Warn(console, L"Unrecognized syntax: '" + words[3] + (n == 5 ? L" " + words[4] : L"") + L"' - format is 'X Y Z'\n");
+        return false;
+    }
+    if (n >= 6) {
+        float cx = 0, cy = 0, cz = 0;
+        if (!ReadCoordinate(words[3], cx) || !ReadCoordinate(words[4], cy) || !ReadCoordinate(words[5], cz)) {
+            Warn(console, L"Unrecognized syntax: '" + words[3] + L" " + words[4] + L" " + words[5] +
+                              L"' - format is 'X Y Z'\n");
+            return false;
+        }
+        x = cx, y = cy, z = cz;
+    }
+    if (!SpawnObjects(ctx, quantity, x, y, z, id))
+        return false;
+    wchar_t position[128];
+    std::swprintf(position, std::size(position), L"%f %f %f", static_cast<double>(x), static_cast<double>(y),
+                  static_cast<double>(z));
+    console.AddLine(LineKind::Completion, L"Spawned " + std::to_wstring(quantity) + L" '" + id +
+                                              L"' at coordinates " + position + L"\n");
+    return true;
+}
+
+} // namespace
+
+bool DevConsole::Execute(EngineContext& ctx, std::wstring line)
+{
+    const std::vector<std::wstring> words = SplitWords(line);
+    if (words.empty())
+        return false;
+    const std::wstring& command = words[0];
+    if (command == L"spawn")
+        return Spawn(ctx, *this, words);
+    if (command == L"help" || command == L"remove" || command == L"loadmap" || command == L"load" ||
+        command == L"save" || command == L"connect") {
+        AddLine(LineKind::Progress, kNotImplemented);
+    } else if (command == L"give") {
+        Warn(*this, words.size() == 1 ? std::wstring(L"Missing object ID after command 'give'\n")
+                                      : L"Unrecognized object ID: '" + words[1] + L"'\n");
+    } else if (command == L"quit" || command == L"exit") {
+        PostQuitMessage(ctx.messages, 0);
+    } else if (command == L"clearconsole" || command == L"cls") {
+        ClearOutput();
+    } else {
+        Warn(*this, L"Unrecognized command: '" + command + L"'\n");
+    }
+    return false;
+}

@@ -1,0 +1,144 @@
+// ConsoleDisplay: the slide, the caret blink, the panel and input box, the
+// input row and the output lines in their kind colours.
+#include "app/EngineContext.h"
+#include "console/DevConsole.h"
+#include "render/ShaderPrograms.h"
+#include "render/Shapes.h"
+#include "render/TextLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kLinePitch = 20.0f;
+constexpr float kInputBoxHeight = 25.0f;
+constexpr float kInputBoxGap = 21.0f;
+constexpr float kMargin = 10.0f;
+constexpr float kTextX = 20.0f;
+constexpr float kCharacterPitch = 7.0f;
+constexpr float kTextSize = 12.0f;
+constexpr float kCaretSize = 10.0f;
+constexpr float kSlideSpeed = 10.0f;
+constexpr double kBlinkSpeed = 1.5;
+constexpr float kWheelNotch = 120.0f;
+constexpr int kLinesPerNotch = 3;
+constexpr uint32_t kPromptColor = 0xBBFFFFFF;
+constexpr uint32_t kInputColor = 0xFFFFFFFF;
+constexpr uint32_t kCaretFlags = 0x20;
+constexpr Rgba kPanelFill{0, 0, 0, 0.75f};
+constexpr Rgba kPanelOutline{0.3f, 0.1f, 0.1f, 1.0f};
+constexpr uint32_t kKindColors[] = {0xFFFFFFFF, 0xFF88FF88, 0xFF3333BB, 0xFF7777AA, 0xFFFFCECE, 0xFF9A9A9A};
+
+// The next colour code at or after `from`: "&#0" and a digit 0 to 5. Any
+// other "&#" is text like the rest.
+size_t FindCode(std::wstring_view line, size_t from)
+{
+    for (size_t at = line.find(L"&#0", from); at != std::wstring_view::npos; at = line.find(L"&#0", at + 1)) {
+        if (at + 3 < line.size() && line[at + 3] >= L'0' && line[at + 3] <= L'5')
+            return at;
+    }
+    return std::wstring_view::npos;
+}
+
+void Box(EngineContext& ctx, float height, float bottom)
+{
+    const Settings& s = ctx.settings;
+    const float width = static_cast<float>(s.ResolutionX) - 2 * kMargin;
+    ShaderProgram& plain = ctx.renderer.plainProgram;
+    FillRect2D(ctx, width, height, s.screenLeft + kMargin, bottom, plain, kPanelFill, kWhite);
+    DrawRect2D(ctx, width, height, s.screenLeft + kMargin, bottom, 2, plain, kPanelOutline, kWhite);
+}
+
+void DrawBoxes(EngineContext& ctx, const DevConsole& console)
+{
+    Platform::SetDepthState(DepthOffState);
+    if (!BindProgram(ctx.renderer, ctx.renderer.plainProgram))
+        return;
+    const float panelHeight = kLinePitch * console.visibleLines;
+    Box(ctx, panelHeight, ctx.settings.screenBottom + panelHeight * console.openness);
+    Box(ctx, kInputBoxHeight, ctx.settings.screenBottom + (panelHeight + kInputBoxGap) * console.openness);
+}
+
+void Queue(EngineContext& ctx, float size, float x, std::wstring_view text, float y, uint32_t color, uint32_t flags = 0)
+{
+    QueueText(ctx, ctx.text.ConsolasText, size, x, text, y, color, flags);
+}
+
+void DrawInputRow(EngineContext& ctx, const DevConsole& console, float y0)
+{
+    Queue(ctx, kTextSize, kTextX, L">", y0, kPromptColor);
+    for (size_t k = 0; k < console.input.size(); ++k)
+        Queue(ctx, kTextSize, 28 + kCharacterPitch * static_cast<float>(k), std::wstring_view(console.input).substr(k, 1),
+              y0, kInputColor);
+    if (console.caretVisible)
+        Queue(ctx, kCaretSize, 27 + kCharacterPitch * static_cast<float>(console.cursor), L"|", y0 + 1, kPromptColor,
+              kCaretFlags);
+}
+
+// One stored line: each piece in the colour of the code before it, side by
+// side. Text before the first code is not shown.
+void DrawSegments(EngineContext& ctx, std::wstring_view line, float y)
+{
+    uint8_t kind = 0;
+    size_t from = 0;
+    if (const size_t code = FindCode(line, 0); code != std::wstring_view::npos) {
+        kind = static_cast<uint8_t>(line[code + 3] - L'0');
+        from = code + 4;
+    }
+    float offset = 0.0f;
+    for (;;) {
+        const size_t next = FindCode(line, from);
+        const std::wstring_view segment = line.substr(from, next == std::wstring_view::npos ? line.npos : next - from);
+        if (!segment.empty()) {
+            Queue(ctx, kTextSize, kTextX + offset, segment, y, kKindColors[kind]);
+            const TextRect extent = MeasureString(ctx.text.ConsolasText, segment, kTextSize);
+            offset += extent.right - extent.left;
+        }
+        if (next == std::wstring_view::npos)
+            return;
+        kind = static_cast<uint8_t>(line[next + 3] - L'0');
+        from = next + 4;
+    }
+}
+
+// The view's lines, never past the end of the list; the last one drawn sits
+// just above the input row.
+void DrawOutput(EngineContext& ctx, const DevConsole& console, float y0)
+{
+    const size_t count = console.lines.size();
+    const size_t shown = std::min<size_t>(console.visibleLines, count);
+    const size_t first = std::min(static_cast<size_t>(std::max(console.scroll, 0.0f)), count - shown);
+    for (size_t w = first; w < first + shown; ++w) {
+        const float y = y0 - kLinePitch * static_cast<float>(first + shown - w + 1) + 15.0f;
+        DrawSegments(ctx, console.lines[w], y);
+    }
+}
+
+} // namespace
+
+void DevConsole::Update(EngineContext& ctx)
+{
+    const double frameTime = ctx.frameTime;
+    if (openness > 0.0f)
+        DrawBoxes(ctx, *this);
+    if (!open) {
+        if (openness > 0.0f)
+            openness = std::max(openness - kSlideSpeed * static_cast<float>(frameTime), 0.0f);
+        ResetInput();
+        ScrollToNewest();
+        return;
+    }
+    if (openness < 1.0f)
+        openness = std::min(openness + kSlideSpeed * static_cast<float>(frameTime), 1.0f);
+    caretTimer += kBlinkSpeed * frameTime;
+    if (caretTimer > 1.0) {
+        caretTimer = 0.0;
+        caretVisible = !caretVisible;
+    }
+    if (ctx.mouse.deltaWheel != 0.0f)
+        ScrollBy(-static_cast<int>(std::lround(ctx.mouse.deltaWheel / kWheelNotch)) * kLinesPerNotch);
+    const float y0 = kLinePitch * visibleLines * openness;
+    DrawInputRow(ctx, *this, y0);
+    DrawOutput(ctx, *this, y0);
+}

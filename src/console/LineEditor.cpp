@@ -1,0 +1,174 @@
+// LineEditor: the console's input line: editing keys, characters from the
+// key-down's own character messages, history, Tab completion and submission.
+#include "app/EngineContext.h"
+#include "console/DevConsole.h"
+#include "core/VirtualKeys.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<std::wstring_view, 12> kCommands = {L"spawn", L"help", L"give",  L"remove", L"loadmap",      L"load",
+                                                         L"save",  L"connect", L"quit", L"exit", L"clearconsole", L"cls"};
+
+// Codes above 255, and the printable ASCII characters 32 to 126.
+bool Accepted(uint64_t character)
+{
+    return character > 255 || (character >= 32 && character <= 126);
+}
+
+bool BlankOnly(const std::wstring& text)
+{
+    return text.find_first_not_of(L' ') == std::wstring::npos;
+}
+
+// The character messages the platform queued right behind this key-down
+// belong to it; anything else stays in the queue for the intake.
+void TakeCharacters(MessageQueue& messages, std::wstring& typed)
+{
+    Message character;
+    while (messages.Peek() != nullptr && messages.Peek()->message == WM_CHAR && messages.Take(character)) {
+        if (Accepted(character.wParam))
+            typed += static_cast<wchar_t>(character.wParam);
+    }
+}
+
+std::wstring_view CommonPrefix(const std::vector<std::wstring_view>& words)
+{
+    std::wstring_view prefix = words.front();
+    for (std::wstring_view word : words) {
+        size_t n = 0;
+        while (n < prefix.size() && n < word.size() && prefix[n] == word[n])
+            ++n;
+        prefix = prefix.substr(0, n);
+    }
+    return prefix;
+}
+
+} // namespace
+
+void DevConsole::ResetInput()
+{
+    input.clear();
+    cursor = 0;
+    caretTimer = 0.0;
+    caretVisible = false;
+    historyIndex = static_cast<int32_t>(history.size());
+}
+
+namespace {
+
+void Browse(DevConsole& console, bool older)
+{
+    const auto n = static_cast<int32_t>(console.history.size());
+    if (n == 0)
+        return;
+    if (older)
+        console.historyIndex = console.historyIndex > 0 ? console.historyIndex - 1 : n - 1;
+    else
+        console.historyIndex = console.historyIndex < n - 1 ? console.historyIndex + 1 : 0;
+    console.input = console.history[static_cast<size_t>(console.historyIndex)];
+    console.cursor = static_cast<int32_t>(console.input.size());
+}
+
+void Submit(EngineContext& ctx, DevConsole& console)
+{
+    if (BlankOnly(console.input))
+        return;
+    console.history.push_back(console.input);
+    console.AddLine(LineKind::Notable, L">> " + console.input + L"\n");
+    console.Execute(ctx, console.input);
+    console.ResetInput();
+}
+
+// The word being typed (the command, or spawn's object id) completed from
+// the known names: a unique match completes, several are listed and their
+// common start is filled in.
+void Complete(EngineContext& ctx, DevConsole& console)
+{
+    std::wstring& input = console.input;
+    const size_t start = input.find_first_not_of(L' ');
+    if (start == std::wstring::npos)
+        return;
+    const size_t firstEnd = input.find(L' ', start);
+    std::vector<std::wstring_view> names;
+    size_t wordStart = start;
+    if (firstEnd == std::wstring::npos) {
+        names.assign(kCommands.begin(), kCommands.end());
+    } else if (input.compare(start, firstEnd - start, L"spawn") == 0) {
+        wordStart = input.find_first_not_of(L' ', firstEnd);
+        if (wordStart == std::wstring::npos)
+            wordStart = input.size();
+        if (input.find(L' ', wordStart) != std::wstring::npos)
+            return;
+        for (const SpawnableType& type : ctx.world.spawnRegistry)
+            names.push_back(type.objectId);
+    } else {
+        return;
+    }
+    const std::wstring_view typed = std::wstring_view(input).substr(wordStart);
+    std::vector<std::wstring_view> matches;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(matches),
+                 [&](std::wstring_view name) { return name.substr(0, typed.size()) == typed; });
+    if (matches.empty())
+        return;
+    std::wstring completed(matches.size() == 1 ? matches.front() : CommonPrefix(matches));
+    if (matches.size() == 1)
+        completed += L' ';
+    else {
+        std::wstring list;
+        for (std::wstring_view match : matches)
+            list.append(match).append(L"  ");
+        console.AddLine(LineKind::Progress, list + L"\n");
+    }
+    input.replace(wordStart, std::wstring::npos, completed);
+    console.cursor = static_cast<int32_t>(input.size());
+}
+
+} // namespace
+
+void DevConsole::OnKeyDown(EngineContext& ctx, const Message& message)
+{
+    const auto key = static_cast<VirtualKey>(message.wParam);
+    const auto length = static_cast<int32_t>(input.size());
+    std::wstring typed;
+    switch (key) {
+    case VK_BACK:
+        if (cursor > 0)
+            input.erase(static_cast<size_t>(--cursor), 1);
+        break;
+    case VK_RETURN:
+        Submit(ctx, *this);
+        break;
+    case VK_LEFT:
+        cursor = std::max(cursor - 1, 0);
+        break;
+    case VK_RIGHT:
+        cursor = std::min(cursor + 1, length);
+        break;
+    case VK_UP:
+    case VK_DOWN:
+        Browse(*this, key == VK_UP);
+        break;
+    case VK_DELETE:
+        if (cursor < length)
+            input.erase(static_cast<size_t>(cursor), 1);
+        break;
+    case VK_PRIOR:
+    case VK_NEXT:
+        ScrollBy(key == VK_PRIOR ? -visibleLines : visibleLines);
+        break;
+    case VK_TAB:
+        TakeCharacters(ctx.messages, typed); // a tab types nothing
+        Complete(ctx, *this);
+        break;
+    default:
+        if (key == static_cast<VirtualKey>(ctx.settings.kDevConsole))
+            break;
+        TakeCharacters(ctx.messages, typed);
+        input.insert(static_cast<size_t>(cursor), typed);
+        cursor += static_cast<int32_t>(typed.size());
+        break;
+    }
+}

@@ -1,0 +1,93 @@
+// The command interpreter on the real world: replies, their kinds, the
+// entities a line creates and the quit request.
+#include "app/EngineContext.h"
+#include "support/EngineFixture.h"
+#include "world/Entity.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CommandCase {
+    const char* name;
+    std::wstring line;
+    std::wstring reply; // the last output line after the command, kind prefix included; empty: none
+    size_t created;     // entities added
+    bool quits;
+};
+
+class Commands : public testing::TestWithParam<CommandCase> {
+protected:
+    void SetUp() override { StartWorld(ctx); }
+    EngineContext ctx;
+};
+
+TEST_P(Commands, LineGivesItsReplyAndEffect)
+{
+    const CommandCase& c = GetParam();
+    const size_t entities = ctx.world.entityList.size();
+    ctx.devConsole.AddLine(LineKind::Notable, L"marker\n");
+    const bool spawned = ctx.devConsole.Execute(ctx, c.line);
+    const std::wstring last = ctx.devConsole.lines.empty() ? L"" : ctx.devConsole.lines.back();
+    if (c.reply.empty())
+        EXPECT_TRUE(last.ends_with(L"marker"));
+    else
+        EXPECT_TRUE(last.ends_with(c.reply)) << std::string(last.begin(), last.end());
+    EXPECT_EQ(ctx.world.entityList.size() - entities, c.created);
+    EXPECT_EQ(spawned, c.reply.starts_with(L"&#01Spawned"));
+    Message message;
+    bool quit = false;
+    while (ctx.messages.Take(message))
+        quit = quit || message.message == WM_QUIT;
+    EXPECT_EQ(quit, c.quits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Commands,
+    testing::Values(
+        CommandCase{"spawn_alone", L"spawn", L"&#03Missing object ID after command 'spawn'", 0, false},
+        CommandCase{"spawn_none", L"spawn none 3", L"&#03What are you trying to accomplish there?", 0, false},
+        CommandCase{"spawn_nothing", L"spawn nothing", L"&#03What are you trying to accomplish there?", 0, false},
+        CommandCase{"spawn_everything", L"spawn everything x", L"&#03You'll have to be more specific", 0, false},
+        CommandCase{"quantity_not_a_number", L"spawn cube abc 1 2 3", L"&#03'abc' is not a valid quantity", 0, false},
+        CommandCase{"quantity_out_of_range", L"spawn cube 99999999999", L"&#03'99999999999' is out of range", 0, false},
+        CommandCase{"quantity_zero", L"spawn cube 0", L"&#03Spawn quantity cannot be less then 1", 0, false},
+        CommandCase{"quantity_negative", L"spawn cube -2", L"&#03Spawn quantity cannot be less then 1", 0, false},
+        CommandCase{"quantity_above_the_limit", L"spawn cube 1001", L"&#03Spawn quantity cannot be more than 1000", 0, false},
+        CommandCase{"one_coordinate", L"spawn cube 2 1", L"&#03Unrecognized syntax: '1' - format is 'X Y Z'", 0, false},
+        CommandCase{"two_coordinates", L"spawn cube 2 1 2", L"&#03Unrecognized syntax: '1 2' - format is 'X Y Z'", 0, false},
+        CommandCase{"bad_coordinate", L"spawn cube 2 1 2 z", L"&#03Unrecognized syntax: '1 2 z' - format is 'X Y Z'", 0, false},
+        CommandCase{"non_finite_coordinate", L"spawn cube 2 1 nan 3", L"&#03Unrecognized syntax: '1 nan 3' - format is 'X Y Z'", 0, false},
+        CommandCase{"spawn_cube_at_the_player", L"spawn cube", L"&#01Spawned 1 'cube' at coordinates 1.000000 0.300000 -1.000000", 1, false},
+        CommandCase{"quantity_text_after_the_number", L"spawn cube 2.5", L"&#01Spawned 2 'cube' at coordinates 1.000000 0.300000 -1.000000", 2, false},
+        CommandCase{"quantity_at_the_limit", L"spawn cube 1000 0 50 0", L"&#01Spawned 1000 'cube' at coordinates 0.000000 50.000000 0.000000", 1000, false},
+        CommandCase{"extra_words_ignored", L"spawn cube 2 1 2 3 junk", L"&#01Spawned 2 'cube' at coordinates 1.000000 2.000000 3.000000", 2, false},
+        CommandCase{"test_factory", L"spawn test 2", L"&#01Spawned 2 'test' at coordinates 1.000000 0.300000 -1.000000", 0, false},
+        CommandCase{"unregistered_id", L"spawn sphere", L"&#03Unrecognized object id: 'sphere'", 0, false},
+        CommandCase{"command_is_case_sensitive", L"Spawn cube", L"&#03Unrecognized command: 'Spawn'", 0, false},
+        CommandCase{"give_alone", L"give", L"&#03Missing object ID after command 'give'", 0, false},
+        CommandCase{"give_sword", L"give sword", L"&#03Unrecognized object ID: 'sword'", 0, false},
+        CommandCase{"help", L"help", L"&#00I haven't implemented this command yet...", 0, false},
+        CommandCase{"connect", L"connect localhost", L"&#00I haven't implemented this command yet...", 0, false},
+        CommandCase{"tab_is_part_of_a_word", L"help\tme", L"&#03Unrecognized command: 'help\tme'", 0, false},
+        CommandCase{"blank_line", L"     ", L"", 0, false},
+        CommandCase{"quit", L"quit", L"", 0, true},
+        CommandCase{"exit_with_blanks", L"  exit  now", L"", 0, true}),
+    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandsClear, ClsWithBlanksEmptiesTheOutputButNotPendingOrHistory)
+{
+    EngineContext ctx;
+    StartWorld(ctx);
+    for (int i = 0; i < 30; ++i)
+        ctx.devConsole.AddLine(LineKind::Progress, L"line\n");
+    ctx.devConsole.AddLine(LineKind::Progress, L"unfinished");
+    ctx.devConsole.history.push_back(L"cls");
+    ctx.devConsole.Execute(ctx, L"  cls  ");
+    EXPECT_TRUE(ctx.devConsole.lines.empty());
+    EXPECT_EQ(ctx.devConsole.scroll, 0.0f);
+    EXPECT_TRUE(ctx.devConsole.pending.ends_with(L"&#00unfinished"));
+    EXPECT_EQ(ctx.devConsole.history.size(), 1u);
+}
+
+} // namespace

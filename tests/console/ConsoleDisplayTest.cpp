@@ -1,0 +1,165 @@
+// The console's display on the real renderer: the texts one frame queues
+// (positions, sizes, colours), the slide, the view over many lines, and the
+// panel's pixels read back.
+#include "app/Engine.h"
+#include "render/Device.h"
+#include "render/RenderFixture.h"
+#include "render/TextLayer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConsoleDisplay : public RenderFixture {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        ASSERT_TRUE(StartGraphics(640, 480, 640, 480));
+        ASSERT_EQ(LoadFonts(ctx), S_OK);
+        ctx.devConsole = DevConsole{};
+        ctx.devConsole.enabled = true;
+        ctx.devConsole.open = true;
+        ctx.devConsole.openness = 1.0f;
+    }
+
+    // One frame's console drawing; the texts it queued, in order.
+    std::vector<TextSlot> Frame(double frameTime = 0.0)
+    {
+        BeginFrame(ctx);
+        ctx.frameTime = frameTime;
+        ctx.devConsole.Update(ctx);
+        std::vector<TextSlot> queued(ctx.text.textSlots.begin(), ctx.text.textSlots.begin() + ctx.text.textSlotIndex);
+        FinishTextFrame(ctx.text);
+        ResetTextSlots(ctx.text);
+        return queued;
+    }
+
+    // The queued output lines: the texts after the prompt and input row.
+    static std::vector<TextSlot> OutputOf(const std::vector<TextSlot>& queued, size_t inputCharacters = 0)
+    {
+        return {queued.begin() + 1 + static_cast<std::ptrdiff_t>(inputCharacters), queued.end()};
+    }
+};
+
+TEST_F(ConsoleDisplay, InputRowPromptCharactersAndCaret)
+{
+    ctx.devConsole.input = L"ab";
+    ctx.devConsole.cursor = 1;
+    ctx.devConsole.caretTimer = 0.9;
+    const std::vector<TextSlot> queued = Frame(0.1); // the blink flips the caret on
+    ASSERT_EQ(queued.size(), 4u);
+    EXPECT_EQ(queued[0].text, L">");
+    EXPECT_EQ(queued[0].x, 20.0f);
+    EXPECT_EQ(queued[0].y, 400.0f);
+    EXPECT_EQ(queued[0].color, 0xBBFFFFFFu);
+    EXPECT_EQ(queued[1].text, L"a");
+    EXPECT_EQ(queued[1].x, 28.0f);
+    EXPECT_EQ(queued[2].text, L"b");
+    EXPECT_EQ(queued[2].x, 35.0f);
+    EXPECT_EQ(queued[3].text, L"|");
+    EXPECT_EQ(queued[3].x, 34.0f);
+    EXPECT_EQ(queued[3].y, 401.0f);
+    EXPECT_EQ(queued[3].size, 10.0f);
+}
+
+TEST_F(ConsoleDisplay, SegmentsTakeTheirKindColoursSideBySide)
+{
+    ctx.devConsole.AddLine(LineKind::Progress, L"Loading...");
+    ctx.devConsole.AddLine(LineKind::Completion, L" done!\n");
+    ctx.devConsole.AddLine(LineKind::Error, L"ERROR: 0x1\n");
+    const std::vector<TextSlot> out = OutputOf(Frame());
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].text, L"Loading...");
+    EXPECT_EQ(out[0].color, 0xFFFFFFFFu);
+    EXPECT_EQ(out[0].x, 20.0f);
+    EXPECT_EQ(out[0].y, 400.0f - 45.0f); // one line above the newest
+    EXPECT_EQ(out[1].text, L" done!");
+    EXPECT_EQ(out[1].color, 0xFF88FF88u);
+    EXPECT_EQ(out[1].x, 20.0f + 70.0f); // ten characters at the 7-pixel pitch
+    EXPECT_EQ(out[1].y, out[0].y);
+    EXPECT_EQ(out[2].text, L"ERROR: 0x1");
+    EXPECT_EQ(out[2].color, 0xFF3333BBu);
+    EXPECT_EQ(out[2].y, 400.0f - 25.0f);
+}
+
+TEST_F(ConsoleDisplay, AmpersandHashWithoutAKindDigitIsText)
+{
+    ctx.devConsole.AddLine(static_cast<LineKind>(9), L"&#\n"); // a line that ends right after it
+    ctx.devConsole.AddLine(LineKind::Notable, L">> spawn &#x &#9 end&#\n");
+    const std::vector<TextSlot> out = OutputOf(Frame());
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].text, L"&#");
+    EXPECT_EQ(out[0].color, 0xFFFFFFFFu);
+    EXPECT_EQ(out[1].text, L">> spawn &#x &#9 end&#");
+    EXPECT_EQ(out[1].color, 0xFF9A9A9Au);
+}
+
+TEST_F(ConsoleDisplay, SlidingOpensInATenthOfASecond)
+{
+    ctx.devConsole.openness = 0.0f;
+    const std::vector<TextSlot> queued = Frame(0.05);
+    EXPECT_EQ(ctx.devConsole.openness, 0.5f);
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued[0].y, 200.0f);
+    Frame(0.05);
+    EXPECT_EQ(ctx.devConsole.openness, 1.0f);
+    ctx.devConsole.open = false;
+    EXPECT_TRUE(Frame(0.03).empty()) << "no text while closing";
+    EXPECT_NEAR(ctx.devConsole.openness, 0.7f, 1e-6f);
+}
+
+TEST_F(ConsoleDisplay, ManyLinesShowTheNewestTwentyAndScrollBack)
+{
+    for (int i = 0; i < 30; ++i)
+        ctx.devConsole.AddLine(LineKind::Progress, L"line " + std::to_wstring(i) + L"\n");
+    std::vector<TextSlot> out = OutputOf(Frame());
+    ASSERT_EQ(out.size(), 20u);
+    EXPECT_EQ(out.front().text, L"line 10");
+    EXPECT_EQ(out.front().y, 400.0f - 25.0f - 19 * 20.0f);
+    EXPECT_EQ(out.back().text, L"line 29");
+    EXPECT_EQ(out.back().y, 375.0f);
+
+    ctx.devConsole.ScrollBy(-20); // Page Up: back to the first lines
+    out = OutputOf(Frame());
+    ASSERT_EQ(out.size(), 20u);
+    EXPECT_EQ(out.front().text, L"line 0");
+    EXPECT_EQ(out.back().text, L"line 19");
+    EXPECT_EQ(out.back().y, 375.0f);
+}
+
+TEST_F(ConsoleDisplay, ScrollPastTheEndNeverReadsPastTheList)
+{
+    for (int i = 0; i < 25; ++i)
+        ctx.devConsole.AddLine(LineKind::Progress, L"line\n");
+    ctx.devConsole.scroll = 1000.0f;
+    const std::vector<TextSlot> out = OutputOf(Frame());
+    EXPECT_EQ(out.size(), 20u);
+}
+
+TEST_F(ConsoleDisplay, AfterClsOnlyTheInputRow)
+{
+    ctx.devConsole.AddLine(LineKind::Progress, L"old\n");
+    ctx.devConsole.Execute(ctx, L"cls");
+    EXPECT_EQ(Frame().size(), 1u);
+    ctx.devConsole.AddLine(LineKind::Progress, L"new\n");
+    const std::vector<TextSlot> out = OutputOf(Frame());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].y, 375.0f);
+}
+
+TEST_F(ConsoleDisplay, PanelDarkensTheSceneAndIsOutlined)
+{
+    Frame(); // boxes use the openness of the frame before
+    ReadBack();
+    // Black at 0.75 over the clear colour (0, 51, 102); the scene below shows through.
+    const Pixel inside = At(320, 200);
+    EXPECT_NEAR(inside[1], 13, 2);
+    EXPECT_NEAR(inside[2], 26, 2);
+    EXPECT_EQ(At(320, 450), kClearPixel) << "below the input box";
+    const Pixel outline = At(10, 200); // the panel's left edge, 2 pixels wide
+    EXPECT_NEAR(outline[0], 77, 2);
+    EXPECT_NEAR(outline[1], 26, 2);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The console's line editor: keys with the character messages the platform
+// queues behind them, history, completion and submission.
+#include "app/Engine.h"
+#include "core/VirtualKeys.h"
+#include "input/InputIntake.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Key {
+    VirtualKey code;
+    std::wstring characters; // the WM_CHAR messages it produced
+};
+
+class LineEditor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartWorld(ctx);
+        ctx.settings.kDevConsole = VK_OEM_3;
+        ctx.devConsole.enabled = true;
+        ctx.devConsole.open = true;
+    }
+
+    void Press(const Key& key)
+    {
+        for (wchar_t c : key.characters) {
+            Message character;
+            character.message = WM_CHAR;
+            character.wParam = static_cast<uint64_t>(c);
+            ctx.messages.Post(character);
+        }
+        ctx.devConsole.OnKeyDown(ctx, KeyDownMessage(key.code));
+    }
+
+    void Type(std::wstring_view text)
+    {
+        for (wchar_t c : text)
+            Press({VirtualKeyLetter('A'), std::wstring(1, c)});
+    }
+
+    EngineContext ctx;
+};
+
+struct EditCase {
+    const char* name;
+    std::vector<Key> keys;
+    std::wstring input;
+    int32_t cursor;
+};
+
+class EditCases : public LineEditor, public testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditCases, KeysEditTheLine)
+{
+    for (const Key& key : GetParam().keys)
+        Press(key);
+    EXPECT_EQ(ctx.devConsole.input, GetParam().input);
+    EXPECT_EQ(ctx.devConsole.cursor, GetParam().cursor);
+}
+
+const Key kA{VirtualKeyLetter('A'), L"a"};
+const Key kB{VirtualKeyLetter('B'), L"b"};
+const Key kLeft{VK_LEFT, L""};
+const Key kRight{VK_RIGHT, L""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditCases,
+    testing::Values(EditCase{"typing", {kA, kB}, L"ab", 2},
+                    EditCase{"insert_before_the_caret", {kA, kLeft, kB}, L"ba", 1},
+                    EditCase{"backspace", {kA, kB, {VK_BACK, L"\b"}}, L"a", 1},
+                    EditCase{"backspace_at_zero_changes_nothing", {kA, kLeft, {VK_BACK, L"\b"}}, L"a", 0},
+                    EditCase{"delete_at_the_caret", {kA, kB, kLeft, kLeft, {VK_DELETE, L""}}, L"b", 0},
+                    EditCase{"delete_at_the_end_changes_nothing", {kA, {VK_DELETE, L""}}, L"a", 1},
+                    EditCase{"left_stops_at_zero_right_at_the_end", {kA, kLeft, kLeft, kRight, kRight}, L"a", 1},
+                    EditCase{"latin_e_acute_233_refused", {{VirtualKeyLetter('E'), std::wstring(1, wchar_t(233))}}, L"", 0},
+                    EditCase{"cyrillic_accepted", {{VirtualKeyLetter('F'), L"\u0436"}}, L"\u0436", 1},
+                    EditCase{"tab_and_escape_insert_nothing", {{VK_TAB, L"\t"}, {VK_ESCAPE, std::wstring(1, wchar_t(27))}}, L"", 0},
+                    EditCase{"console_key_types_nothing", {kA, {VK_OEM_3, L"`"}}, L"a", 1}),
+    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LineEditor, ConsoleKeyLeavesItsCharacterForTheIntake)
+{
+    Press({VK_OEM_3, L"`"});
+    const Message* left = ctx.messages.Peek();
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->message, WM_CHAR);
+}
+
+TEST_F(LineEditor, KeyWithoutACharacterLeavesTheNextMessagesToTheIntake)
+{
+    ctx.gameState = GameState::Playing;
+    FrameClock clock;
+    ctx.messages.Post(KeyDownMessage(VK_F1 + 4)); // F5: no character
+    Message mouse;
+    mouse.message = WM_INPUT;
+    mouse.raw.dwType = RIM_TYPEMOUSE;
+    mouse.raw.mouse = {37, 0, 0, 0};
+    ctx.messages.Post(mouse);
+    PostQuitMessage(ctx.messages, 0);
+    EXPECT_FALSE(RunFrame(ctx, clock)) << "the quit request was lost";
+    EXPECT_EQ(ctx.mouse.accumulatedX, 37.0f) << "the mouse event was lost";
+}
+
+TEST_F(LineEditor, BlankOnlyLineIsNotSubmitted)
+{
+    Type(L"   ");
+    Press({VK_RETURN, L"\r"});
+    EXPECT_EQ(ctx.devConsole.input, L"   ");
+    EXPECT_TRUE(ctx.devConsole.history.empty());
+}
+
+TEST_F(LineEditor, SubmissionKeepsBlanksEchoesAndResets)
+{
+    const size_t lines = ctx.devConsole.lines.size();
+    Type(L"  help");
+    Press({VK_RETURN, L"\r"});
+    ASSERT_EQ(ctx.devConsole.history.size(), 1u);
+    EXPECT_EQ(ctx.devConsole.history[0], L"  help");
+    ASSERT_EQ(ctx.devConsole.lines.size(), lines + 2);
+    EXPECT_TRUE(ctx.devConsole.lines[lines].ends_with(L"&#05>>   help"));
+    EXPECT_TRUE(ctx.devConsole.lines[lines + 1].ends_with(L"&#00I haven't implemented this command yet..."));
+    EXPECT_EQ(ctx.devConsole.input, L"");
+    EXPECT_EQ(ctx.devConsole.cursor, 0);
+    EXPECT_EQ(ctx.devConsole.historyIndex, 1);
+}
+
+TEST_F(LineEditor, HistoryWrapsBothWays)
+{
+    for (std::wstring_view line : {L"help", L"save", L"load"}) {
+        Type(line);
+        Press({VK_RETURN, L"\r"});
+    }
+    Press({VK_UP, L""});
+    EXPECT_EQ(ctx.devConsole.input, L"load");
+    EXPECT_EQ(ctx.devConsole.cursor, 4);
+    Press({VK_UP, L""});
+    EXPECT_EQ(ctx.devConsole.input, L"save");
+    Press({VK_UP, L""});
+    Press({VK_UP, L""}); // from the oldest to the newest
+    EXPECT_EQ(ctx.devConsole.input, L"load");
+    Press({VK_DOWN, L""}); // from the newest to the oldest
+    EXPECT_EQ(ctx.devConsole.input, L"help");
+    EXPECT_EQ(ctx.devConsole.historyIndex, 0);
+}
+
+TEST_F(LineEditor, ClosingAndReopeningClearsTheLine)
+{
+    Type(L"spawn");
+    ctx.devConsole.open = false;
+    ctx.devConsole.Update(ctx);
+    ctx.devConsole.open = true;
+    EXPECT_EQ(ctx.devConsole.input, L"");
+    EXPECT_EQ(ctx.devConsole.cursor, 0);
+}
+
+struct CompletionCase {
+    const char* name;
+    std::wstring typed;
+    std::wstring input;      // after Tab
+    std::wstring listedLine; // the candidates line, or empty
+};
+
+class Completion : public LineEditor, public testing::WithParamInterface<CompletionCase> {};
+
+TEST_P(Completion, TabCompletesCommandsAndObjectIds)
+{
+    Type(GetParam().typed);
+    const size_t lines = ctx.devConsole.lines.size();
+    Press({VK_TAB, L"\t"});
+    EXPECT_EQ(ctx.devConsole.input, GetParam().input);
+    EXPECT_EQ(ctx.devConsole.cursor, static_cast<int32_t>(GetParam().input.size()));
+    if (GetParam().listedLine.empty()) {
+        EXPECT_EQ(ctx.devConsole.lines.size(), lines);
+    } else {
+        ASSERT_EQ(ctx.devConsole.lines.size(), lines + 1);
+        EXPECT_TRUE(ctx.devConsole.lines.back().ends_with(GetParam().listedLine));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tab, Completion,
+    testing::Values(CompletionCase{"unique_command", L"sp", L"spawn ", L""},
+                    CompletionCase{"several_commands", L"lo", L"load", L"&#00loadmap  load  "},
+                    CompletionCase{"no_match", L"xyz", L"xyz", L""},
+                    CompletionCase{"object_id", L"spawn c", L"spawn cube ", L""},
+                    CompletionCase{"all_object_ids", L"spawn ", L"spawn ", L"&#00test  cube  "},
+                    CompletionCase{"nothing_after_the_id", L"spawn cube 2", L"spawn cube 2", L""}),
+    [](const testing::TestParamInfo<CompletionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LineEditor, PageKeysAndTheWheelScrollBackAndANewLineReturns)
+{
+    for (int i = 0; i < 50; ++i)
+        ctx.devConsole.AddLine(LineKind::Progress, L"line\n");
+    const float newest = static_cast<float>(ctx.devConsole.lines.size() - 20);
+    EXPECT_EQ(ctx.devConsole.scroll, newest);
+    Press({VK_PRIOR, L""});
+    EXPECT_EQ(ctx.devConsole.scroll, newest - 20);
+    Press({VK_NEXT, L""});
+    Press({VK_NEXT, L""});
+    EXPECT_EQ(ctx.devConsole.scroll, newest) << "not past the newest line";
+    ctx.mouse.deltaWheel = 120; // one notch away from the user: back three lines
+    ctx.devConsole.Update(ctx);
+    EXPECT_EQ(ctx.devConsole.scroll, newest - 3);
+    ctx.devConsole.AddLine(LineKind::Progress, L"new\n");
+    EXPECT_EQ(ctx.devConsole.scroll, newest + 1);
+}
+
+} // namespace
