@@ -27,6 +27,7 @@ run_fuzzer() {
     rm -rf "$corpus"
 }
 run_fuzzer veltrane-fuzz-fbx 60 "$ROOT/tests/model/fixtures" "$ROOT/data/Models"
+run_fuzzer veltrane-fuzz-console 60 "$ROOT/tests/fuzz/console_seeds"
 
 build build-sanitize -DVELTRANE_SANITIZE=ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
