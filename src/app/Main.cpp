@@ -13,6 +13,7 @@ FrameClock frameClock;
 
 int main()
 {
+    Platform::PrepareProcess();
     if (!InitializeEngine(engine))
         return 0;
     BuildStartingScene(engine);

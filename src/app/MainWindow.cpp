@@ -80,6 +80,11 @@ int64_t WindowProc(EngineContext& ctx, const Message& message)
         PostQuitMessage(ctx.messages, 0);
         return 0;
     }
+    if (message.message == WM_KILLFOCUS) {
+        // Releases never arrive for keys and buttons let go elsewhere.
+        ctx.keyboard.ReleaseAll();
+        ctx.mouse.ReleaseAll();
+    }
     if (message.message == WM_KEYDOWN && !ctx.devConsole.open)
         OnDeveloperKey(ctx, message.wParam);
     return 0;

@@ -60,12 +60,13 @@ bool InitializeEngine(EngineContext& ctx)
     OpenLogFile(ctx.diagnostics);
     // Debug is known from here on, so the monitor mirrors the log from its
     // first line; LoadConfig reads the same value again.
-    ctx.settings.Debug = ReadDebugSetting(IniFile::Load(kConfigPath));
+    const IniFile config = IniFile::Load(kConfigPath);
+    ctx.settings.Debug = ReadDebugSetting(config);
     ctx.diagnostics.debug = ctx.settings.Debug;
     if (ctx.settings.Debug && !RunStep(ctx, CreateDebugMonitor(), Messages::kFatalDebugMonitor))
         return false;
     Log(ctx.diagnostics, LineKind::Progress, true, L"---> START OF DEBUG CONSOLE <---\n");
-    LoadConfig(ctx.settings, ctx.diagnostics);
+    LoadConfig(ctx.settings, ctx.diagnostics, config);
     ctx.diagnostics.debug = ctx.settings.Debug;
     if (ctx.settings.Debug)
         EnableDebugTools(ctx);

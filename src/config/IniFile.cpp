@@ -1,11 +1,11 @@
 // IniFile: parsing, lookup and value conversions.
 #include "config/IniFile.h"
 
+#include "core/FileRead.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -35,11 +35,6 @@ std::string Lower(std::string_view text)
     std::transform(out.begin(), out.end(), out.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return out;
-}
-
-bool EqualsLower(std::string_view lower, std::string_view text)
-{
-    return lower.size() == text.size() && lower == Lower(text);
 }
 
 // Digits in `base` from the start of `text`, accumulated with saturation;
@@ -74,8 +69,8 @@ int32_t Saturate(int64_t value)
 
 IniFile IniFile::Load(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string content, reason;
+    ReadRegularFile(path, content, reason); // a file that cannot be read reads as empty
     return Parse(content);
 }
 
@@ -104,19 +99,21 @@ IniFile IniFile::Parse(std::string_view content)
         if (!inSection || equals == std::string_view::npos)
             continue;
         const std::string_view key = Trim(line.substr(0, equals));
-        if (!key.empty())
-            ini.entries.push_back({section, Lower(key), std::string(Unquote(Trim(line.substr(equals + 1))))});
+        if (!key.empty()) // the first occurrence of a key wins
+            ini.values.try_emplace(section + '\n' + Lower(key), Unquote(Trim(line.substr(equals + 1))));
     }
     return ini;
 }
 
 std::optional<std::string_view> IniFile::Find(std::string_view section, std::string_view key) const
 {
-    for (const Entry& entry : entries) {
-        if (EqualsLower(entry.section, section) && EqualsLower(entry.key, key))
-            return std::string_view(entry.value);
-    }
-    return std::nullopt;
+    std::string name = Lower(section);
+    name += '\n';
+    name += Lower(key);
+    const auto entry = values.find(name);
+    if (entry == values.end())
+        return std::nullopt;
+    return std::string_view(entry->second);
 }
 
 int32_t ReadProfileInt(std::string_view value)

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 class IniFile {
 public:
@@ -21,12 +21,8 @@ public:
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
 private:
-    struct Entry {
-        std::string section; // lower case
-        std::string key;     // lower case
-        std::string value;
-    };
-    std::vector<Entry> entries;
+    // Values by lower-case "section\nkey": names hold no line break.
+    std::unordered_map<std::string, std::string> values;
 };
 
 // Integer reading of a value: optional sign and decimal digits, stopping at the

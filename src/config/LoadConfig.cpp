@@ -184,8 +184,12 @@ bool ReadDebugSetting(const IniFile& ini)
 
 void LoadConfig(Settings& settings, Diagnostics& diagnostics)
 {
+    LoadConfig(settings, diagnostics, IniFile::Load(kConfigPath));
+}
+
+void LoadConfig(Settings& settings, Diagnostics& diagnostics, const IniFile& ini)
+{
     Log(diagnostics, LineKind::Progress, true, L"Loading config files...");
-    const IniFile ini = IniFile::Load(kConfigPath);
     settings.Fullscreen = ReadInt(ini, "display", "Fullscreen", 0) != 0;
     ReadWindowKeys(settings, diagnostics, ini, Platform::DesktopRect());
     DeriveWindowFields(settings);

@@ -50,7 +50,7 @@ void KeyboardState::OnRawKeyboard(const RawKeyboard& event)
             continue;
         if (event.Message == WM_KEYDOWN)
             key.Press();
-        else if (event.Message == WM_KEYUP)
+        else if (event.Message == WM_KEYUP || event.Message == WM_SYSKEYUP) // Alt held: still a release
             key.Release();
     }
 }
@@ -70,10 +70,10 @@ MouseState::MouseState()
 
 void MouseState::OnRawMouse(const RawMouse& event)
 {
-    accumulatedX += static_cast<float>(event.lLastX);
-    accumulatedY += static_cast<float>(event.lLastY);
+    accumulatedX += event.lLastX;
+    accumulatedY += event.lLastY;
     if ((event.usButtonFlags & RI_MOUSE_WHEEL) != 0)
-        accumulatedWheel += static_cast<float>(static_cast<int16_t>(event.usButtonData));
+        accumulatedWheel += static_cast<int16_t>(event.usButtonData);
     for (InputButton& button : buttons) {
         if ((event.usButtonFlags & button.pressMask) != 0)
             button.Press();
@@ -86,12 +86,24 @@ void MouseState::EndFrame()
 {
     for (InputButton& button : buttons)
         button.EndFrame();
-    deltaX = accumulatedX - previousX;
+    deltaX = static_cast<float>(accumulatedX - previousX);
     previousX = accumulatedX;
-    deltaY = accumulatedY - previousY;
+    deltaY = static_cast<float>(accumulatedY - previousY);
     previousY = accumulatedY;
-    deltaWheel = accumulatedWheel - previousWheel;
+    deltaWheel = static_cast<float>(accumulatedWheel - previousWheel);
     previousWheel = accumulatedWheel;
+}
+
+void KeyboardState::ReleaseAll()
+{
+    for (InputButton& key : keys)
+        key.ReleasePolled();
+}
+
+void MouseState::ReleaseAll()
+{
+    for (InputButton& button : buttons)
+        button.ReleasePolled();
 }
 
 void BindActions(KeyboardState& keyboard, const Settings& settings)

@@ -29,8 +29,11 @@ struct KeyboardState {
     InputButton& kJump() { return keys[18]; }
     InputButton& kAction() { return keys[19]; }
 
-    // Moves every record whose code is the event's key.
+    // Moves every record whose code is the event's key: a key-up or a system
+    // key-up (a key released while Alt is held) releases it.
     void OnRawKeyboard(const RawKeyboard& event);
+    // Every key that is down becomes Released (focus lost).
+    void ReleaseAll();
     void EndFrame();
 
     std::array<InputButton, kKeyCount> keys;
@@ -44,12 +47,17 @@ struct MouseState {
     InputButton& Right() { return buttons[2]; }
 
     void OnRawMouse(const RawMouse& event);
+    // Every button that is down becomes Released (focus lost).
+    void ReleaseAll();
     void EndFrame();
 
     std::array<InputButton, 3> buttons;
-    float accumulatedX = 0.0f, previousX = 0.0f, deltaX = 0.0f;
-    float accumulatedY = 0.0f, previousY = 0.0f, deltaY = 0.0f;
-    float accumulatedWheel = 0.0f, previousWheel = 0.0f, deltaWheel = 0.0f;
+    // Totals in whole units, exact for any session (a float loses single
+    // units past 2^24); the per-frame deltas are floats.
+    int64_t accumulatedX = 0, previousX = 0;
+    int64_t accumulatedY = 0, previousY = 0;
+    int64_t accumulatedWheel = 0, previousWheel = 0;
+    float deltaX = 0.0f, deltaY = 0.0f, deltaWheel = 0.0f;
 };
 
 // Gives the ten binding records their codes from the settings and their names.

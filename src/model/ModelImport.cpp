@@ -2,44 +2,14 @@
 // the engine's Model.
 #include "model/ModelImport.h"
 
+#include "core/FileRead.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Diagnostics.h"
 #include "diagnostics/Log.h"
 #include "model/Model.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-// The whole file; false with the reason when it is not a readable regular
-// file.
-bool ReadFile(const std::string& path, std::string& bytes, std::string& error)
-{
-    std::error_code status;
-    const std::filesystem::file_type type = std::filesystem::status(path, status).type();
-    if (type != std::filesystem::file_type::regular) {
-        error = type == std::filesystem::file_type::not_found ? "file not found"
-                : status                                      ? status.message()
-                                                              : "not a regular file";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "read error";
-        return false;
-    }
-    return true;
-}
 
 void Warn(Diagnostics& diagnostics, std::wstring_view text)
 {
@@ -62,7 +32,7 @@ bool ImportScene(Diagnostics& diagnostics, Fbx::Scene& scene, std::string_view f
     const std::string path = kModelFolder + std::string(fileName);
     std::string bytes, error;
     Fbx::Document document;
-    if (!ReadFile(path, bytes, error) || !Fbx::ReadDocument(bytes, document, error) ||
+    if (ReadRegularFile(path, bytes, error) != FileReadError::None || !Fbx::ReadDocument(bytes, document, error) ||
         !Fbx::BuildScene(std::move(document), scene, error)) {
         Warn(diagnostics, L"Call to FbxImporter::Initialize() failed! error: " + FromUtf8(error) + L"\n");
         return false;

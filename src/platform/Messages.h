@@ -1,7 +1,8 @@
 // Messages: the engine's own message records and the queue they travel in.
 //
 // The platform layer turns window-system events into these records (window
-// closed, raw keyboard and mouse input, key-downs, characters) and appends
+// closed, keyboard focus lost, raw keyboard and mouse input, key-downs,
+// characters) and appends
 // them in arrival order; the main loop takes them out one by one. Message ids
 // and virtual-key codes follow the Windows values so that key bindings in
 // config.ini keep their meaning on every platform.
@@ -14,6 +15,7 @@
 namespace Platform { struct Window; }
 
 constexpr uint32_t WM_DESTROY = 0x0002;
+constexpr uint32_t WM_KILLFOCUS = 0x0008;
 constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_INPUT = 0x00FF;
 constexpr uint32_t WM_KEYDOWN = 0x0100;

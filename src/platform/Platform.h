@@ -30,8 +30,8 @@
 //   window    OpenWindow, ShowWindow, PumpMessages, HasKeyboardFocus,
 //             HideAndConfineCursor, LeaveFullscreen, DesktopRect
 //   input     StartInputEvents
-//   system    MillisecondsSinceStart, OpenDebugMonitor, DebugMonitorOpen,
-//             WriteDebugMonitor, ShowErrorBox
+//   system    PrepareProcess, MillisecondsSinceStart, OpenDebugMonitor,
+//             DebugMonitorOpen, WriteDebugMonitor, ShowErrorBox
 // Every function runs on the main thread.
 #pragma once
 
@@ -123,6 +123,14 @@ inline constexpr int kPadSlotCount = 4;
 bool ReadPadState(uint8_t userIndex, PadState& state);
 
 // ---- system ---------------------------------------------------------------
+
+// First thing the program does, before anything else runs: standard input,
+// output and error are open (a closed one is pointed at /dev/null, so no file
+// the engine opens takes its place); a closed pipe on standard output is an
+// error to ignore, not a signal that ends the process; SIGINT and SIGTERM
+// become a request to close the window, taken by the next PumpMessages
+// however early they arrive.
+void PrepareProcess();
 
 // Monotonic wall-clock milliseconds since the process started.
 uint32_t MillisecondsSinceStart();

@@ -4,25 +4,22 @@
 #include "app/EngineContext.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
+#include "core/FileRead.h"
 #include "core/TextEncoding.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 constexpr uint32_t kMainStride = 32;
 constexpr uint32_t kColorVertexStride = 28;
 
-// The whole source file; an errno status when it cannot be read.
+// The whole source file; the missing-file status when it is absent or not a
+// readable regular file.
 HRESULT ReadSource(const std::string& path, std::string& source)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return HRESULT_FROM_WIN32(ENOENT);
-    source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return file.bad() ? HRESULT_FROM_WIN32(EIO) : S_OK;
+    std::string reason;
+    return ReadRegularFile(path, source, reason) == FileReadError::None ? S_OK : HRESULT_FROM_WIN32(ENOENT);
 }
 
 // Reports a failed step; the compiler's or linker's own words follow on the

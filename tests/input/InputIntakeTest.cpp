@@ -73,6 +73,48 @@ TEST_F(Intake, SystemKeysAndUnboundCodesChangeNothing)
         EXPECT_EQ(key.state, ButtonState::Up) << key.name;
 }
 
+TEST_F(Intake, KeyReleasedWhileAltIsHeldIsReleased)
+{
+    ctx.settings.kPause = 0x50;
+    BindActions(ctx.keyboard, ctx.settings);
+    HandleInputMessage(ctx, RawKeyMessage(0x50, WM_KEYDOWN));
+    DrawStep(ctx);
+    ASSERT_EQ(ctx.keyboard.kPause().state, ButtonState::Held);
+    HandleInputMessage(ctx, RawKeyMessage(0x50, WM_SYSKEYUP)); // Alt went down meanwhile
+    EXPECT_EQ(ctx.keyboard.kPause().state, ButtonState::Released);
+    DrawStep(ctx);
+    HandleInputMessage(ctx, RawKeyMessage(0x50, WM_KEYDOWN));
+    EXPECT_EQ(ctx.keyboard.kPause().state, ButtonState::Pressed) << "the next press was lost";
+}
+
+TEST_F(Intake, FocusLossReleasesEverythingThatIsDown)
+{
+    ctx.settings.kForward = 0x57;
+    BindActions(ctx.keyboard, ctx.settings);
+    HandleInputMessage(ctx, RawKeyMessage(0x57, WM_KEYDOWN));
+    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_RIGHT_BUTTON_DOWN));
+    DrawStep(ctx);
+    Message focusLost;
+    focusLost.message = WM_KILLFOCUS;
+    WindowProc(ctx, focusLost);
+    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Released);
+    EXPECT_EQ(ctx.mouse.Right().state, ButtonState::Released);
+    HandleInputMessage(ctx, RawKeyMessage(0x57, WM_SYSKEYUP)); // what arrives later changes nothing
+    DrawStep(ctx);
+    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Up);
+    EXPECT_EQ(ctx.mouse.Right().state, ButtonState::Up);
+}
+
+TEST_F(Intake, MouseTotalsKeepSingleUnitsAfterALongSession)
+{
+    for (int i = 0; i < 1024; ++i) // 2^25 units to the right
+        HandleInputMessage(ctx, RawMouseMessage(32768, 0, 0));
+    DrawStep(ctx);
+    HandleInputMessage(ctx, RawMouseMessage(1, 0, 0));
+    DrawStep(ctx);
+    EXPECT_EQ(ctx.mouse.deltaX, 1.0f);
+}
+
 TEST_F(Intake, KeyUpWithoutKeyDownGivesOneReleasedFrame)
 {
     ctx.messages.Post(RawKeyMessage(0x0D, WM_KEYUP));

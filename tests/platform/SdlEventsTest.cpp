@@ -1,6 +1,7 @@
 // The SDL back end's translation of real SDL events into engine messages,
 // on SDL's offscreen video driver.
 #include "platform/Platform.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -105,6 +106,10 @@ TEST_F(SdlEvents, ScancodesMapToTheBindingCodes)
         {SDL_SCANCODE_PERIOD, 0xBE}, {SDL_SCANCODE_ESCAPE, 0x1B}, {SDL_SCANCODE_SPACE, 0x20},
         {SDL_SCANCODE_KP_0, 0x60}, {SDL_SCANCODE_KP_9, 0x69}, {SDL_SCANCODE_KP_ENTER, 0x0D},
         {SDL_SCANCODE_LEFT, 0x25}, {SDL_SCANCODE_DELETE, 0x2E}, {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
+        // National keyboards: Convert, Non Convert, the Japanese and Brazilian keys, keypad equals.
+        {SDL_SCANCODE_INTERNATIONAL4, 0x1C}, {SDL_SCANCODE_INTERNATIONAL5, 0x1D},
+        {SDL_SCANCODE_INTERNATIONAL1, 0xC1}, {SDL_SCANCODE_INTERNATIONAL2, 0x15},
+        {SDL_SCANCODE_INTERNATIONAL3, 0xDC}, {SDL_SCANCODE_KP_EQUALS, 0x92},
     };
     for (const auto& [scancode, code] : keys)
         PushKey(SDL_KEYUP, scancode);
@@ -167,6 +172,18 @@ TEST_F(SdlEvents, OverlongFormsAndEncodedSurrogatesAreRefused)
     ASSERT_EQ(messages.size(), 5u);
     for (const Message& message : messages)
         EXPECT_EQ(message.wParam, 0xFFFDu);
+}
+
+TEST_F(SdlEvents, FocusLossBecomesAKillFocusMessage)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    event.window.windowID = SDL_GetWindowID(window->sdl);
+    SDL_PushEvent(&event);
+    const std::vector<Message> messages = Drain();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, WM_KILLFOCUS);
 }
 
 TEST(MessageQueue, KeepsOrderAcrossGrowth)

@@ -208,6 +208,12 @@ HRESULT Present(bool)
     // The swap interval set with the swap chain decides whether this waits.
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(device.window, &drawableWidth, &drawableHeight);
+    // The window is not resizable, but an outside tool can still force it to
+    // a size no driver can draw into; such frames are not shown.
+    GLint limits[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limits);
+    if (drawableWidth > limits[0] || drawableHeight > limits[1])
+        return TakeGlError();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/sdl/SdlKeyCodes.h"
 #include "platform/sdl/SdlPads.h"
+#include "platform/sdl/SdlProcess.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
@@ -135,6 +136,12 @@ void PostEvent(Window* window, MessageQueue& queue, const SDL_Event& event)
     case SDL_CONTROLLERBUTTONUP:
         queue.Post(MakeMessage(window, WM_INPUT, event.common.timestamp));
         break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            KeepWindowSize(window);
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            queue.Post(MakeMessage(window, WM_KILLFOCUS, event.window.timestamp));
+        break;
     case SDL_QUIT:
         queue.Post(MakeMessage(window, WM_DESTROY, event.quit.timestamp));
         break;
@@ -152,6 +159,8 @@ void PumpMessages(Window* window, MessageQueue& queue)
     SDL_Event event;
     while (SDL_PollEvent(&event))
         PostEvent(window, queue, event);
+    if (TakeCloseRequest())
+        queue.Post(MakeMessage(window, WM_DESTROY, SDL_GetTicks()));
 }
 
 } // namespace Platform

@@ -59,6 +59,17 @@ void ShowWindow(Window* window)
         SDL_SetWindowSize(window->sdl, window->outerWidth - left - right,
                           window->outerHeight - top - bottom);
     }
+    SDL_GetWindowSize(window->sdl, &window->clientWidth, &window->clientHeight);
+}
+
+void KeepWindowSize(Window* window)
+{
+    if (window == nullptr || window->clientWidth == 0 || (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0)
+        return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    if (width != window->clientWidth || height != window->clientHeight)
+        SDL_SetWindowSize(window->sdl, window->clientWidth, window->clientHeight);
 }
 
 bool HasKeyboardFocus(const Window* window)

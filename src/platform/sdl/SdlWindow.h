@@ -9,7 +9,13 @@ struct Window {
     SDL_Window* sdl = nullptr;
     int outerWidth = 0;
     int outerHeight = 0;
+    int clientWidth = 0; // the client size once shown, which the window keeps
+    int clientHeight = 0;
 };
+
+// Puts a window that something outside resized back to its shown size (full
+// screen windows follow the display).
+void KeepWindowSize(Window* window);
 
 // Starts SDL's video and event subsystems once; false when no display can be
 // reached.
