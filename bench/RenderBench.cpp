@@ -110,7 +110,7 @@ bool BuildInstancedProgram(ShaderProgram& program)
     return !FAILED(Platform::CompileShader(Platform::ShaderStage::Vertex, kInstancedSource, program.vertexShader, messages)) &&
            !FAILED(Platform::CompileShader(Platform::ShaderStage::Pixel, kInstancedSource, program.pixelShader, messages)) &&
            !FAILED(Platform::LinkProgram(program.vertexShader, program.pixelShader, program.program, messages)) &&
-           !FAILED(Platform::CreateInputLayout(program.program, program.inputLayout)) &&
+           !FAILED(Platform::CreateInputLayout(program.vertexShader, program.inputLayout)) &&
            !FAILED(Platform::CreateBuffer(Platform::BufferBinding::Vertex, 8 * sizeof(ColorVertex), program.vertexBuffer));
 }
 

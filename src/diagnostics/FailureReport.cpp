@@ -2,6 +2,7 @@
 #include "diagnostics/FailureReport.h"
 
 #include "diagnostics/Diagnostics.h"
+#include "platform/Platform.h"
 #include "diagnostics/Log.h"
 #include "core/TextEncoding.h"
 
@@ -22,7 +23,6 @@ struct StatusText {
 constexpr StatusText kStatusTexts[] = {
     {E_FAIL, L"Unspecified error"},
     {DISP_E_BUFFERTOOSMALL, L"Buffer too small."},
-    {VT_E_GRAPHICS_LIBRARY, L"The OpenGL library could not be loaded."},
     {VT_E_GRAPHICS_CONTEXT, L"No OpenGL 3.3 core context could be made on the main window."},
     {VT_E_ADAPTER, L"The graphics driver did not describe its adapter."},
     {VT_E_DISPLAY_MODES, L"The display modes could not be read."},
@@ -70,6 +70,11 @@ void ShowBox(Diagnostics& diagnostics, std::wstring_view text)
 
 std::wstring ErrorText(HRESULT code)
 {
+    if (code == VT_E_NO_DISPLAY) {
+        const std::string display = Platform::DisplayName();
+        return display.empty() ? L"No display is set: DISPLAY and WAYLAND_DISPLAY are empty."
+                               : L"The display \"" + FromUtf8(display) + L"\" could not be opened.";
+    }
     for (const StatusText& entry : kStatusTexts) {
         if (entry.code == code)
             return entry.text;

@@ -9,8 +9,9 @@
 
 struct Diagnostics;
 
-// The text for a status: the engine's table, the C library's text for codes
-// made from errno, else "IDispatch error #n" or "Unknown error 0x..".
+// The text for a status: the engine's table (a display that could not be
+// opened is named), the C library's text for codes made from errno, else
+// "IDispatch error #n" or "Unknown error 0x..".
 std::wstring ErrorText(HRESULT code);
 
 // Logs the code, shows `messageTemplate` filled with the status text and the

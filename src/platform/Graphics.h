@@ -82,12 +82,13 @@ bool DeviceReady();
 
 // ---- programs and buffers --------------------------------------------------
 
-// `messages` receives the compiler's or linker's own text on failure.
+// `messages` receives the compiler's or linker's own text on failure. A stage
+// without its entry point ("VShader", "PShader") fails here, its stage named.
 HRESULT CompileShader(ShaderStage stage, const std::string& source, GpuShader*& shader, std::string& messages);
 HRESULT LinkProgram(GpuShader* vertexShader, GpuShader* pixelShader, GpuProgram*& program, std::string& messages);
-// Fails unless the program's inputs are POSITION (three floats) and COLOR
-// (four floats), the layout of ColorVertex.
-HRESULT CreateInputLayout(GpuProgram* program, GpuLayout*& layout);
+// Fails unless the vertex stage's inputs are POSITION (three floats) and
+// COLOR (four floats), the layout of ColorVertex.
+HRESULT CreateInputLayout(GpuShader* vertexShader, GpuLayout*& layout);
 HRESULT CreateBuffer(BufferBinding binding, uint32_t byteWidth, GpuBuffer*& buffer);
 uint32_t ByteWidth(const GpuBuffer* buffer);
 // Fresh memory for the whole buffer; draws already issued keep the old

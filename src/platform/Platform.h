@@ -30,7 +30,7 @@
 //   window    OpenWindow, ShowWindow, PumpMessages, HasKeyboardFocus,
 //             HideAndConfineCursor, LeaveFullscreen, DesktopRect
 //   input     StartInputEvents
-//   system    PrepareProcess, MillisecondsSinceStart, OpenDebugMonitor,
+//   system    PrepareProcess, DisplayName, MillisecondsSinceStart, OpenDebugMonitor,
 //             DebugMonitorOpen, WriteDebugMonitor, ShowErrorBox
 // Every function runs on the main thread.
 #pragma once
@@ -38,6 +38,7 @@
 #include "platform/Messages.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace Platform {
@@ -132,6 +133,9 @@ bool ReadPadState(uint8_t userIndex, PadState& state);
 // however early they arrive.
 void PrepareProcess();
 
+// The display the window system was asked for (the DISPLAY or WAYLAND_DISPLAY
+// setting); empty when none is set.
+std::string DisplayName();
 // Monotonic wall-clock milliseconds since the process started.
 uint32_t MillisecondsSinceStart();
 // Makes standard output the debug monitor: unbuffered, mirrored log text.

@@ -22,7 +22,6 @@ constexpr HRESULT HRESULT_FROM_WIN32(int32_t error)
 }
 
 // Failures of the graphics layer, in the engine's own range.
-constexpr HRESULT VT_E_GRAPHICS_LIBRARY = static_cast<HRESULT>(0x8004A001);
 constexpr HRESULT VT_E_GRAPHICS_CONTEXT = static_cast<HRESULT>(0x8004A002);
 constexpr HRESULT VT_E_ADAPTER = static_cast<HRESULT>(0x8004A003);
 constexpr HRESULT VT_E_DISPLAY_MODES = static_cast<HRESULT>(0x8004A004);
@@ -36,3 +35,4 @@ constexpr HRESULT VT_E_MAP = static_cast<HRESULT>(0x8004A00B);
 constexpr HRESULT VT_E_FONT_LIBRARY = static_cast<HRESULT>(0x8004A00C);
 constexpr HRESULT VT_E_FONT_NOT_FOUND = static_cast<HRESULT>(0x8004A00D);
 constexpr HRESULT VT_E_FONT_FILE = static_cast<HRESULT>(0x8004A00E);
+constexpr HRESULT VT_E_NO_DISPLAY = static_cast<HRESULT>(0x8004A00F);

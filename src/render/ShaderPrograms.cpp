@@ -55,11 +55,11 @@ bool LoadShaderProgram(EngineContext& ctx, ShaderProgram& program, uint32_t stri
     if (!Check(ctx, ReadSource(path, source), Messages::kCompileShader) ||
         !Check(ctx, Platform::CompileShader(Platform::ShaderStage::Vertex, source, program.vertexShader, messages),
                Messages::kCompileShader, messages) ||
+        !Check(ctx, Platform::CreateInputLayout(program.vertexShader, program.inputLayout), Messages::kInputLayout) ||
         !Check(ctx, Platform::CompileShader(Platform::ShaderStage::Pixel, source, program.pixelShader, messages),
                Messages::kCompileShader, messages) ||
         !Check(ctx, Platform::LinkProgram(program.vertexShader, program.pixelShader, program.program, messages),
                Messages::kCreateShader, messages) ||
-        !Check(ctx, Platform::CreateInputLayout(program.program, program.inputLayout), Messages::kInputLayout) ||
         !Check(ctx, Platform::CreateBuffer(Platform::BufferBinding::Vertex, stride * capacity, program.vertexBuffer),
                Messages::kShaderVertexBuffer))
         return false;

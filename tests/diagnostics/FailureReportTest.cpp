@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cerrno>
 
 namespace {
@@ -25,6 +27,18 @@ TEST(ErrorText, KnownCodesErrnoAndFallbacks)
     };
     for (const auto& [code, text] : cases)
         EXPECT_EQ(ErrorText(static_cast<HRESULT>(code)), text) << std::hex << code;
+}
+
+TEST(ErrorText, DisplayThatCannotBeOpenedIsNamed)
+{
+    const char* saved = std::getenv("DISPLAY");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("DISPLAY", ":4711", 1);
+    EXPECT_EQ(ErrorText(VT_E_NO_DISPLAY), L"The display \":4711\" could not be opened.");
+    if (saved != nullptr)
+        setenv("DISPLAY", previous.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
 }
 
 TEST(FormatReport, FillsTextsThenCode)

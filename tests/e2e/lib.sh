@@ -40,8 +40,17 @@ e2e_start() {
     start_xvfb
     cp -r "$VELTRANE_DATA"/. "$E2E_DIR"/
     printf '%s\n' "$1" >"$E2E_DIR/config.ini"
+    e2e_launch
+    wait_for_window
+}
+
+# e2e_launch: starts the program in the scratch folder as it stands.
+e2e_launch() {
     (cd "$E2E_DIR" && exec "$VELTRANE_BIN" >stdout.txt 2>stderr.txt) &
     E2E_PID=$!
+}
+
+wait_for_window() {
     WINDOW_ID=$(timeout 20 xdotool search --sync --name '^Veltrane$' | head -n1) || fail "no window"
     wait_for_log "Entering main loop..."
 }

@@ -225,6 +225,53 @@ void PShader() { pixelColor = vec4(1.0); }
     EXPECT_FALSE(ctx.renderer.mainProgram.loaded);
 }
 
+struct EntryCase {
+    const char* name;
+    const char* source;
+    const char* stage; // named in the compiler line of the log
+};
+
+class MissingEntryPoint : public Render, public testing::WithParamInterface<EntryCase> {};
+
+TEST_P(MissingEntryPoint, FailsAtCompileWithTheStageNamed)
+{
+    std::ofstream(folder.Path() / "Shaders" / "plain.glsl") << GetParam().source;
+    OpenLogFile(ctx.diagnostics);
+    EXPECT_FALSE(StartGraphics());
+    ASSERT_EQ(BoxRecorder::boxes.size(), 1u);
+    EXPECT_EQ(BoxRecorder::boxes[0].substr(0, 35), "Unable to compile shader from file.");
+    const std::string log = folder.Read("log.txt");
+    EXPECT_NE(log.find(GetParam().stage), std::string::npos) << log;
+}
+
+// With the vertex stage broken the input layout is never checked: the
+// compile failure comes first, as the shader loading orders its checks.
+INSTANTIATE_TEST_SUITE_P(
+    Shaders, MissingEntryPoint,
+    testing::Values(EntryCase{"vertex", R"(
+#ifdef VERTEX_STAGE
+in vec3 POSITION;
+in vec2 TEXCOORD;
+void Main() { gl_Position = vec4(POSITION.xy + TEXCOORD, 0.0, 1.0); }
+#endif
+#ifdef PIXEL_STAGE
+out vec4 pixelColor;
+void PShader() { pixelColor = vec4(1.0); }
+#endif
+)", "vertex stage: no entry point 'VShader'"},
+                    EntryCase{"pixel", R"(
+#ifdef VERTEX_STAGE
+in vec3 POSITION;
+in vec4 COLOR;
+void VShader() { gl_Position = vec4(POSITION, 1.0) + 0.0 * COLOR; }
+#endif
+#ifdef PIXEL_STAGE
+out vec4 pixelColor;
+void PixelMain() { pixelColor = vec4(1.0); }
+#endif
+)", "pixel stage: no entry point 'PShader'"}),
+    [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Render, HugeResolutionFailsWithTheTargetMessage)
 {
     EXPECT_FALSE(StartGraphics(320, 240, 100000, 100000));

@@ -74,8 +74,9 @@ HRESULT TakeGlError()
 
 HRESULT QueryAdapter(Window* window, AdapterFacts& facts)
 {
-    if (!EnsureVideo())
-        return VT_E_GRAPHICS_LIBRARY;
+    // Without a display there is no window: the graphics library was never the problem.
+    if (!EnsureVideo() || window == nullptr)
+        return VT_E_NO_DISPLAY;
     if (const HRESULT status = EnsureContext(window); FAILED(status))
         return status;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -63,6 +63,33 @@ bool IsColorVertexInput(std::string_view name, GLenum type)
 
 } // namespace
 
+// A program of this one stage, linked with the ColorVertex input locations;
+// 0, with the linker's words, when it does not link.
+GLuint LinkAlone(GLuint shader, std::string& messages)
+{
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, shader);
+    glBindAttribLocation(program, kPositionLocation, "POSITION");
+    glBindAttribLocation(program, kColorLocation, "COLOR");
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE)
+        return program;
+    messages = InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
+    glDeleteProgram(program);
+    return 0;
+}
+
+// GLSL compiles a stage that has no entry point and fails only when the
+// program links; a link of the stage alone finds the stage at fault.
+bool LinksAlone(GLuint shader, std::string& messages)
+{
+    const GLuint program = LinkAlone(shader, messages);
+    glDeleteProgram(program);
+    return program != 0;
+}
+
 HRESULT CompileShader(ShaderStage stage, const std::string& source, GpuShader*& shader, std::string& messages)
 {
     const bool vertex = stage == ShaderStage::Vertex;
@@ -76,6 +103,12 @@ HRESULT CompileShader(ShaderStage stage, const std::string& source, GpuShader*& 
     glGetShaderiv(id, GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
         messages = InfoLog(id, glGetShaderiv, glGetShaderInfoLog);
+        glDeleteShader(id);
+        return VT_E_SHADER_COMPILE;
+    }
+    if (!LinksAlone(id, messages)) {
+        messages = std::string(vertex ? "vertex" : "pixel") + " stage: no entry point '" +
+                   (vertex ? "VShader" : "PShader") + "': " + messages;
         glDeleteShader(id);
         return VT_E_SHADER_COMPILE;
     }
@@ -105,18 +138,23 @@ HRESULT LinkProgram(GpuShader* vertexShader, GpuShader* pixelShader, GpuProgram*
     return S_OK;
 }
 
-HRESULT CreateInputLayout(GpuProgram* program, GpuLayout*& layout)
+HRESULT CreateInputLayout(GpuShader* vertexShader, GpuLayout*& layout)
 {
+    std::string ignored;
+    const GLuint program = LinkAlone(vertexShader->id, ignored);
     GLint count = 0;
-    glGetProgramiv(program->id, GL_ACTIVE_ATTRIBUTES, &count);
-    for (GLint i = 0; i < count; ++i) {
+    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
+    bool matches = program != 0;
+    for (GLint i = 0; i < count && matches; ++i) {
         char name[64] = {};
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveAttrib(program->id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
-        if (!IsColorVertexInput(name, type))
-            return VT_E_INPUT_LAYOUT;
+        glGetActiveAttrib(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        matches = IsColorVertexInput(name, type);
     }
+    glDeleteProgram(program);
+    if (!matches)
+        return VT_E_INPUT_LAYOUT;
     GpuLayout created;
     glGenVertexArrays(1, &created.vertexArray);
     layout = Register(Device().layouts, created);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace Platform {
@@ -14,6 +15,15 @@ const std::chrono::steady_clock::time_point processStart = std::chrono::steady_c
 bool debugMonitorOpen = false;
 
 } // namespace
+
+std::string DisplayName()
+{
+    for (const char* setting : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* name = std::getenv(setting); name != nullptr && *name != '\0')
+            return name;
+    }
+    return {};
+}
 
 uint32_t MillisecondsSinceStart()
 {

@@ -11,6 +11,11 @@ namespace {
 // Windows live until the process ends; the platform keeps them.
 std::vector<std::unique_ptr<Window>> openWindows;
 
+bool IsHeadlessDriver(const char* driver)
+{
+    return driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 } // namespace
 
 bool EnsureVideo()
@@ -18,6 +23,12 @@ bool EnsureVideo()
     static const bool started = [] {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return false;
+        // With no display SDL falls back to a window nobody can see; that is
+        // only wanted when asked for by name (tests, benchmarks).
+        if (IsHeadlessDriver(SDL_GetCurrentVideoDriver()) && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
         // Windows are made for an OpenGL 3.3 core context; the engine renders
         // into its own targets, so the window needs no depth buffer.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -1,0 +1,85 @@
+# The program where users put it: settings and shader paths that are not
+# regular files, standard output a closing pipe or closed, a signal during
+# start-up, a window forced to an absurd size, no display at all.
+source "$E2E_LIB"
+
+fresh_folder() {
+    rm -rf "${E2E_DIR:?}"/*
+    cp -r "$VELTRANE_DATA"/. "$E2E_DIR"/
+}
+
+stop_cleanly() {
+    kill -TERM "$E2E_PID"
+    wait_for_exit
+    expect_clean_end
+}
+
+start_xvfb
+
+# config.ini a directory, then a FIFO: read as empty, start-up goes on.
+fresh_folder
+rm "$E2E_DIR/config.ini" && mkdir "$E2E_DIR/config.ini"
+e2e_launch
+wait_for_window
+stop_cleanly
+fresh_folder
+rm "$E2E_DIR/config.ini" && mkfifo "$E2E_DIR/config.ini"
+e2e_launch
+wait_for_window
+stop_cleanly
+
+# A shader file that is a directory: the missing-file failure.
+fresh_folder
+rm "$E2E_DIR/Shaders/main.glsl" && mkdir "$E2E_DIR/Shaders/main.glsl"
+(cd "$E2E_DIR" && SDL_VIDEODRIVER=offscreen timeout -k 5 60 "$VELTRANE_BIN" >stdout.txt 2>stderr.txt) || fail "exit code $?"
+grep -qF "Unable to compile shader from file." "$E2E_DIR/stderr.txt" || fail "shader box: $(cat "$E2E_DIR/stderr.txt")"
+grep -qF "(0x80070002)" "$E2E_DIR/stderr.txt" || fail "shader status: $(cat "$E2E_DIR/stderr.txt")"
+
+# Debug on, the monitor piped into a reader that quits at once.
+fresh_folder
+printf '[game]\nDebug=1\n' >"$E2E_DIR/config.ini"
+(cd "$E2E_DIR" && exec "$VELTRANE_BIN" 2>stderr.txt | head -c 1 >/dev/null) &
+E2E_PID=$!
+wait_for_window
+sleep 0.5
+pgrep -f "^$VELTRANE_BIN" >/dev/null || fail "a closed monitor pipe ended the program"
+pkill -TERM -f "^$VELTRANE_BIN"
+wait_for_exit
+
+# Debug on with standard output closed: the log never takes its place.
+fresh_folder
+printf '[game]\nDebug=1\n' >"$E2E_DIR/config.ini"
+(cd "$E2E_DIR" && exec "$VELTRANE_BIN" >&- 2>stderr.txt) &
+E2E_PID=$!
+wait_for_window
+press w
+stop_cleanly
+grep -qF " 0x57" "$E2E_DIR/log.txt" && fail "monitor output landed in log.txt"
+[ "$(grep -c "START OF DEBUG CONSOLE" "$E2E_DIR/log.txt")" -eq 1 ] || fail "log lines written twice"
+
+# SIGTERM as soon as start-up has begun (log.txt exists, the window does not
+# yet): the quit is taken, exit code 0.
+fresh_folder
+e2e_launch
+until [ -e "$E2E_DIR/log.txt" ]; do :; done
+kill -TERM "$E2E_PID"
+wait_for_exit
+[ "$EXIT_CODE" -eq 0 ] || fail "a signal during start-up gave exit code $EXIT_CODE"
+
+# A window forced to the largest X size keeps its own.
+fresh_folder
+printf '[display]\nWindowWidth=320\nWindowHeight=240\n' >"$E2E_DIR/config.ini"
+e2e_launch
+wait_for_window
+xdotool windowsize "$WINDOW_ID" 32767 32767
+sleep 1
+still_running || fail "a huge window size ended the program"
+xdotool getwindowgeometry "$WINDOW_ID" | grep -q "Geometry: 320x240" || fail "size: $(xdotool getwindowgeometry "$WINDOW_ID")"
+stop_cleanly
+
+# No display: the adapter step fails naming the display.
+fresh_folder
+(cd "$E2E_DIR" && DISPLAY=:4711 WAYLAND_DISPLAY= timeout -k 5 60 "$VELTRANE_BIN" >stdout.txt 2>stderr.txt) || fail "exit code $?"
+grep -qF 'The display ":4711" could not be opened.' "$E2E_DIR/stderr.txt" || fail "no-display text: $(cat "$E2E_DIR/stderr.txt")"
+grep -qF "Hardware enumeration failed! Program will now terminate." "$E2E_DIR/stderr.txt" || fail "fatal text"
+pass
