@@ -38,13 +38,14 @@ grep -qF "(0x80070002)" "$E2E_DIR/stderr.txt" || fail "shader status: $(cat "$E2
 # Debug on, the monitor piped into a reader that quits at once.
 fresh_folder
 printf '[game]\nDebug=1\n' >"$E2E_DIR/config.ini"
-(cd "$E2E_DIR" && exec "$VELTRANE_BIN" 2>stderr.txt | head -c 1 >/dev/null) &
+mkfifo "$E2E_DIR/monitor"
+head -c 1 <"$E2E_DIR/monitor" >/dev/null &
+(cd "$E2E_DIR" && exec "$VELTRANE_BIN" >monitor 2>stderr.txt) &
 E2E_PID=$!
 wait_for_window
 sleep 0.5
-pgrep -f "^$VELTRANE_BIN" >/dev/null || fail "a closed monitor pipe ended the program"
-pkill -TERM -f "^$VELTRANE_BIN"
-wait_for_exit
+still_running || fail "a closed monitor pipe ended the program"
+stop_cleanly
 
 # Debug on with standard output closed: the log never takes its place.
 fresh_folder
