@@ -243,6 +243,26 @@ TEST_F(Scene, TextInkLiesInsideTheMeasuredBox)
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(Scene, TextQueuedBeforeTheAtlasFillsKeepsItsGlyphs)
+{
+    auto drawHello = [&](bool fillAtlas) {
+        BeginFrame(ctx);
+        QueueText(ctx, ctx.text.ArialText, 24, 20, L"Hello", 20, 0xFFFFFFFF, 0);
+        for (int size = 100; fillAtlas && size < 300; ++size) // far more glyphs than one atlas holds, off screen
+            QueueText(ctx, ctx.text.ArialText, static_cast<float>(size), 1000, L"W", 0, 0xFFFFFFFF, 0);
+        FinishTextFrame(ctx.text);
+        ResetTextSlots(ctx.text);
+        ReadBack();
+        return std::vector<uint8_t>(pixels);
+    };
+    const std::vector<uint8_t> alone = drawHello(false);
+    const std::vector<uint8_t> withFill = drawHello(true);
+    size_t differing = 0;
+    for (size_t i = 0; i < alone.size(); ++i)
+        differing += alone[i] != withFill[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(Scene, CentredTextIsCentredOnItsPoint)
 {
     BeginFrame(ctx);

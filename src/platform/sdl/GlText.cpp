@@ -1,9 +1,11 @@
 // GlText: the glyph atlas texture and the program that draws text quads.
 //
-// Glyphs are packed on shelves into one 8-bit texture; when it is full the
-// atlas starts over (the text of that frame may show stale glyphs once). Text
-// is drawn without depth test with the engine's blend state, after which the
-// engine's program, vertex array and depth test are bound again.
+// Glyphs are packed on shelves into one 8-bit texture. When it is full it
+// doubles, its glyphs copied to the same places, so text already queued in
+// the frame keeps its glyphs: texture coordinates are in texels and the shader
+// divides by the atlas size. Only past the largest atlas does it start over.
+// Text is drawn without depth test with the engine's blend state, after which
+// the engine's program, vertex array and depth test are bound again.
 #include "platform/Text.h"
 #include "platform/sdl/GlDevice.h"
 #include "platform/sdl/GlText.h"
@@ -15,11 +17,13 @@
 namespace Platform {
 namespace {
 
-constexpr int kAtlasSize = 1024;
+constexpr int kFirstAtlasSize = 1024;
+constexpr int kLargestAtlasSize = 4096;
 constexpr int kPadding = 1;
 
 constexpr const char* kTextVertexShader = R"(#version 330 core
 uniform vec2 targetSize;
+uniform vec2 atlasSize;
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
@@ -28,7 +32,7 @@ out vec4 textColor;
 void main()
 {
     gl_Position = vec4(position.x / targetSize.x * 2.0 - 1.0, 1.0 - position.y / targetSize.y * 2.0, 0.0, 1.0);
-    atlasUv = uv;
+    atlasUv = uv / atlasSize;
     textColor = color;
 }
 )";
@@ -50,6 +54,8 @@ struct TextObjects {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLint targetSizeLocation = -1;
+    GLint atlasSizeLocation = -1;
+    int atlasSize = 0;
     int shelfX = 0;
     int shelfY = 0;
     int shelfHeight = 0;
@@ -66,15 +72,42 @@ GLuint CompileStage(GLenum type, const char* source)
     return shader;
 }
 
-void CreateAtlas()
+GLuint CreateAtlasTexture(int size)
 {
-    glGenTextures(1, &text.texture);
-    glBindTexture(GL_TEXTURE_2D, text.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+void CreateAtlas()
+{
+    text.atlasSize = kFirstAtlasSize;
+    text.texture = CreateAtlasTexture(text.atlasSize);
+}
+
+// Twice the size, the old glyphs copied to the same texels.
+void GrowAtlas()
+{
+    const int oldSize = text.atlasSize;
+    const GLuint grown = CreateAtlasTexture(oldSize * 2);
+    GLint readFramebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    GLuint source = 0;
+    glGenFramebuffers(1, &source);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, text.texture, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, oldSize, oldSize);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    glDeleteFramebuffers(1, &source);
+    glDeleteTextures(1, &text.texture);
+    text.texture = grown;
+    text.atlasSize = oldSize * 2;
 }
 
 void CreateProgram()
@@ -88,6 +121,7 @@ void CreateProgram()
     glDeleteShader(vertex);
     glDeleteShader(pixel);
     text.targetSizeLocation = glGetUniformLocation(text.program, "targetSize");
+    text.atlasSizeLocation = glGetUniformLocation(text.program, "atlasSize");
     glUseProgram(text.program);
     glUniform1i(glGetUniformLocation(text.program, "atlas"), 0);
 
@@ -118,20 +152,26 @@ void EnsureTextObjects()
     glBindVertexArray(static_cast<GLuint>(vertexArray));
 }
 
-// A place for a width x height bitmap on the shelves; starts the atlas over
-// when it is full.
+// A place for a width x height bitmap on the shelves; grows the atlas when
+// it is full, and starts it over only at the largest size.
 bool Allocate(int width, int height, int& x, int& y)
 {
-    if (width + kPadding > kAtlasSize || height + kPadding > kAtlasSize)
+    if (width + kPadding > kLargestAtlasSize || height + kPadding > kLargestAtlasSize)
         return false;
-    if (text.shelfX + width + kPadding > kAtlasSize) {
+    while (width + kPadding > text.atlasSize || height + kPadding > text.atlasSize)
+        GrowAtlas();
+    if (text.shelfX + width + kPadding > text.atlasSize) {
         text.shelfX = 0;
         text.shelfY += text.shelfHeight;
         text.shelfHeight = 0;
     }
-    if (text.shelfY + height + kPadding > kAtlasSize) {
-        text.glyphs.clear();
-        text.shelfX = text.shelfY = text.shelfHeight = 0;
+    if (text.shelfY + height + kPadding > text.atlasSize) {
+        if (text.atlasSize < kLargestAtlasSize) {
+            GrowAtlas(); // the shelves go on in the new rows below
+        } else {
+            text.glyphs.clear();
+            text.shelfX = text.shelfY = text.shelfHeight = 0;
+        }
     }
     x = text.shelfX;
     y = text.shelfY;
@@ -163,10 +203,8 @@ const AtlasGlyph* StoreGlyph(uint64_t key, const GlyphBitmap& bitmap)
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RED, GL_UNSIGNED_BYTE, bitmap.pixels);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
-    const float scale = 1.0f / static_cast<float>(kAtlasSize);
-    AtlasGlyph glyph{static_cast<float>(x) * scale, static_cast<float>(y) * scale,
-                     static_cast<float>(x + bitmap.width) * scale, static_cast<float>(y + bitmap.height) * scale,
-                     bitmap.width, bitmap.height, bitmap.left, bitmap.top};
+    AtlasGlyph glyph{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + bitmap.width),
+                     static_cast<float>(y + bitmap.height), bitmap.width, bitmap.height, bitmap.left, bitmap.top};
     return &(text.glyphs[key] = glyph);
 }
 
@@ -182,6 +220,7 @@ void DrawTextVertices(const std::vector<TextVertex>& vertices)
 
     glUseProgram(text.program);
     glUniform2f(text.targetSizeLocation, static_cast<float>(Device().width), static_cast<float>(Device().height));
+    glUniform2f(text.atlasSizeLocation, static_cast<float>(text.atlasSize), static_cast<float>(text.atlasSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, text.texture);
     glBindVertexArray(text.vertexArray);

@@ -6,7 +6,7 @@
 namespace Platform {
 
 struct AtlasGlyph {
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // texels of the atlas
     int width = 0;
     int height = 0;
     int left = 0; // bitmap offset from the pen position
