@@ -79,6 +79,8 @@ IniFile IniFile::Parse(std::string_view content)
     IniFile ini;
     if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         content.remove_prefix(kByteOrderMark.size());
+    // One table of the right size from the start: no rehashing on big files.
+    ini.values.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
     std::string section;
     bool inSection = false;
     while (!content.empty()) {
