@@ -6,7 +6,6 @@
 #include "support/ScratchFolder.h"
 #include "support/VirtualPad.h"
 #include "world/Entity.h"
-#include "world/StartingScene.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +20,9 @@ class ControllerGame : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder.CopyData();
-        folder.Write("config.ini", "[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nCameraWobble=0\n");
-        ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
-        pad = std::make_unique<VirtualPad>();
+        pad = std::make_unique<VirtualPad>(); // plugged in before start-up
         ASSERT_TRUE(pad->Attached()) << SDL_GetError();
-        ASSERT_TRUE(InitializeEngine(ctx));
-        BuildStartingScene(ctx);
+        ASSERT_TRUE(StartEngine(folder, ctx, "[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nCameraWobble=0\n"));
         clock.tickSource = &SixtyHertz;
         Frames(30); // the player settles on the ground
     }

@@ -11,7 +11,6 @@
 #include "support/CountingNew.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
-#include "world/StartingScene.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +20,7 @@ class FrameAllocations : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder.CopyData();
-        folder.Write("config.ini", "[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nDebug=1\n");
-        ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
-        ASSERT_TRUE(InitializeEngine(ctx));
-        BuildStartingScene(ctx);
+        ASSERT_TRUE(StartEngine(folder, ctx, "[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nDebug=1\n"));
     }
 
     void TearDown() override { ShutdownEngine(ctx); }

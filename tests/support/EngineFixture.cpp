@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "app/Engine.h"
+#include "support/ScratchFolder.h"
 #include "world/PhysicsWorld.h"
 #include "world/StartingScene.h"
 
@@ -26,4 +28,15 @@ void StartWorld(EngineContext& ctx)
 {
     InitPhysics(ctx);
     BuildStartingScene(ctx);
+}
+
+bool StartEngine(const ScratchFolder& folder, EngineContext& ctx, const std::string& config)
+{
+    folder.CopyData();
+    folder.Write("config.ini", config);
+    ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
+    if (!InitializeEngine(ctx))
+        return false;
+    BuildStartingScene(ctx);
+    return true;
 }

@@ -15,6 +15,12 @@ struct BoxRecorder {
 // The physics world with the starting scene, as start-up leaves it.
 void StartWorld(EngineContext& ctx);
 
+class ScratchFolder;
+// The whole start-up in the scratch folder, with the program's data and this
+// config.ini, failure boxes recorded, then the starting scene; false when
+// start-up failed.
+bool StartEngine(const ScratchFolder& folder, EngineContext& ctx, const std::string& config);
+
 // A key-down message as the platform makes it.
 Message KeyDownMessage(uint16_t code);
 // The raw keyboard event of a key going down or up.
