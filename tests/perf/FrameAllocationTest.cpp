@@ -53,6 +53,20 @@ TEST_F(FrameAllocations, ExitingFramesAllocateNothing)
     EXPECT_EQ(AllocationsOver(100), 0);
 }
 
+uint32_t ticks = 0;
+uint32_t SixtyHertz() { return ticks += 16; }
+
+TEST_F(FrameAllocations, PlayingFramesAllocateNothingOnceTheSceneHasSettled)
+{
+    clock.tickSource = &SixtyHertz; // game time runs at 60 Hz whatever the machine
+    ctx.gameState = GameState::Playing;
+    EXPECT_GT(AllocationsOver(600), 0); // the cubes fall and come to rest; contacts are known
+    // Walking and looking around: player, camera, physics, console and text.
+    ctx.messages.Post(RawKeyMessage(0x57, WM_KEYDOWN));
+    const long allocations = AllocationsOver(100);
+    EXPECT_EQ(allocations, 0);
+}
+
 TEST_F(FrameAllocations, KeyAndMouseIntakeAllocatesNothing)
 {
     ctx.gameState = GameState::Paused;
