@@ -66,8 +66,7 @@ bool InitializeEngine(EngineContext& ctx)
     if (ctx.settings.Debug && !RunStep(ctx, CreateDebugMonitor(), Messages::kFatalDebugMonitor))
         return false;
     Log(ctx.diagnostics, LineKind::Progress, true, L"---> START OF DEBUG CONSOLE <---\n");
-    LoadConfig(ctx.settings, ctx.diagnostics, config);
-    ctx.diagnostics.debug = ctx.settings.Debug;
+    LoadConfig(ctx.settings, ctx.diagnostics, config); // reads the same Debug again
     if (ctx.settings.Debug)
         EnableDebugTools(ctx);
     ctx.gameState = GameState::Starting;

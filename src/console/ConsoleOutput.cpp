@@ -36,13 +36,18 @@ void DevConsole::ClearOutput()
     scroll = 0.0f;
 }
 
+// The first line of the newest page.
+float DevConsole::NewestScroll() const
+{
+    return static_cast<float>(lines.size() > visibleLines ? lines.size() - visibleLines : 0);
+}
+
 void DevConsole::ScrollToNewest()
 {
-    scroll = static_cast<float>(lines.size() > visibleLines ? lines.size() - visibleLines : 0);
+    scroll = NewestScroll();
 }
 
 void DevConsole::ScrollBy(int lineCount)
 {
-    const float newest = static_cast<float>(lines.size() > visibleLines ? lines.size() - visibleLines : 0);
-    scroll = std::clamp(std::floor(scroll) + static_cast<float>(lineCount), 0.0f, newest);
+    scroll = std::clamp(std::floor(scroll) + static_cast<float>(lineCount), 0.0f, NewestScroll());
 }

@@ -47,6 +47,7 @@ struct DevConsole {
     void ScrollBy(int lineCount);
     // The view on the newest lines.
     void ScrollToNewest();
+    float NewestScroll() const;
     // Slides the console and queues its drawing; once per frame.
     void Update(EngineContext& ctx);
 

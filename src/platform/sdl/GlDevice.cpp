@@ -129,6 +129,7 @@ HRESULT CreateSwapChain(Window* window, const SwapChainDesc& desc)
     device.width = desc.width;
     device.height = desc.height;
     device.swapIntervalApplied = SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0) == 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, device.maxViewport);
     UseZeroToOneDepth();
     TakeGlError();
     return S_OK;
@@ -211,9 +212,7 @@ HRESULT Present(bool)
     SDL_GL_GetDrawableSize(device.window, &drawableWidth, &drawableHeight);
     // The window is not resizable, but an outside tool can still force it to
     // a size no driver can draw into; such frames are not shown.
-    GLint limits[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limits);
-    if (drawableWidth > limits[0] || drawableHeight > limits[1])
+    if (drawableWidth > device.maxViewport[0] || drawableHeight > device.maxViewport[1])
         return TakeGlError();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

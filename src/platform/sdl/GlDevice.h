@@ -38,6 +38,7 @@ struct GlDevice {
     int width = 0;
     int height = 0;
     bool swapIntervalApplied = false;
+    GLint maxViewport[2] = {0, 0}; // the largest drawable a present can fill
     GLuint colorBuffer = 0;
     GLuint depthBuffer = 0;
     GLuint framebuffer = 0;
