@@ -10,6 +10,7 @@
 // The SDL back end implements this with OpenGL 3.3 core through libepoxy.
 #pragma once
 
+#include "core/BoxInstance.h"
 #include "core/Color.h"
 #include "platform/Platform.h"
 #include "platform/StatusCodes.h"
@@ -87,7 +88,9 @@ bool DeviceReady();
 HRESULT CompileShader(ShaderStage stage, const std::string& source, GpuShader*& shader, std::string& messages);
 HRESULT LinkProgram(GpuShader* vertexShader, GpuShader* pixelShader, GpuProgram*& program, std::string& messages);
 // Fails unless the vertex stage's inputs are POSITION (three floats) and
-// COLOR (four floats), the layout of ColorVertex.
+// COLOR (four floats), the layout of ColorVertex, and, for instanced
+// programs, the BoxInstance inputs INSTANCE_WORLD (mat4), INSTANCE_HALF
+// (three floats) and INSTANCE_COLOR (four floats).
 HRESULT CreateInputLayout(GpuShader* vertexShader, GpuLayout*& layout);
 HRESULT CreateBuffer(BufferBinding binding, uint32_t byteWidth, GpuBuffer*& buffer);
 uint32_t ByteWidth(const GpuBuffer* buffer);
@@ -98,10 +101,16 @@ void Unmap(GpuBuffer* buffer);
 
 // Makes the program current with its layout reading `vertexBuffer`.
 void BindPipeline(GpuProgram* program, GpuLayout* layout, GpuBuffer* vertexBuffer, uint32_t stride);
+// The layout's per-instance inputs read one BoxInstance record per instance
+// from `instances`, from now on.
+void AttachInstanceBuffer(GpuLayout* layout, GpuBuffer* instances);
 void BindIndexBuffer(GpuBuffer* buffer);
 void BindConstantBuffer(GpuBuffer* buffer);
 void Draw(Topology topology, uint32_t vertexCount);
 void DrawIndexed(Topology topology, uint32_t indexCount);
+// `instanceCount` copies of the first `vertexCount` vertices, instance i
+// reading record i of the instance buffer.
+void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount);
 
 // ---- tests and benchmarks only ----------------------------------------------
 // Not used by the engine's frame: read-back, timing and bookkeeping for the

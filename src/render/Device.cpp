@@ -61,6 +61,8 @@ void ForgetDeviceObjects(RendererState& renderer)
     renderer.mainProgram = {};
     renderer.testProgram = {};
     renderer.plainProgram = {};
+    renderer.boxes = {};
+    renderer.lines = {};
     renderer.CurrentProgram = nullptr;
     renderer.SceneConstantBuffer = nullptr;
     renderer.SharedIndexBuffer = nullptr;

@@ -1,10 +1,13 @@
 // RendererState: the renderer's records: adapter facts, the three shader
-// programs, the current program and the shared buffers.
+// programs and the two batches, the current program and the shared buffers.
 #pragma once
 
+#include "core/BoxInstance.h"
+#include "core/ColorVertex.h"
 #include "platform/Graphics.h"
 
 #include <cstdint>
+#include <vector>
 
 // Depth test LESS with writes, or no depth test.
 inline constexpr Platform::DepthState DepthOnState{true};
@@ -29,12 +32,29 @@ struct ShaderProgram {
     uint32_t offset = 0;
 };
 
+// The instanced box program: its vertex buffer holds the unit box, the
+// instance buffer one record per box of the current draw.
+struct BoxBatch {
+    ShaderProgram program;
+    Platform::GpuBuffer* instanceBuffer = nullptr;
+    std::vector<BoxInstance> pending; // capacity reserved once
+};
+
+// Lines gathered for one draw with the transforms they were begun with.
+struct LineBatch {
+    ShaderProgram program;
+    std::vector<ColorVertex> pending; // capacity reserved once
+    Matrix4x4 world, view, projection;
+};
+
 struct RendererState {
     AdapterInfo adapter;
     uint64_t totalPhysicalMemory = 0;
     ShaderProgram mainProgram;
     ShaderProgram testProgram;
     ShaderProgram plainProgram;
+    BoxBatch boxes;
+    LineBatch lines;
     ShaderProgram* CurrentProgram = nullptr;
     Platform::GpuBuffer* SceneConstantBuffer = nullptr;
     Platform::GpuBuffer* SharedIndexBuffer = nullptr;

@@ -2,6 +2,7 @@
 #include "render/ScenePasses.h"
 
 #include "app/EngineContext.h"
+#include "render/Batches.h"
 #include "render/GpuBuffers.h"
 #include "render/ShaderPrograms.h"
 #include "render/Shapes.h"
@@ -130,18 +131,18 @@ void GridPass(EngineContext& ctx)
 
 void WorldPass(EngineContext& ctx)
 {
-    if (!BindProgram(ctx.renderer, ctx.renderer.testProgram))
-        return;
     Platform::SetDepthState(DepthOnState);
-    for (const Entity* entity : ctx.world.entityList) {
-        if (entity->kind == EntityKind::Player)
-            continue;
-        ctx.transforms.ObjectMatrix = entity->GetWorldMatrix();
-        const btVector3& d = entity->dimensions;
-        DrawBox(ctx, {d.x(), d.y(), d.z()}, EntityColor(*entity), kWhite);
-        ctx.transforms.ObjectMatrix = ctx.transforms.WorldMatrix;
+    if (BeginBoxes(ctx)) {
+        for (const Entity* entity : ctx.world.entityList) {
+            if (entity->kind == EntityKind::Player)
+                continue;
+            const btVector3& d = entity->dimensions;
+            QueueBox(ctx, entity->GetWorldMatrix(), {d.x(), d.y(), d.z()}, EntityColor(*entity));
+        }
+        FlushBoxes(ctx);
     }
-    if (const Entity* player = ctx.world.player.entity) {
+    const Entity* player = ctx.world.player.entity;
+    if (player != nullptr && BindProgram(ctx.renderer, ctx.renderer.testProgram)) {
         ctx.transforms.ObjectMatrix = Multiply(player->GetWorldMatrix(), Translation(0, -player->dimensions.y(), 0));
         DrawModel(ctx, ctx.world.player.model, ctx.debugViews.physicsViewVisible);
     }

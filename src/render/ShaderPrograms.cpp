@@ -4,6 +4,7 @@
 #include "app/EngineContext.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
+#include "render/Batches.h"
 #include "core/FileRead.h"
 #include "core/TextEncoding.h"
 
@@ -41,7 +42,8 @@ HRESULT LoadShaders(EngineContext& ctx)
     RendererState& r = ctx.renderer;
     if (!LoadShaderProgram(ctx, r.mainProgram, kMainStride, kProgramCapacity, L"main") ||
         !LoadShaderProgram(ctx, r.testProgram, kColorVertexStride, kProgramCapacity, L"test") ||
-        !LoadShaderProgram(ctx, r.plainProgram, kColorVertexStride, kProgramCapacity, L"plain"))
+        !LoadShaderProgram(ctx, r.plainProgram, kColorVertexStride, kProgramCapacity, L"plain") ||
+        !LoadBatchPrograms(ctx))
         return ctx.diagnostics.lastResult;
     Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     return S_OK;

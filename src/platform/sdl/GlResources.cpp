@@ -5,6 +5,7 @@
 // with PShader. Vertex inputs are matched by name: POSITION and COLOR.
 #include "platform/sdl/GlDevice.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace Platform {
@@ -12,6 +13,9 @@ namespace {
 
 constexpr GLuint kPositionLocation = 0;
 constexpr GLuint kColorLocation = 1;
+constexpr GLuint kInstanceWorldLocation = 2; // a mat4: four locations, one per column
+constexpr GLuint kInstanceHalfLocation = 6;
+constexpr GLuint kInstanceColorLocation = 7;
 constexpr GLuint kSceneConstantsBinding = 0;
 constexpr uintptr_t kColorOffset = 12;
 
@@ -55,10 +59,29 @@ void PointLayoutAt(GpuLayout& layout, const GpuBuffer* buffer, uint32_t stride)
 }
 
 // Built-in inputs (gl_VertexID and the like) need no vertex data.
-bool IsColorVertexInput(std::string_view name, GLenum type)
+bool IsKnownInput(std::string_view name, GLenum type)
 {
     return name.starts_with("gl_") || (name == "POSITION" && type == GL_FLOAT_VEC3) ||
-           (name == "COLOR" && type == GL_FLOAT_VEC4);
+           (name == "COLOR" && type == GL_FLOAT_VEC4) || (name == "INSTANCE_WORLD" && type == GL_FLOAT_MAT4) ||
+           (name == "INSTANCE_HALF" && type == GL_FLOAT_VEC3) || (name == "INSTANCE_COLOR" && type == GL_FLOAT_VEC4);
+}
+
+void BindInputLocations(GLuint program)
+{
+    glBindAttribLocation(program, kPositionLocation, "POSITION");
+    glBindAttribLocation(program, kColorLocation, "COLOR");
+    glBindAttribLocation(program, kInstanceWorldLocation, "INSTANCE_WORLD");
+    glBindAttribLocation(program, kInstanceHalfLocation, "INSTANCE_HALF");
+    glBindAttribLocation(program, kInstanceColorLocation, "INSTANCE_COLOR");
+}
+
+// One per-instance float input of `count` components at `offset` bytes of
+// the BoxInstance record.
+void PointInstanceInput(GLuint location, GLint count, size_t offset)
+{
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, sizeof(BoxInstance), reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, 1);
 }
 
 } // namespace
@@ -69,8 +92,7 @@ GLuint LinkAlone(GLuint shader, std::string& messages)
 {
     const GLuint program = glCreateProgram();
     glAttachShader(program, shader);
-    glBindAttribLocation(program, kPositionLocation, "POSITION");
-    glBindAttribLocation(program, kColorLocation, "COLOR");
+    BindInputLocations(program);
     glLinkProgram(program);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -121,8 +143,7 @@ HRESULT LinkProgram(GpuShader* vertexShader, GpuShader* pixelShader, GpuProgram*
     const GLuint id = glCreateProgram();
     glAttachShader(id, vertexShader->id);
     glAttachShader(id, pixelShader->id);
-    glBindAttribLocation(id, kPositionLocation, "POSITION");
-    glBindAttribLocation(id, kColorLocation, "COLOR");
+    BindInputLocations(id);
     glLinkProgram(id);
     GLint linked = GL_FALSE;
     glGetProgramiv(id, GL_LINK_STATUS, &linked);
@@ -150,7 +171,7 @@ HRESULT CreateInputLayout(GpuShader* vertexShader, GpuLayout*& layout)
         GLint size = 0;
         GLenum type = 0;
         glGetActiveAttrib(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
-        matches = IsColorVertexInput(name, type);
+        matches = IsKnownInput(name, type);
     }
     glDeleteProgram(program);
     if (!matches)
@@ -205,6 +226,18 @@ void BindPipeline(GpuProgram* program, GpuLayout* layout, GpuBuffer* vertexBuffe
     Device().currentLayout = layout;
 }
 
+void AttachInstanceBuffer(GpuLayout* layout, GpuBuffer* instances)
+{
+    glBindVertexArray(layout->vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instances->id);
+    for (GLuint column = 0; column < 4; ++column)
+        PointInstanceInput(kInstanceWorldLocation + column, 4, offsetof(BoxInstance, world) + column * 4 * sizeof(float));
+    PointInstanceInput(kInstanceHalfLocation, 3, offsetof(BoxInstance, halfExtents));
+    PointInstanceInput(kInstanceColorLocation, 4, offsetof(BoxInstance, color));
+    const GpuLayout* current = Device().currentLayout;
+    glBindVertexArray(current != nullptr ? current->vertexArray : 0);
+}
+
 void SetProgramInt(GpuProgram* program, const char* name, int value)
 {
     glUniform1i(glGetUniformLocation(program->id, name), value);
@@ -223,6 +256,11 @@ void BindConstantBuffer(GpuBuffer* buffer)
 void Draw(Topology topology, uint32_t vertexCount)
 {
     glDrawArrays(GlTopology(topology), 0, static_cast<GLsizei>(vertexCount));
+}
+
+void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount)
+{
+    glDrawArraysInstanced(GlTopology(topology), 0, static_cast<GLsizei>(vertexCount), static_cast<GLsizei>(instanceCount));
 }
 
 void DrawIndexed(Topology topology, uint32_t indexCount)

@@ -1,0 +1,122 @@
+// Batches: the instanced box draw and the gathered line draw.
+#include "render/Batches.h"
+
+#include "app/EngineContext.h"
+#include "diagnostics/FailureReport.h"
+#include "render/ShaderPrograms.h"
+
+#include <array>
+
+namespace {
+
+constexpr uint32_t kColorVertexStride = 28;
+
+// The unit box's 36 triangle corners, in the winding DrawBox's indices give.
+constexpr std::array<uint32_t, 36> kBoxCorners{0, 3, 2, 0, 2, 1, 0, 4, 7, 0, 7, 3, 0, 1, 5, 0, 5, 4,
+                                               6, 2, 3, 6, 3, 7, 6, 5, 1, 6, 1, 2, 6, 4, 5, 6, 7, 4};
+constexpr std::array<Float3, 8> kUnitBox{{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                          {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}};
+
+bool LoadBoxProgram(EngineContext& ctx)
+{
+    BoxBatch& boxes = ctx.renderer.boxes;
+    if (!LoadShaderProgram(ctx, boxes.program, kColorVertexStride, kBoxCorners.size(), L"boxes") ||
+        !CheckStep(ctx.diagnostics,
+                   Platform::CreateBuffer(Platform::BufferBinding::Vertex, kBoxInstanceCapacity * sizeof(BoxInstance),
+                                          boxes.instanceBuffer),
+                   Messages::kShaderVertexBuffer))
+        return false;
+    std::array<ColorVertex, kBoxCorners.size()> corners;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Float3& p = kUnitBox[kBoxCorners[i]];
+        corners[i] = MakeVertex(p.x, p.y, p.z, kWhite);
+    }
+    if (FAILED(FillBuffer(ctx.diagnostics, boxes.program.vertexBuffer, corners.data(), sizeof corners)))
+        return false;
+    Platform::AttachInstanceBuffer(boxes.program.inputLayout, boxes.instanceBuffer);
+    boxes.pending.reserve(kBoxInstanceCapacity);
+    return true;
+}
+
+} // namespace
+
+bool LoadBatchPrograms(EngineContext& ctx)
+{
+    LineBatch& lines = ctx.renderer.lines;
+    if (!LoadBoxProgram(ctx) ||
+        !LoadShaderProgram(ctx, lines.program, kColorVertexStride, kLineVertexCapacity, L"plain"))
+        return false;
+    lines.pending.reserve(kLineVertexCapacity);
+    return true;
+}
+
+bool BeginBoxes(EngineContext& ctx)
+{
+    RendererState& r = ctx.renderer;
+    if (!BindProgram(r, r.boxes.program))
+        return false;
+    r.boxes.pending.clear();
+    SetTransforms(r, ctx.diagnostics, ctx.transforms.WorldMatrix, ctx.transforms.ViewMatrix,
+                  ctx.transforms.ProjectionMatrix, kWhite);
+    return true;
+}
+
+void QueueBox(EngineContext& ctx, const Matrix4x4& world, Float3 halfExtents, const Rgba& color)
+{
+    std::vector<BoxInstance>& pending = ctx.renderer.boxes.pending;
+    pending.push_back({Transpose(world), halfExtents, 0.0f, color});
+    if (pending.size() == kBoxInstanceCapacity)
+        FlushBoxes(ctx);
+}
+
+void FlushBoxes(EngineContext& ctx)
+{
+    BoxBatch& boxes = ctx.renderer.boxes;
+    if (boxes.pending.empty())
+        return;
+    const auto count = static_cast<uint32_t>(boxes.pending.size());
+    const HRESULT filled = FillBuffer(ctx.diagnostics, boxes.instanceBuffer, boxes.pending.data(), count * sizeof(BoxInstance));
+    boxes.pending.clear();
+    if (!FAILED(filled))
+        Platform::DrawInstanced(Platform::Topology::Triangles, kBoxCorners.size(), count);
+}
+
+bool BeginLines(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection)
+{
+    LineBatch& lines = ctx.renderer.lines;
+    lines.pending.clear();
+    lines.world = world;
+    lines.view = view;
+    lines.projection = projection;
+    return lines.program.loaded;
+}
+
+void QueueLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& to)
+{
+    std::vector<ColorVertex>& pending = ctx.renderer.lines.pending;
+    if (!ctx.renderer.lines.program.loaded)
+        return;
+    pending.push_back(from);
+    pending.push_back(to);
+    if (pending.size() + 2 > kLineVertexCapacity)
+        FlushLines(ctx);
+}
+
+void FlushLines(EngineContext& ctx)
+{
+    RendererState& r = ctx.renderer;
+    LineBatch& lines = r.lines;
+    ShaderProgram* previous = r.CurrentProgram;
+    if (lines.pending.empty() || !BindProgram(r, lines.program))
+        return;
+    const auto count = static_cast<uint32_t>(lines.pending.size());
+    const HRESULT filled = FillBuffer(ctx.diagnostics, lines.program.vertexBuffer, lines.pending.data(),
+                                      count * sizeof(ColorVertex));
+    lines.pending.clear();
+    if (!FAILED(filled) &&
+        !FAILED(SetTransforms(r, ctx.diagnostics, lines.world, lines.view, lines.projection, kWhite)))
+        Platform::Draw(Platform::Topology::Lines, count);
+    // Whoever queued the lines goes on drawing with its own program.
+    if (previous != nullptr)
+        BindProgram(r, *previous);
+}

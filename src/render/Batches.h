@@ -1,0 +1,31 @@
+// Batches: many small draws gathered into few. Boxes become instances of one
+// unit box, read from an instance buffer; lines gather into one vertex array.
+// Either flushes itself whenever its GPU buffer is full, so any number fits.
+#pragma once
+
+#include "core/BoxInstance.h"
+#include "core/ColorVertex.h"
+#include "core/Matrix.h"
+
+#include <cstdint>
+
+struct EngineContext;
+
+inline constexpr uint32_t kBoxInstanceCapacity = 1024;
+inline constexpr uint32_t kLineVertexCapacity = 16384;
+
+// The box and line programs with their buffers; the unit box is written once.
+bool LoadBatchPrograms(EngineContext& ctx);
+
+// Makes the box program current and sets view and projection for the boxes
+// that follow. False when the program is not loaded (nothing is drawn).
+bool BeginBoxes(EngineContext& ctx);
+// A box of half extents `halfExtents` placed by `world`.
+void QueueBox(EngineContext& ctx, const Matrix4x4& world, Float3 halfExtents, const Rgba& color);
+void FlushBoxes(EngineContext& ctx);
+
+// Starts a run of lines drawn with these transforms. False when the line
+// program is not loaded (queued lines are then dropped).
+bool BeginLines(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection);
+void QueueLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& to);
+void FlushLines(EngineContext& ctx);
