@@ -1,12 +1,16 @@
 // veltrane-bench-render: milliseconds per frame at 1280x720, offscreen, for
-// 1, 100, 1000 and 10000 boxes drawn the way the scene draws them (fill the
-// current vertex buffer, fill the constants, one indexed draw per box), next
-// to one instanced draw of the same boxes, the limit on this machine:
-//   boxes=N spec_ms=S instanced_ms=I ratio=R
-// Medians of repeated frames; R = S / I. Run it from anywhere: it reads the
-// shaders from the repository's data folder.
+// 1, 100, 1000 and 10000 boxes drawn three ways: one draw per box (fill the
+// vertex buffer, fill the constants, one indexed draw: DrawBox), the scene's
+// batch (QueueBox: one instanced draw per full instance buffer), and a bare
+// instanced draw whose shader places the boxes itself, the limit on this
+// machine:
+//   boxes=N spec_ms=S [p10 p90] batched_ms=B [p10 p90] instanced_ms=I [p10 p90] ratio=B/I
+// Medians of 31 frames each, the three ways taken in turn frame by frame so
+// that the machine's load falls on all alike. Run it from anywhere: it reads
+// the shaders from the repository's data folder.
 #include "app/Engine.h"
 #include "platform/Graphics.h"
+#include "render/Batches.h"
 #include "render/Device.h"
 #include "render/GpuBuffers.h"
 #include "render/ScenePasses.h"
@@ -27,7 +31,8 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kGridSpan = 8.0f;
 constexpr float kDepth = 10.0f;
-constexpr int kFrames = 9;
+constexpr int kFrames = 31;
+constexpr int kWarmUpFrames = 2;
 constexpr Rgba kActiveColor{0.9f, 1.1f, 2.0f, 1.0f};
 
 // The same placement as the CPU loop: instance i in a square grid 10 units
@@ -69,26 +74,34 @@ Grid GridFor(int boxes)
     return {columns, spacing, spacing * 0.35f};
 }
 
-double Median(std::vector<double> values)
+struct Spread {
+    double median, p10, p90;
+};
+
+Spread SpreadOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const auto at = [&](double q) { return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1))]; };
+    return {at(0.5), at(0.1), at(0.9)};
 }
 
 template <typename Draw>
-double MedianFrameMs(EngineContext& ctx, Draw draw)
+double FrameMs(EngineContext& ctx, Draw draw)
 {
-    std::vector<double> frames;
-    for (int frame = 0; frame < kFrames + 2; ++frame) {
-        const auto start = std::chrono::steady_clock::now();
-        BeginFrame(ctx);
-        draw();
-        Platform::WaitForGpu();
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        if (frame >= 2) // the first frames warm the driver up
-            frames.push_back(elapsed.count());
-    }
-    return Median(frames);
+    const auto start = std::chrono::steady_clock::now();
+    BeginFrame(ctx);
+    draw();
+    Platform::WaitForGpu();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+Matrix4x4 GridPlacement(const Grid& grid, int i)
+{
+    Matrix4x4 placement = Matrix4x4::Identity();
+    placement.m[3][0] = -kGridSpan / 2 + (static_cast<float>(i % grid.columns) + 0.5f) * grid.spacing;
+    placement.m[3][1] = -kGridSpan / 2 + (static_cast<float>(i / grid.columns) + 0.5f) * grid.spacing;
+    placement.m[3][2] = kDepth;
+    return placement;
 }
 
 void DrawBoxesOneByOne(EngineContext& ctx, int boxes)
@@ -96,12 +109,18 @@ void DrawBoxesOneByOne(EngineContext& ctx, int boxes)
     const Grid grid = GridFor(boxes);
     BindProgram(ctx.renderer, ctx.renderer.testProgram);
     for (int i = 0; i < boxes; ++i) {
-        ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
-        ctx.transforms.ObjectMatrix.m[3][0] = -kGridSpan / 2 + (static_cast<float>(i % grid.columns) + 0.5f) * grid.spacing;
-        ctx.transforms.ObjectMatrix.m[3][1] = -kGridSpan / 2 + (static_cast<float>(i / grid.columns) + 0.5f) * grid.spacing;
-        ctx.transforms.ObjectMatrix.m[3][2] = kDepth;
+        ctx.transforms.ObjectMatrix = GridPlacement(grid, i);
         DrawBox(ctx, {grid.halfExtent, grid.halfExtent, grid.halfExtent}, kActiveColor, kWhite);
     }
+}
+
+void DrawBoxesBatched(EngineContext& ctx, int boxes)
+{
+    const Grid grid = GridFor(boxes);
+    BeginBoxes(ctx);
+    for (int i = 0; i < boxes; ++i)
+        QueueBox(ctx, GridPlacement(grid, i), {grid.halfExtent, grid.halfExtent, grid.halfExtent}, kActiveColor);
+    FlushBoxes(ctx);
 }
 
 bool BuildInstancedProgram(ShaderProgram& program)
@@ -160,9 +179,21 @@ int main()
     instanced.loaded = true;
     instanced.stride = sizeof(ColorVertex);
     for (int boxes : {1, 100, 1000, 10000}) {
-        const double spec = MedianFrameMs(ctx, [&] { DrawBoxesOneByOne(ctx, boxes); });
-        const double batched = MedianFrameMs(ctx, [&] { DrawBoxesInstanced(ctx, instanced, boxes); });
-        std::printf("boxes=%d spec_ms=%.3f instanced_ms=%.3f ratio=%.2f\n", boxes, spec, batched, spec / batched);
+        std::vector<double> spec, batched, bare;
+        for (int frame = 0; frame < kFrames + kWarmUpFrames; ++frame) {
+            const double specMs = FrameMs(ctx, [&] { DrawBoxesOneByOne(ctx, boxes); });
+            const double batchedMs = FrameMs(ctx, [&] { DrawBoxesBatched(ctx, boxes); });
+            const double bareMs = FrameMs(ctx, [&] { DrawBoxesInstanced(ctx, instanced, boxes); });
+            if (frame < kWarmUpFrames) // the first frames warm the driver up
+                continue;
+            spec.push_back(specMs);
+            batched.push_back(batchedMs);
+            bare.push_back(bareMs);
+        }
+        const Spread s = SpreadOf(spec), b = SpreadOf(batched), i = SpreadOf(bare);
+        std::printf("boxes=%d spec_ms=%.3f [%.3f %.3f] batched_ms=%.3f [%.3f %.3f] instanced_ms=%.3f [%.3f %.3f] ratio=%.2f\n",
+                    boxes, s.median, s.p10, s.p90, b.median, b.p10, b.p90, i.median, i.p10, i.p90, b.median / i.median);
+        std::fflush(stdout);
     }
     CleanD3D11(ctx);
     return 0;
