@@ -149,50 +149,62 @@ void Scene(const std::function<void(Engine&)>& body)
     ShutdownEngine(engine.ctx);
 }
 
+struct NamedScene {
+    std::string name;
+    std::function<void(Engine&)> body;
+};
+
+std::vector<NamedScene> Scenes()
+{
+    std::vector<NamedScene> scenes{
+        {"start", [](Engine& engine) { engine.Run(30); engine.Measure("start", 300); }},
+        {"1000_falling", [](Engine& engine) {
+             engine.SpawnGrid(1000);
+             engine.Run(1);
+             engine.Measure("1000_falling", 60);
+         }},
+        {"1000_resting", [](Engine& engine) {
+             engine.SpawnGrid(1000);
+             engine.SettleCubes();
+             engine.Run(10);
+             engine.Measure("1000_resting", 60);
+         }},
+        {"10000_resting", [](Engine& engine) {
+             engine.SpawnGrid(10000);
+             engine.SettleCubes();
+             engine.Run(5);
+             engine.Measure("10000_resting", 30);
+         }},
+    };
+    for (int burst : {250, 500, 1000, 2000}) {
+        const std::string name = "burst_" + std::to_string(burst);
+        scenes.push_back({name, [burst, name](Engine& engine) {
+                              engine.Run(30);
+                              SpawnObjects(engine.ctx, burst, 1.0f, 0.3f, -1.0f, L"cube");
+                              engine.Measure(name.c_str(), 60);
+                          }});
+    }
+    return scenes;
+}
+
 } // namespace
 
+// With an argument, only the scenes whose names start with it ("start",
+// "1000", "burst"); the start-up time is always measured.
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::filesystem::path folder = PrepareFolder();
-    const bool burstsOnly = argc > 1 && std::string(argv[1]) == "bursts";
+    const std::string only = argc > 1 ? argv[1] : "";
 
     Scene([&](Engine& engine) {
         double u = 0, d = 0;
         engine.Frame(u, d);
         std::printf("startup_ms=%.1f\n", Since(processStart));
-        if (burstsOnly)
-            return;
-        engine.Run(30);
-        engine.Measure("start", 300);
     });
-    if (!burstsOnly) {
-        Scene([](Engine& engine) {
-            engine.SpawnGrid(1000);
-            engine.Run(1);
-            engine.Measure("1000_falling", 60);
-        });
-        Scene([](Engine& engine) {
-            engine.SpawnGrid(1000);
-            engine.SettleCubes();
-            engine.Run(10);
-            engine.Measure("1000_resting", 60);
-        });
-        Scene([](Engine& engine) {
-            engine.SpawnGrid(10000);
-            engine.SettleCubes();
-            engine.Run(5);
-            engine.Measure("10000_resting", 30);
-        });
-    }
-    for (int burst : {250, 500, 1000, 2000}) {
-        Scene([burst](Engine& engine) {
-            engine.Run(30);
-            SpawnObjects(engine.ctx, burst, 1.0f, 0.3f, -1.0f, L"cube");
-            const std::string name = "burst_" + std::to_string(burst);
-            engine.Measure(name.c_str(), 60);
-        });
-    }
+    for (const NamedScene& scene : Scenes())
+        if (scene.name.starts_with(only))
+            Scene(scene.body);
     std::filesystem::current_path(folder.parent_path());
     std::filesystem::remove_all(folder);
     return 0;

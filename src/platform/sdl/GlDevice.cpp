@@ -216,8 +216,10 @@ HRESULT Present(bool)
         return TakeGlError();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Same size: a straight copy; filtering is only worth its cost when stretching.
+    const bool sameSize = drawableWidth == device.width && drawableHeight == device.height;
     glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+                      sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(device.window);
     glBindFramebuffer(GL_FRAMEBUFFER, device.framebuffer);
     return TakeGlError();
