@@ -85,7 +85,7 @@ struct Engine {
         GridPass(ctx);
         WorldPass(ctx);
         GameStatePass(ctx);
-        DrawStep(ctx);
+        DrawStep(ctx, clock);
         drawMs = Since(drawStart);
     }
 

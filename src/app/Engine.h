@@ -16,7 +16,7 @@ int RunMainLoop(EngineContext& ctx, FrameClock& clock);
 bool RunFrame(EngineContext& ctx, FrameClock& clock);
 void UpdateStep(EngineContext& ctx, FrameClock& clock);
 void UpdateGameState(EngineContext& ctx);
-void DrawStep(EngineContext& ctx);
+void DrawStep(EngineContext& ctx, const FrameClock& clock);
 void ShutdownEngine(EngineContext& ctx);
 
 // The main window and its message procedure.

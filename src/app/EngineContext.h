@@ -8,6 +8,7 @@
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "diagnostics/Diagnostics.h"
+#include "diagnostics/UsageSampler.h"
 #include "input/ControllerSlot.h"
 #include "input/KeyboardState.h"
 #include "platform/Messages.h"
@@ -54,6 +55,10 @@ struct EngineContext {
     // Settings and the debug views.
     Settings settings;
     DebugViews debugViews;
+
+    // Processor and memory figures of the statistics page.
+    UsageSampler usageSampler;
+    uint64_t workingSetSize = 0; // bytes, the last resident set read
 
     // Input.
     MouseState mouse;

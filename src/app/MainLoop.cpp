@@ -48,7 +48,7 @@ bool RunFrame(EngineContext& ctx, FrameClock& clock)
     GridPass(ctx);
     WorldPass(ctx);
     GameStatePass(ctx);
-    DrawStep(ctx);
+    DrawStep(ctx, clock);
     return running;
 }
 
@@ -82,11 +82,11 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
     BeginFrame(ctx);
 }
 
-void DrawStep(EngineContext& ctx)
+void DrawStep(EngineContext& ctx, const FrameClock& clock)
 {
     ctx.devConsole.Update(ctx);
     if (ctx.settings.Debug)
-        DrawDebugOverlay(ctx);
+        DrawDebugOverlay(ctx, clock);
     PresentFrame(ctx);
     if (ctx.settings.Debug)
         WriteCameraStatus(ctx.diagnostics, ctx.frameTime, ctx.world.cameraTargetIndex, ctx.world.entityList.size());

@@ -107,7 +107,8 @@ void AttachInstanceBuffer(GpuLayout* layout, GpuBuffer* instances);
 void BindIndexBuffer(GpuBuffer* buffer);
 void BindConstantBuffer(GpuBuffer* buffer);
 void Draw(Topology topology, uint32_t vertexCount);
-void DrawIndexed(Topology topology, uint32_t indexCount);
+// `indexCount` indices of the shared index buffer from `firstIndex` on.
+void DrawIndexed(Topology topology, uint32_t indexCount, uint32_t firstIndex = 0);
 // `instanceCount` copies of the first `vertexCount` vertices, instance i
 // reading record i of the instance buffer.
 void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount);

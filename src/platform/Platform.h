@@ -32,6 +32,8 @@
 //   input     StartInputEvents
 //   system    PrepareProcess, DisplayName, MillisecondsSinceStart, OpenDebugMonitor,
 //             DebugMonitorOpen, WriteDebugMonitor, ShowErrorBox
+//   usage     ReadSystemTimes, ReadProcessTimes, TickMilliseconds,
+//             ReadResidentSetBytes
 // Every function runs on the main thread.
 #pragma once
 
@@ -147,5 +149,23 @@ int WriteDebugMonitor(std::string_view utf8);
 // `owner` when it is not null. Where no display can show one, the text goes
 // to standard error and the call returns at once, as if OK was pressed.
 void ShowErrorBox(Window* owner, std::string_view utf8Text);
+
+// ---- usage ----------------------------------------------------------------
+
+// Processor time in 100 ns units.
+struct ProcessorTimes {
+    uint64_t kernel = 0;
+    uint64_t user = 0;
+};
+
+// All processors since boot, idle time counted in `kernel` (so kernel + user
+// is the machine's whole processor time); false when it cannot be read.
+bool ReadSystemTimes(ProcessorTimes& times);
+// This process's kernel and user time; false when it cannot be read.
+bool ReadProcessTimes(ProcessorTimes& times);
+// A monotonic millisecond counter that is never 0 on a running system.
+uint64_t TickMilliseconds();
+// This process's resident set in bytes; false when it cannot be read.
+bool ReadResidentSetBytes(uint64_t& bytes);
 
 } // namespace Platform

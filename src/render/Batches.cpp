@@ -120,3 +120,12 @@ void FlushLines(EngineContext& ctx)
     if (previous != nullptr)
         BindProgram(r, *previous);
 }
+
+void DrawWorldLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& to)
+{
+    RendererState& r = ctx.renderer;
+    const ColorVertex vertices[] = {from, to};
+    FillBuffer(ctx.diagnostics, r.CurrentProgram->vertexBuffer, vertices, sizeof vertices);
+    SetTransforms(r, ctx.diagnostics, ctx.transforms.WorldMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix, kWhite);
+    Platform::Draw(Platform::Topology::Lines, 2);
+}

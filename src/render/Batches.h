@@ -29,3 +29,6 @@ void FlushBoxes(EngineContext& ctx);
 bool BeginLines(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection);
 void QueueLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& to);
 void FlushLines(EngineContext& ctx);
+// One line in world coordinates drawn at once through the current program:
+// its own buffer fill, transforms and draw.
+void DrawWorldLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& to);

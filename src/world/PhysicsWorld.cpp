@@ -3,6 +3,7 @@
 
 #include "app/EngineContext.h"
 #include "diagnostics/Log.h"
+#include "render/DebugDrawer.h"
 #include "world/ContactMaps.h"
 #include "world/SpawnRegistry.h"
 
@@ -26,14 +27,17 @@ void CreateFirstEntities(EngineContext& ctx)
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld()
-    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorld::PhysicsWorld(std::unique_ptr<btIDebugDraw> drawer)
+    : debugDrawer(std::move(drawer)),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get()))
 {
+    debugDrawer->setDebugMode(btIDebugDraw::DBG_DrawWireframe);
+    world->setDebugDrawer(debugDrawer.get());
 }
 
 PhysicsWorld::~PhysicsWorld()
@@ -45,6 +49,7 @@ PhysicsWorld::~PhysicsWorld()
     broadphase.reset();
     dispatcher.reset();
     configuration.reset();
+    debugDrawer.reset();
 }
 
 Entity* PhysicsWorld::Keep(std::unique_ptr<Entity> entity)
@@ -58,7 +63,7 @@ Entity* PhysicsWorld::Keep(std::unique_ptr<Entity> entity)
 HRESULT InitPhysics(EngineContext& ctx)
 {
     Log(ctx.diagnostics, LineKind::Progress, true, L"Initializing physics...");
-    ctx.world.dynamicsWorld = std::make_unique<PhysicsWorld>();
+    ctx.world.dynamicsWorld = std::make_unique<PhysicsWorld>(std::make_unique<DXDebugDrawer>(ctx));
     btDiscreteDynamicsWorld& world = *ctx.world.dynamicsWorld->world;
     world.setGravity(btVector3(0, -10, 0));
     world.setInternalTickCallback(&OnPhysicsTick, &ctx, false);

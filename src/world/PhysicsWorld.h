@@ -4,7 +4,8 @@
 // The world steps at a fixed 1/240 s, at most 10 sub-steps per update; after
 // each sub-step OnPhysicsTick rebuilds the contact maps. Everything is
 // released in reverse order of creation when the engine state goes away:
-// entities, world, solver, broadphase, dispatcher, configuration.
+// entities, world, solver, broadphase, dispatcher, configuration, debug
+// drawer.
 #pragma once
 
 #include "platform/StatusCodes.h"
@@ -22,7 +23,8 @@ inline constexpr btScalar kFixedSubStep = btScalar(1.0) / btScalar(240.0);
 inline constexpr int kMaxSubSteps = 10;
 
 struct PhysicsWorld {
-    PhysicsWorld();
+    // Attaches `debugDrawer`, made before the world, in wireframe mode.
+    explicit PhysicsWorld(std::unique_ptr<btIDebugDraw> debugDrawer);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -30,6 +32,7 @@ struct PhysicsWorld {
     // Takes an entity over for the rest of the run; returns it.
     Entity* Keep(std::unique_ptr<Entity> entity);
 
+    std::unique_ptr<btIDebugDraw> debugDrawer;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
@@ -38,7 +41,7 @@ struct PhysicsWorld {
     std::vector<std::unique_ptr<Entity>> entities; // every entity, listed or not
 };
 
-// Builds the world, the ground plane, the player body, the camera sphere and
+// Builds the debug drawer, the world, the ground plane, the player body, the camera sphere and
 // the spawn registry. Always 0.
 HRESULT InitPhysics(EngineContext& ctx);
 // The world's post-sub-step callback: rebuilds the contact maps.

@@ -48,7 +48,7 @@ TEST_F(Intake, KeyStateIsCurrentForTheFrameThatTookIt)
     ctx.messages.Post(RawKeyMessage(0x57, WM_KEYDOWN));
     TakeInput();
     EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Pressed);
-    DrawStep(ctx);
+    DrawStep(ctx, FrameClock{});
     EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Held);
 }
 
@@ -60,7 +60,7 @@ TEST_F(Intake, PressAndReleaseInOneIntakeIsReleasedThenUp)
     EXPECT_EQ(ctx.keyboard.Escape().state, ButtonState::Released);
     UpdateGameState(ctx);
     EXPECT_EQ(ctx.gameState, GameState::Playing); // not "just pressed"
-    DrawStep(ctx);
+    DrawStep(ctx, FrameClock{});
     EXPECT_EQ(ctx.keyboard.Escape().state, ButtonState::Up);
 }
 
@@ -78,11 +78,11 @@ TEST_F(Intake, KeyReleasedWhileAltIsHeldIsReleased)
     ctx.settings.kPause = 0x50;
     BindActions(ctx.keyboard, ctx.settings);
     HandleInputMessage(ctx, RawKeyMessage(0x50, WM_KEYDOWN));
-    DrawStep(ctx);
+    DrawStep(ctx, FrameClock{});
     ASSERT_EQ(ctx.keyboard.kPause().state, ButtonState::Held);
     HandleInputMessage(ctx, RawKeyMessage(0x50, WM_SYSKEYUP)); // Alt went down meanwhile
     EXPECT_EQ(ctx.keyboard.kPause().state, ButtonState::Released);
-    DrawStep(ctx);
+    DrawStep(ctx, FrameClock{});
     HandleInputMessage(ctx, RawKeyMessage(0x50, WM_KEYDOWN));
     EXPECT_EQ(ctx.keyboard.kPause().state, ButtonState::Pressed) << "the next press was lost";
 }
@@ -93,14 +93,14 @@ TEST_F(Intake, FocusLossReleasesEverythingThatIsDown)
     BindActions(ctx.keyboard, ctx.settings);
     HandleInputMessage(ctx, RawKeyMessage(0x57, WM_KEYDOWN));
     HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_RIGHT_BUTTON_DOWN));
-    DrawStep(ctx);
+    DrawStep(ctx, FrameClock{});
     Message focusLost;
     focusLost.message = WM_KILLFOCUS;
     WindowProc(ctx, focusLost);
     EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Released);
     EXPECT_EQ(ctx.mouse.Right().state, ButtonState::Released);
     HandleInputMessage(ctx, RawKeyMessage(0x57, WM_SYSKEYUP)); // what arrives later changes nothing
-    DrawStep(ctx);
+    DrawStep(ctx, FrameClock{});
     EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Up);
     EXPECT_EQ(ctx.mouse.Right().state, ButtonState::Up);
 }
@@ -109,9 +109,9 @@ TEST_F(Intake, MouseTotalsKeepSingleUnitsAfterALongSession)
 {
     for (int i = 0; i < 1024; ++i) // 2^25 units to the right
         HandleInputMessage(ctx, RawMouseMessage(32768, 0, 0));
-    DrawStep(ctx);
+    DrawStep(ctx, FrameClock{});
     HandleInputMessage(ctx, RawMouseMessage(1, 0, 0));
-    DrawStep(ctx);
+    DrawStep(ctx, FrameClock{});
     EXPECT_EQ(ctx.mouse.deltaX, 1.0f);
 }
 

@@ -263,12 +263,11 @@ void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCou
     glDrawArraysInstanced(GlTopology(topology), 0, static_cast<GLsizei>(vertexCount), static_cast<GLsizei>(instanceCount));
 }
 
-void DrawIndexed(Topology topology, uint32_t indexCount)
-{
-    DrawIndexedInstanced(topology, indexCount, 1);
-}
+namespace {
 
-void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount)
+// Indices firstIndex onwards of the shared index buffer, through the current
+// vertex array.
+void DrawElements(Topology topology, uint32_t indexCount, uint32_t firstIndex, uint32_t instanceCount)
 {
     GlDevice& device = Device();
     GpuLayout* layout = device.currentLayout;
@@ -280,8 +279,21 @@ void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t insta
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, device.indexBuffer->id);
         layout->indexBuffer = device.indexBuffer;
     }
-    glDrawElementsInstanced(GlTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(instanceCount));
+    const auto offset = static_cast<uintptr_t>(firstIndex) * sizeof(uint32_t);
+    glDrawElementsInstanced(GlTopology(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(offset), static_cast<GLsizei>(instanceCount));
+}
+
+} // namespace
+
+void DrawIndexed(Topology topology, uint32_t indexCount, uint32_t firstIndex)
+{
+    DrawElements(topology, indexCount, firstIndex, 1);
+}
+
+void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount)
+{
+    DrawElements(topology, indexCount, 0, instanceCount);
 }
 
 void WaitForGpu()
