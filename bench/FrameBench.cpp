@@ -7,10 +7,15 @@
 // scene passes and the draw step with the present.
 //
 // Scenes: the starting scene; 1000 and 10,000 cubes spawned on a grid over the
-// ground and stepped until they rest; the 1000 while falling; and bursts of
+// ground and stepped until they rest; the 1000 while falling; the physics
+// view (Debug, F8) over 100 and 1000 resting cubes, its lines drawn one by
+// one next to batched:
+//   scene=NAME frames=F per_line_ms=M [p10 p90] batched_ms=M [p10 p90] batched_fps=R
+// and bursts of
 // cubes spawned at one point as one console command makes them (the figure
 // that sets the console's spawn limit).
 #include "app/Engine.h"
+#include "render/DebugDrawer.h"
 #include "render/ScenePasses.h"
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
@@ -114,6 +119,29 @@ struct Engine {
         std::fflush(stdout);
     }
 
+    // The physics view (Debug and F8 on) with the debug drawer's lines drawn
+    // one by one and batched, frame by frame in turn.
+    void MeasurePhysicsView(const char* name, int frames)
+    {
+        ctx.settings.Debug = true;
+        ctx.debugViews.physicsViewVisible = true;
+        auto& drawer = static_cast<DXDebugDrawer&>(*ctx.world.dynamicsWorld->debugDrawer);
+        std::vector<double> perLine, batched;
+        for (int i = 0; i < frames; ++i)
+            for (bool eachLine : {true, false}) {
+                drawer.drawEachLine = eachLine;
+                double u = 0, d = 0;
+                const Clock::time_point start = Clock::now();
+                Frame(u, d);
+                (eachLine ? perLine : batched).push_back(Since(start));
+            }
+        std::printf("scene=%s frames=%d per_line_ms=%.2f [%.2f %.2f] batched_ms=%.2f [%.2f %.2f] batched_fps=%.1f\n", name,
+                    frames, Percentile(perLine, 0.5), Percentile(perLine, 0.1), Percentile(perLine, 0.9),
+                    Percentile(batched, 0.5), Percentile(batched, 0.1), Percentile(batched, 0.9),
+                    1000.0 / Percentile(batched, 0.5));
+        std::fflush(stdout);
+    }
+
     // `count` cubes on a square grid 1.5 m apart, 1 to 3 m above the ground.
     void SpawnGrid(int count)
     {
@@ -176,6 +204,15 @@ std::vector<NamedScene> Scenes()
              engine.Measure("10000_resting", 30);
          }},
     };
+    for (int cubes : {100, 1000}) {
+        const std::string name = "physics_view_" + std::to_string(cubes);
+        scenes.push_back({name, [cubes, name](Engine& engine) {
+                              engine.SpawnGrid(cubes);
+                              engine.SettleCubes();
+                              engine.Run(5);
+                              engine.MeasurePhysicsView(name.c_str(), 30);
+                          }});
+    }
     for (int burst : {250, 500, 1000, 2000}) {
         const std::string name = "burst_" + std::to_string(burst);
         scenes.push_back({name, [burst, name](Engine& engine) {
