@@ -11,6 +11,8 @@
 #include "support/CountingNew.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
+#include "world/Entity.h"
+#include "world/SpawnRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,32 @@ TEST_F(FrameAllocations, PlayingFramesAllocateNothingOnceTheSceneHasSettled)
     ctx.messages.Post(RawKeyMessage(0x57, WM_KEYDOWN));
     const long allocations = AllocationsOver(100);
     EXPECT_EQ(allocations, 0);
+}
+
+TEST_F(FrameAllocations, FramesWithMoreBoxesThanOneInstanceBufferAllocateNothing)
+{
+    // 1500 cubes hung asleep on a grid in the air: every one is drawn each
+    // frame, none moves.
+    for (int i = 0; i < 1500; ++i)
+        SpawnObjects(ctx, 1, 1.5f * static_cast<float>(i % 40 - 20), 20.0f, 1.5f * static_cast<float>(i / 40) + 5.0f, L"cube");
+    for (Entity* entity : ctx.world.entityList)
+        if (entity->kind == EntityKind::Cube)
+            entity->body->forceActivationState(ISLAND_SLEEPING);
+    ctx.gameState = GameState::Playing;
+    AllocationsOver(10);
+    EXPECT_EQ(AllocationsOver(50), 0);
+}
+
+TEST_F(FrameAllocations, OverlayFramesAllocateNothing)
+{
+    ctx.gameState = GameState::Paused;
+    ctx.debugViews.physicsViewVisible = true;
+    ctx.debugViews.overlayVisible = true;
+    for (int page : {0, 1}) {
+        ctx.debugViews.overlayPage = page;
+        AllocationsOver(10);
+        EXPECT_EQ(AllocationsOver(50), 0) << "page " << page;
+    }
 }
 
 TEST_F(FrameAllocations, KeyAndMouseIntakeAllocatesNothing)
