@@ -2,12 +2,11 @@
 #include "diagnostics/InputView.h"
 
 #include "app/EngineContext.h"
+#include "diagnostics/OverlayText.h"
 #include "render/GpuBuffers.h"
 #include "render/Shapes.h"
 
 #include <array>
-#include <cwchar>
-#include <iterator>
 
 namespace {
 
@@ -17,7 +16,6 @@ constexpr float kPixelsPerUnit = 2200;
 constexpr uint32_t kQuadIndexCount = 6;
 constexpr uint32_t kBodyFirstIndex = 6;
 constexpr uint32_t kBodyIndexCount = 18;
-constexpr float kTextSize = 10;
 
 // The element quad (centred on x, bottom edge on y), then the controller body.
 constexpr std::array<ColorVertex, 12> kSharedVertices{{
@@ -150,15 +148,6 @@ Rgba KeyColour(KeyboardState& keyboard, KeyBinding binding)
     }
 }
 
-void QueueMotionTotal(EngineContext& ctx, int64_t total, float x, float y)
-{
-    wchar_t* text = ctx.diagnostics.messageText;
-    const int length = std::swprintf(text, std::size(ctx.diagnostics.messageText), L"%.3f", static_cast<double>(total));
-    if (length > 0)
-        QueueText(ctx, ctx.text.ConsolasText, kTextSize, x, std::wstring_view(text, static_cast<size_t>(length)), y,
-                  0xFFFFFFFFu, 0);
-}
-
 } // namespace
 
 Rgba StateColour(const InputButton& button)
@@ -178,8 +167,8 @@ void DrawInputView(EngineContext& ctx)
     DrawMouseDiagram(ctx, 90, -330);
     DrawControllerDiagram(ctx, 0, -300);
     const Settings& s = ctx.settings;
-    QueueMotionTotal(ctx, ctx.mouse.accumulatedX, s.screenRight + 260, s.screenTop - 180);
-    QueueMotionTotal(ctx, ctx.mouse.accumulatedY, s.screenRight + 320, s.screenTop - 150);
+    QueueOverlayText(ctx, s.screenRight + 260, s.screenTop - 180, L"%.3f", static_cast<double>(ctx.mouse.accumulatedX));
+    QueueOverlayText(ctx, s.screenRight + 320, s.screenTop - 150, L"%.3f", static_cast<double>(ctx.mouse.accumulatedY));
 }
 
 void DrawKeyboardDiagram(EngineContext& ctx, float originX, float originY)

@@ -3,12 +3,11 @@
 
 #include "app/EngineContext.h"
 #include "app/FrameClock.h"
+#include "diagnostics/OverlayText.h"
 #include "render/Batches.h"
 #include "render/Shapes.h"
 
 #include <cmath>
-#include <cwchar>
-#include <iterator>
 
 namespace {
 
@@ -20,8 +19,6 @@ constexpr float kPanelWidth = 200;
 constexpr float kPixelsPerFrame = 0.7843f;
 constexpr float kFullFrameBar = 200.7808f;
 constexpr float kPixelsPerPercent = 1.945f;
-constexpr float kTextSize = 10;
-constexpr uint32_t kTextColor = 0xFFFFFFFF;
 // Where 10, 30, 60, 100 and 200 frames end on the frame bar, from the right.
 constexpr float kFrameMarks[] = {252.157f, 236.471f, 212.942f, 181.57f, 103.14f};
 
@@ -82,18 +79,6 @@ void DrawProcessorBar(EngineContext& ctx, int16_t percentage, float right, float
     DrawRect2D(ctx, kPanelWidth, 10, left, top - 83, 1, plain, kFrame, kWhite);
 }
 
-// Formats into the shared message buffer and queues it at (x, y) from the
-// top-left corner.
-template <typename... Values>
-void QueueLineOfText(EngineContext& ctx, float x, float y, const wchar_t* format, Values... values)
-{
-    wchar_t* text = ctx.diagnostics.messageText;
-    const int length = std::swprintf(text, std::size(ctx.diagnostics.messageText), format, values...);
-    if (length > 0)
-        QueueText(ctx, ctx.text.ConsolasText, kTextSize, x, std::wstring_view(text, static_cast<size_t>(length)), y,
-                  kTextColor, 0);
-}
-
 } // namespace
 
 void DrawStatistics(EngineContext& ctx, const FrameClock& clock, float right, float top)
@@ -107,10 +92,10 @@ void DrawStatistics(EngineContext& ctx, const FrameClock& clock, float right, fl
 
     const auto x = static_cast<float>(ctx.settings.ResolutionX);
     const auto y = static_cast<float>(ctx.settings.ResolutionY);
-    QueueLineOfText(ctx, x - 260, y - 214, L"Total entities: %i", static_cast<int>(ctx.world.entityList.size()));
-    QueueLineOfText(ctx, x - 260, y - 200, L"FPS: %.2f (%i)", static_cast<double>(clock.fps), clock.framesInWindow);
-    QueueLineOfText(ctx, x - 125, y - 200, L"Max: %.2f", static_cast<double>(clock.maxFps));
-    QueueLineOfText(ctx, x - 260, y - 78, L"CPU usage: %d%%", static_cast<int>(percentage));
-    QueueLineOfText(ctx, x - 260, y - 64, L"RAM usage: %.2f%%", memory.ramPercentage);
-    QueueLineOfText(ctx, x - 260, y - 50, L"Alloc.: %.3f MB / %.3f GB", memory.allocatedMB, memory.totalGB);
+    QueueOverlayText(ctx, x - 260, y - 214, L"Total entities: %i", static_cast<int>(ctx.world.entityList.size()));
+    QueueOverlayText(ctx, x - 260, y - 200, L"FPS: %.2f (%i)", static_cast<double>(clock.fps), clock.framesInWindow);
+    QueueOverlayText(ctx, x - 125, y - 200, L"Max: %.2f", static_cast<double>(clock.maxFps));
+    QueueOverlayText(ctx, x - 260, y - 78, L"CPU usage: %d%%", static_cast<int>(percentage));
+    QueueOverlayText(ctx, x - 260, y - 64, L"RAM usage: %.2f%%", memory.ramPercentage);
+    QueueOverlayText(ctx, x - 260, y - 50, L"Alloc.: %.3f MB / %.3f GB", memory.allocatedMB, memory.totalGB);
 }
