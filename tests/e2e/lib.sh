@@ -50,8 +50,17 @@ e2e_launch() {
     E2E_PID=$!
 }
 
+# Searches again after a failed search too: SDL opens and closes a helper
+# window while it sets up OpenGL, and a search that meets it as it goes ends
+# with BadWindow.
 wait_for_window() {
-    WINDOW_ID=$(timeout 20 xdotool search --sync --name '^Veltrane$' | head -n1) || fail "no window"
+    WINDOW_ID=""
+    for _ in $(seq 100); do
+        WINDOW_ID=$(xdotool search --name '^Veltrane$' 2>/dev/null | head -n1) || true
+        [ -n "$WINDOW_ID" ] && break
+        sleep 0.2
+    done
+    [ -n "$WINDOW_ID" ] || fail "no window"
     wait_for_log "Entering main loop..."
 }
 

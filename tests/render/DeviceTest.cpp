@@ -90,7 +90,7 @@ TEST_F(Render, AlphaBlendsSourceOverDestination)
     EXPECT_NEAR(blended[0], 128, 1);
     EXPECT_NEAR(blended[1], 128, 1);
     EXPECT_EQ(blended[2], 0);
-    EXPECT_NEAR(blended[3], 128, 1); // alpha: one times source, zero times destination
+    EXPECT_EQ(blended[3], 255); // the target keeps no alpha
 }
 
 TEST_F(Render, DepthOnKeepsTheNearerAndDepthOffDrawsOver)

@@ -38,5 +38,6 @@ protected:
 // Two clockwise triangles covering [left, right) x [bottom, top) at depth z.
 std::vector<ColorVertex> Quad(float left, float bottom, float right, float top, float z, const Rgba& color);
 
-// The colour the clear leaves: (0, 0.2, 0.4, 0).
-inline constexpr Pixel kClearPixel{0, 51, 102, 0};
+// The colour the clear leaves: (0, 0.2, 0.4). Targets keep no alpha (the
+// window shows none), so alpha reads back as 255.
+inline constexpr Pixel kClearPixel{0, 51, 102, 255};

@@ -165,11 +165,11 @@ TEST_F(Scene, ExitingDarkensEveryPixelByAQuarter)
     ctx.world.entityList.clear();
     ctx.gameState = GameState::Exiting;
     DrawFrame();
-    const Pixel dimmed{0, 38, 77, 64}; // 75 % of (0, 51, 102); alpha 0.25 over 0
+    const Pixel dimmed{0, 38, 77, 255}; // 75 % of (0, 51, 102)
     for (auto [x, y] : {std::pair{0, 0}, {319, 239}})
         for (int channel = 0; channel < 4; ++channel)
             EXPECT_NEAR(At(x, y)[channel], dimmed[channel], 1) << x << "," << y;
-    EXPECT_TRUE(NearColumn(160, 60, Pixel{0, 0, 0, 64})); // the grid's post darkened too
+    EXPECT_TRUE(NearColumn(160, 60, Pixel{0, 0, 0, 255})); // the grid's post darkened too
 }
 
 TEST_F(Scene, FullScreenRectangleCoversTheScreen)

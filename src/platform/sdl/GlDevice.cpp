@@ -1,8 +1,11 @@
 // GlDevice: the OpenGL context, the adapter facts, the colour and depth
 // targets, the fixed pipeline states and presentation.
 //
-// The engine renders into a framebuffer of its own resolution; Present
-// stretches it over the window's drawable and swaps.
+// When the window's drawable has the engine's resolution and a depth buffer,
+// frames are drawn straight into it and Present only swaps. Otherwise the
+// engine draws into a framebuffer of its own resolution and Present stretches
+// it over the drawable first. Present checks the size every frame, so a
+// window forced to another size from outside switches over.
 #include "platform/sdl/GlDevice.h"
 #include "platform/sdl/GlText.h"
 #include "platform/sdl/SdlWindow.h"
@@ -45,6 +48,25 @@ HRESULT CreateRenderbuffer(GLuint& renderbuffer, GLenum format)
     glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, format, device.width, device.height);
     return TakeGlError();
+}
+
+bool WindowHasDepthBuffer()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE, bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    TakeGlError();
+    return bits >= 24;
+}
+
+// The window when it can take the frame as it is, else the own target.
+void ChooseDrawTarget(int drawableWidth, int drawableHeight)
+{
+    device.drawsToWindow =
+        device.windowHasDepth && drawableWidth == device.width && drawableHeight == device.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, device.drawsToWindow ? 0 : device.framebuffer);
 }
 
 template <typename Object, typename Release>
@@ -140,9 +162,11 @@ bool SwapIntervalApplied()
     return device.swapIntervalApplied;
 }
 
+// Colour without alpha, like the window's drawable: a window with alpha
+// would let a compositor show the desktop through the cleared background.
 HRESULT CreateBackBuffer()
 {
-    return CreateRenderbuffer(device.colorBuffer, GL_RGBA8);
+    return CreateRenderbuffer(device.colorBuffer, GL_RGB8);
 }
 
 HRESULT CreateDepthBuffer()
@@ -158,7 +182,12 @@ HRESULT CreateRenderTarget()
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, device.depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return VT_E_RENDER_TARGET;
-    return TakeGlError();
+    const HRESULT status = TakeGlError();
+    device.windowHasDepth = WindowHasDepthBuffer();
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(device.window, &drawableWidth, &drawableHeight);
+    ChooseDrawTarget(drawableWidth, drawableHeight);
+    return status;
 }
 
 void SetDepthState(const DepthState& state)
@@ -214,14 +243,16 @@ HRESULT Present(bool)
     // a size no driver can draw into; such frames are not shown.
     if (drawableWidth > device.maxViewport[0] || drawableHeight > device.maxViewport[1])
         return TakeGlError();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // Same size: a straight copy; filtering is only worth its cost when stretching.
-    const bool sameSize = drawableWidth == device.width && drawableHeight == device.height;
-    glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
+    if (!device.drawsToWindow) {
+        // Same size: a straight copy; filtering is only worth its cost when stretching.
+        const bool sameSize = drawableWidth == device.width && drawableHeight == device.height;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
+    }
     SDL_GL_SwapWindow(device.window);
-    glBindFramebuffer(GL_FRAMEBUFFER, device.framebuffer);
+    ChooseDrawTarget(drawableWidth, drawableHeight);
     return TakeGlError();
 }
 
@@ -252,7 +283,7 @@ std::vector<uint8_t> ReadColorTarget(int& width, int& height)
     height = device.height;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, device.drawsToWindow ? 0 : device.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());

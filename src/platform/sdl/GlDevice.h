@@ -42,6 +42,8 @@ struct GlDevice {
     GLuint colorBuffer = 0;
     GLuint depthBuffer = 0;
     GLuint framebuffer = 0;
+    bool windowHasDepth = false;
+    bool drawsToWindow = false; // frames go straight into the window's drawable
     GpuLayout* currentLayout = nullptr;
     const GpuBuffer* indexBuffer = nullptr;
     std::vector<std::unique_ptr<GpuShader>> shaders;

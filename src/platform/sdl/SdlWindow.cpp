@@ -29,13 +29,11 @@ bool EnsureVideo()
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        // Windows are made for an OpenGL 3.3 core context; the engine renders
-        // into its own targets, so the window needs no depth buffer.
+        // Windows are made for an OpenGL 3.3 core context.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         return true;
     }();
     return started;
@@ -50,7 +48,16 @@ Window* OpenWindow(const WindowDesc& desc)
         flags |= SDL_WINDOW_BORDERLESS;
     if (desc.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* sdl = SDL_CreateWindow(desc.title, desc.x, desc.y, desc.width, desc.height, flags);
+    // A depth buffer lets the device draw straight into the window when it
+    // has the engine's resolution; a display without such a visual still
+    // gets a window, and the device draws into its own target and copies.
+    SDL_Window* sdl = nullptr;
+    for (int depthBits : {24, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        sdl = SDL_CreateWindow(desc.title, desc.x, desc.y, desc.width, desc.height, flags);
+        if (sdl != nullptr)
+            break;
+    }
     if (sdl == nullptr)
         return nullptr;
     openWindows.push_back(std::make_unique<Window>(Window{sdl, desc.width, desc.height}));
