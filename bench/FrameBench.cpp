@@ -1,8 +1,9 @@
 // veltrane-bench-frame: whole frames of the real engine (start-up on SDL's
 // offscreen driver at 1280x720, VSync off, the real world) in several scenes:
 //   startup_ms=S                       process start to the first presented frame
-//   scene=NAME frames=F frame_ms=M p10=A p90=B update_ms=U draw_ms=D fps=R
-// Medians of F frames with their spread. update_ms is the update step (clock,
+//   scene=NAME frames=F frame_ms=M p10=A p90=B update_ms=U draw_ms=D fps=R wall_fps=W
+// Medians of F frames with their spread; W is F over the wall time of all F,
+// which counts work the driver finishes between frames too. update_ms is the update step (clock,
 // game state, platforms, player, physics, camera, frame start); draw_ms the
 // scene passes and the draw step with the present.
 //
@@ -104,6 +105,7 @@ struct Engine {
     void Measure(const char* name, int frames)
     {
         std::vector<double> total, update, draw;
+        const Clock::time_point runStart = Clock::now();
         for (int i = 0; i < frames; ++i) {
             double u = 0, d = 0;
             const Clock::time_point start = Clock::now();
@@ -112,10 +114,11 @@ struct Engine {
             update.push_back(u);
             draw.push_back(d);
         }
+        const double wallMs = Since(runStart);
         const double median = Percentile(total, 0.5);
-        std::printf("scene=%s frames=%d frame_ms=%.2f p10=%.2f p90=%.2f update_ms=%.2f draw_ms=%.2f fps=%.1f\n", name,
-                    frames, median, Percentile(total, 0.1), Percentile(total, 0.9), Percentile(update, 0.5),
-                    Percentile(draw, 0.5), 1000.0 / median);
+        std::printf("scene=%s frames=%d frame_ms=%.2f p10=%.2f p90=%.2f update_ms=%.2f draw_ms=%.2f fps=%.1f wall_fps=%.1f\n",
+                    name, frames, median, Percentile(total, 0.1), Percentile(total, 0.9), Percentile(update, 0.5),
+                    Percentile(draw, 0.5), 1000.0 / median, 1000.0 * frames / wallMs);
         std::fflush(stdout);
     }
 
