@@ -5,7 +5,9 @@
 // frames are drawn straight into it and Present only swaps. Otherwise the
 // engine draws into a framebuffer of its own resolution and Present stretches
 // it over the drawable first. Present checks the size every frame, so a
-// window forced to another size from outside switches over.
+// window forced to another size from outside switches over. On a driver
+// without a screen (offscreen, for tests and benchmarks) frames stay in the
+// own target: nothing would show a copy.
 #include "platform/sdl/GlDevice.h"
 #include "platform/sdl/GlText.h"
 #include "platform/sdl/SdlWindow.h"
@@ -64,8 +66,8 @@ bool WindowHasDepthBuffer()
 // The window when it can take the frame as it is, else the own target.
 void ChooseDrawTarget(int drawableWidth, int drawableHeight)
 {
-    device.drawsToWindow =
-        device.windowHasDepth && drawableWidth == device.width && drawableHeight == device.height;
+    device.drawsToWindow = !device.headless && device.windowHasDepth && drawableWidth == device.width &&
+                           drawableHeight == device.height;
     glBindFramebuffer(GL_FRAMEBUFFER, device.drawsToWindow ? 0 : device.framebuffer);
 }
 
@@ -183,6 +185,7 @@ HRESULT CreateRenderTarget()
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return VT_E_RENDER_TARGET;
     const HRESULT status = TakeGlError();
+    device.headless = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
     device.windowHasDepth = WindowHasDepthBuffer();
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(device.window, &drawableWidth, &drawableHeight);
@@ -243,7 +246,7 @@ HRESULT Present(bool)
     // a size no driver can draw into; such frames are not shown.
     if (drawableWidth > device.maxViewport[0] || drawableHeight > device.maxViewport[1])
         return TakeGlError();
-    if (!device.drawsToWindow) {
+    if (!device.drawsToWindow && !device.headless) {
         // Same size: a straight copy; filtering is only worth its cost when stretching.
         const bool sameSize = drawableWidth == device.width && drawableHeight == device.height;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);

@@ -42,6 +42,7 @@ struct GlDevice {
     GLuint colorBuffer = 0;
     GLuint depthBuffer = 0;
     GLuint framebuffer = 0;
+    bool headless = false; // a video driver without a screen
     bool windowHasDepth = false;
     bool drawsToWindow = false; // frames go straight into the window's drawable
     GpuLayout* currentLayout = nullptr;

@@ -11,12 +11,12 @@ namespace {
 // Windows live until the process ends; the platform keeps them.
 std::vector<std::unique_ptr<Window>> openWindows;
 
+} // namespace
+
 bool IsHeadlessDriver(const char* driver)
 {
     return driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
 }
-
-} // namespace
 
 bool EnsureVideo()
 {

@@ -17,6 +17,10 @@ struct Window {
 // screen windows follow the display).
 void KeepWindowSize(Window* window);
 
+// SDL's video drivers without a screen (offscreen, dummy): tests and
+// benchmarks ask for them by name.
+bool IsHeadlessDriver(const char* driver);
+
 // Starts SDL's video and event subsystems once; false when no display can be
 // reached.
 bool EnsureVideo();
