@@ -117,16 +117,12 @@ void DrawLabels(EngineContext& ctx, const Model& model)
 
 void GridPass(EngineContext& ctx)
 {
-    if (!BindProgram(ctx.renderer, ctx.renderer.testProgram))
-        return;
     Platform::SetDepthState(DepthOnState);
-    for (const auto& line : kGridLines) {
-        const std::array<ColorVertex, 2> vertices{MakeVertex(line[0].x, line[0].y, line[0].z, kBlack),
-                                                  MakeVertex(line[1].x, line[1].y, line[1].z, kBlack)};
-        FillBuffer(ctx.diagnostics, ctx.renderer.testProgram.vertexBuffer, vertices.data(), sizeof vertices);
-        SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.WorldMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix, kWhite);
-        Platform::Draw(Platform::Topology::Lines, 2);
-    }
+    if (!BeginLines(ctx, ctx.transforms.WorldMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix))
+        return;
+    for (const auto& line : kGridLines)
+        QueueLine(ctx, MakeVertex(line[0].x, line[0].y, line[0].z, kBlack), MakeVertex(line[1].x, line[1].y, line[1].z, kBlack));
+    FlushLines(ctx);
 }
 
 void WorldPass(EngineContext& ctx)
