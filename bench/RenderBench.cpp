@@ -140,15 +140,13 @@ void DrawBoxesInstanced(EngineContext& ctx, ShaderProgram& program, int boxes)
     Platform::SetProgramInt(program.program, "columns", grid.columns);
     ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
     // One box at the origin; the shader moves each instance to its place.
-    static constexpr uint32_t kIndices[] = {0, 3, 2, 0, 2, 1, 0, 4, 7, 0, 7, 3, 0, 1, 5, 0, 5, 4,
-                                            6, 2, 3, 6, 3, 7, 6, 5, 1, 6, 1, 2, 6, 4, 5, 6, 7, 4};
     const float h = grid.halfExtent;
     const ColorVertex vertices[] = {
         MakeVertex(-h, -h, -h, kActiveColor), MakeVertex(h, -h, -h, kActiveColor), MakeVertex(h, h, -h, kActiveColor),
         MakeVertex(-h, h, -h, kActiveColor),  MakeVertex(-h, -h, h, kActiveColor), MakeVertex(h, -h, h, kActiveColor),
         MakeVertex(h, h, h, kActiveColor),    MakeVertex(-h, h, h, kActiveColor)};
     FillBuffer(ctx.diagnostics, program.vertexBuffer, vertices, sizeof vertices);
-    FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, kIndices, sizeof kIndices);
+    FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, kBoxIndices.data(), sizeof kBoxIndices);
     SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.ObjectMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix, kWhite);
     Platform::DrawIndexedInstanced(Platform::Topology::Triangles, 36, static_cast<uint32_t>(boxes));
 }

@@ -11,24 +11,21 @@ namespace {
 
 constexpr uint32_t kColorVertexStride = 28;
 
-// The unit box's 36 triangle corners, in the winding DrawBox's indices give.
-constexpr std::array<uint32_t, 36> kBoxCorners{0, 3, 2, 0, 2, 1, 0, 4, 7, 0, 7, 3, 0, 1, 5, 0, 5, 4,
-                                               6, 2, 3, 6, 3, 7, 6, 5, 1, 6, 1, 2, 6, 4, 5, 6, 7, 4};
 constexpr std::array<Float3, 8> kUnitBox{{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                           {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}};
 
 bool LoadBoxProgram(EngineContext& ctx)
 {
     BoxBatch& boxes = ctx.renderer.boxes;
-    if (!LoadShaderProgram(ctx, boxes.program, kColorVertexStride, kBoxCorners.size(), L"boxes") ||
+    if (!LoadShaderProgram(ctx, boxes.program, kColorVertexStride, kBoxIndices.size(), L"boxes") ||
         !CheckStep(ctx.diagnostics,
                    Platform::CreateBuffer(Platform::BufferBinding::Vertex, kBoxInstanceCapacity * sizeof(BoxInstance),
                                           boxes.instanceBuffer),
                    Messages::kShaderVertexBuffer))
         return false;
-    std::array<ColorVertex, kBoxCorners.size()> corners;
+    std::array<ColorVertex, kBoxIndices.size()> corners;
     for (size_t i = 0; i < corners.size(); ++i) {
-        const Float3& p = kUnitBox[kBoxCorners[i]];
+        const Float3& p = kUnitBox[kBoxIndices[i]];
         corners[i] = MakeVertex(p.x, p.y, p.z, kWhite);
     }
     if (FAILED(FillBuffer(ctx.diagnostics, boxes.program.vertexBuffer, corners.data(), sizeof corners)))
@@ -78,7 +75,7 @@ void FlushBoxes(EngineContext& ctx)
     const HRESULT filled = FillBuffer(ctx.diagnostics, boxes.instanceBuffer, boxes.pending.data(), count * sizeof(BoxInstance));
     boxes.pending.clear();
     if (!FAILED(filled))
-        Platform::DrawInstanced(Platform::Topology::Triangles, kBoxCorners.size(), count);
+        Platform::DrawInstanced(Platform::Topology::Triangles, kBoxIndices.size(), count);
 }
 
 bool BeginLines(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection)

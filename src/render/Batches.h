@@ -7,11 +7,17 @@
 #include "core/ColorVertex.h"
 #include "core/Matrix.h"
 
+#include <array>
 #include <cstdint>
 
 struct EngineContext;
 
 inline constexpr uint32_t kBoxInstanceCapacity = 1024;
+
+// A box's 36 triangle corners as indices into its 8 corners: -x-y-z, +x-y-z,
+// +x+y-z, -x+y-z, then the same at +z; clockwise seen from outside.
+inline constexpr std::array<uint32_t, 36> kBoxIndices{0, 3, 2, 0, 2, 1, 0, 4, 7, 0, 7, 3, 0, 1, 5, 0, 5, 4,
+                                                      6, 2, 3, 6, 3, 7, 6, 5, 1, 6, 1, 2, 6, 4, 5, 6, 7, 4};
 inline constexpr uint32_t kLineVertexCapacity = 16384;
 
 // The box and line programs with their buffers; the unit box is written once.

@@ -42,9 +42,6 @@ constexpr std::array<std::array<Float3, 2>, 7> kGridLines{{
     {{{0, 0, 0}, {0, 0.5f, 0}}},
 }};
 
-constexpr std::array<uint32_t, 36> kBoxIndices{0, 3, 2, 0, 2, 1, 0, 4, 7, 0, 7, 3, 0, 1, 5, 0, 5, 4,
-                                               6, 2, 3, 6, 3, 7, 6, 5, 1, 6, 1, 2, 6, 4, 5, 6, 7, 4};
-
 Rgba EntityColor(const Entity& entity)
 {
     if (entity.kind == EntityKind::Wall)

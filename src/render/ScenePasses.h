@@ -18,7 +18,9 @@ void GridPass(EngineContext& ctx);
 void WorldPass(EngineContext& ctx);
 void GameStatePass(EngineContext& ctx);
 
-// A box of half extents (hx, hy, hz) centred on ObjectMatrix's origin.
+// A box of half extents (hx, hy, hz) centred on ObjectMatrix's origin, with
+// its own buffer fills and draw: the reference the instanced boxes of
+// WorldPass are checked and measured against.
 void DrawBox(EngineContext& ctx, Float3 halfExtents, const Rgba& color, const Rgba& tint);
 // The model placed by ObjectMatrix, in draws of at most 512 vertices and 512
 // indices; with labels, every vertex gets a marker and its number.
