@@ -1,4 +1,4 @@
-// ContactMaps: the per-sub-step rebuild and the scene reset.
+// ContactMaps: the rebuild after each update's sub-steps and the scene reset.
 #include "world/ContactMaps.h"
 
 #include "world/WorldState.h"

@@ -1,5 +1,5 @@
 // ContactMaps: which contact manifolds and contact points touch each body,
-// rebuilt from the dispatcher after every physics sub-step.
+// rebuilt from the dispatcher after each update's physics sub-steps.
 #pragma once
 
 #include <unordered_map>

@@ -66,7 +66,6 @@ HRESULT InitPhysics(EngineContext& ctx)
     ctx.world.dynamicsWorld = std::make_unique<PhysicsWorld>(std::make_unique<DXDebugDrawer>(ctx));
     btDiscreteDynamicsWorld& world = *ctx.world.dynamicsWorld->world;
     world.setGravity(btVector3(0, -10, 0));
-    world.setInternalTickCallback(&OnPhysicsTick, &ctx, false);
     CreateFirstEntities(ctx);
     RegisterSpawnable(ctx.world.spawnRegistry, L"test", &SpawnBuiltinObject);
     RegisterSpawnable(ctx.world.spawnRegistry, L"cube", &SpawnBuiltinObject);
@@ -74,15 +73,14 @@ HRESULT InitPhysics(EngineContext& ctx)
     return S_OK;
 }
 
-void OnPhysicsTick(btDynamicsWorld* world, btScalar)
-{
-    auto& ctx = *static_cast<EngineContext*>(world->getWorldUserInfo());
-    RebuildContactMaps(ctx.world.contactMaps, *world);
-}
-
 void StepSimulation(WorldState& world, double dt)
 {
-    world.dynamicsWorld->world->stepSimulation(static_cast<btScalar>(dt), kMaxSubSteps, kFixedSubStep);
+    btDiscreteDynamicsWorld& physics = *world.dynamicsWorld->world;
+    // Nothing reads the contact maps between sub-steps, so one rebuild after
+    // the last serves: with thousands of resting cubes a rebuild per sub-step
+    // was nearly half of the update.
+    if (physics.stepSimulation(static_cast<btScalar>(dt), kMaxSubSteps, kFixedSubStep) > 0)
+        RebuildContactMaps(world.contactMaps, physics);
 }
 
 Entity* AddEntity(WorldState& world, std::unique_ptr<Entity> entity)

@@ -2,7 +2,7 @@
 // on, with every entity's storage.
 //
 // The world steps at a fixed 1/240 s, at most 10 sub-steps per update; after
-// each sub-step OnPhysicsTick rebuilds the contact maps. Everything is
+// the sub-steps of an update the contact maps are rebuilt. Everything is
 // released in reverse order of creation when the engine state goes away:
 // entities, world, solver, broadphase, dispatcher, configuration, debug
 // drawer.
@@ -44,9 +44,8 @@ struct PhysicsWorld {
 // Builds the debug drawer, the world, the ground plane, the player body, the camera sphere and
 // the spawn registry. Always 0.
 HRESULT InitPhysics(EngineContext& ctx);
-// The world's post-sub-step callback: rebuilds the contact maps.
-void OnPhysicsTick(btDynamicsWorld* world, btScalar subStep);
-// One update's worth of simulation: dt seconds in fixed sub-steps.
+// One update's worth of simulation: dt seconds in fixed sub-steps, then the
+// contact maps of the last one.
 void StepSimulation(WorldState& world, double dt);
 // Creates an entity in the world and appends it to the entity list; null for
 // a bad shape code.
