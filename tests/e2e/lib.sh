@@ -32,6 +32,13 @@ start_xvfb() {
     done
     [ -s "$fifo" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fifo")"
+    # The number comes first; on a loaded machine the server can take a moment
+    # more before it accepts clients.
+    for _ in $(seq 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "Xvfb accepts no clients"
 }
 
 # e2e_start CONFIG_TEXT: starts the program in the scratch folder and waits
