@@ -71,6 +71,15 @@ void ChooseDrawTarget(int drawableWidth, int drawableHeight)
     glBindFramebuffer(GL_FRAMEBUFFER, device.drawsToWindow ? 0 : device.framebuffer);
 }
 
+// As the window's size stands now: a window resized from outside since the
+// last frame is not drawn into before its size is checked.
+void ChooseDrawTargetForWindow()
+{
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(device.window, &drawableWidth, &drawableHeight);
+    ChooseDrawTarget(drawableWidth, drawableHeight);
+}
+
 template <typename Object, typename Release>
 void ReleaseAll(std::vector<std::unique_ptr<Object>>& objects, Release release)
 {
@@ -187,9 +196,7 @@ HRESULT CreateRenderTarget()
     const HRESULT status = TakeGlError();
     device.headless = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
     device.windowHasDepth = WindowHasDepthBuffer();
-    int drawableWidth = 0, drawableHeight = 0;
-    SDL_GL_GetDrawableSize(device.window, &drawableWidth, &drawableHeight);
-    ChooseDrawTarget(drawableWidth, drawableHeight);
+    ChooseDrawTargetForWindow();
     return status;
 }
 
@@ -231,6 +238,7 @@ void SetViewport(float x, float y, float width, float height)
 
 void Clear(const Rgba& color, float depth)
 {
+    ChooseDrawTargetForWindow();
     glClearColor(color.r, color.g, color.b, color.a);
     glClearDepth(depth);
     glDepthMask(GL_TRUE);
