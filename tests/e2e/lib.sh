@@ -24,7 +24,9 @@ fail() {
 start_xvfb() {
     local fifo="$E2E_DIR/display"
     rm -f "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    # -noreset: the server would otherwise reset whenever its last client
+    # leaves, and a program connecting just then finds no display.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$fifo" ] && break
@@ -32,13 +34,6 @@ start_xvfb() {
     done
     [ -s "$fifo" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fifo")"
-    # The number comes first; on a loaded machine the server can take a moment
-    # more before it accepts clients.
-    for _ in $(seq 100); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "Xvfb accepts no clients"
 }
 
 # e2e_start CONFIG_TEXT: starts the program in the scratch folder and waits
