@@ -61,11 +61,8 @@ uint16_t SampleCpu(UsageSampler& sampler)
     // A nested call records the last share without measuring.
     if (sampler.busyCount.fetch_add(1) == 0) {
         const uint64_t tick = sampler.sources.tick();
-        if (sampler.lastSampleTick != 0 && tick - sampler.lastSampleTick <= kSampleIntervalMs) {
-            sampler.busyCount.fetch_sub(1);
-            return last;
-        }
-        if (!TakeSample(sampler, tick)) {
+        const bool due = sampler.lastSampleTick == 0 || tick - sampler.lastSampleTick > kSampleIntervalMs;
+        if (!due || !TakeSample(sampler, tick)) {
             sampler.busyCount.fetch_sub(1);
             return last;
         }
@@ -82,7 +79,6 @@ MemoryFigures ReadMemoryFigures(const UsageSampler& sampler, uint64_t& workingSe
     if (sampler.sources.residentSet(resident))
         workingSet = resident;
     MemoryFigures figures;
-    figures.workingSet = workingSet;
     figures.allocatedMB = static_cast<double>(workingSet) / (1024.0 * 1024.0);
     figures.totalGB = static_cast<double>(totalPhysicalMemory) / (1024.0 * 1024.0 * 1024.0);
     figures.ramPercentage = totalPhysicalMemory != 0

@@ -38,7 +38,6 @@ struct UsageSampler {
 
 // Memory as the statistics page shows it.
 struct MemoryFigures {
-    uint64_t workingSet = 0; // bytes
     double allocatedMB = 0;
     double totalGB = 0;
     double ramPercentage = 0;

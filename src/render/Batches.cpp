@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kColorVertexStride = 28;
+constexpr uint32_t kColorVertexStride = sizeof(ColorVertex);
 
 constexpr std::array<Float3, 8> kUnitBox{{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                           {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}};
@@ -35,16 +35,34 @@ bool LoadBoxProgram(EngineContext& ctx)
     return true;
 }
 
+// The plain program's shaders with a layout and a vertex buffer of their own,
+// large enough for a whole batch of lines.
+bool LoadLineProgram(EngineContext& ctx)
+{
+    const ShaderProgram& plain = ctx.renderer.plainProgram;
+    ShaderProgram& program = ctx.renderer.lines.program;
+    program.vertexShader = plain.vertexShader;
+    program.pixelShader = plain.pixelShader;
+    program.program = plain.program;
+    if (!CheckStep(ctx.diagnostics, Platform::CreateInputLayout(program.vertexShader, program.inputLayout),
+                   Messages::kInputLayout) ||
+        !CheckStep(ctx.diagnostics,
+                   Platform::CreateBuffer(Platform::BufferBinding::Vertex, kColorVertexStride * kLineVertexCapacity,
+                                          program.vertexBuffer),
+                   Messages::kShaderVertexBuffer))
+        return false;
+    program.stride = kColorVertexStride;
+    program.capacity = kLineVertexCapacity;
+    program.loaded = true;
+    ctx.renderer.lines.pending.reserve(kLineVertexCapacity);
+    return true;
+}
+
 } // namespace
 
 bool LoadBatchPrograms(EngineContext& ctx)
 {
-    LineBatch& lines = ctx.renderer.lines;
-    if (!LoadBoxProgram(ctx) ||
-        !LoadShaderProgram(ctx, lines.program, kColorVertexStride, kLineVertexCapacity, L"plain"))
-        return false;
-    lines.pending.reserve(kLineVertexCapacity);
-    return true;
+    return LoadBoxProgram(ctx) && LoadLineProgram(ctx);
 }
 
 bool BeginBoxes(EngineContext& ctx)

@@ -20,7 +20,8 @@ inline constexpr std::array<uint32_t, 36> kBoxIndices{0, 3, 2, 0, 2, 1, 0, 4, 7,
                                                       6, 2, 3, 6, 3, 7, 6, 5, 1, 6, 1, 2, 6, 4, 5, 6, 7, 4};
 inline constexpr uint32_t kLineVertexCapacity = 16384;
 
-// The box and line programs with their buffers; the unit box is written once.
+// The box program and the line program (plain's shaders with a larger
+// buffer), with their buffers; the unit box is written once.
 bool LoadBatchPrograms(EngineContext& ctx);
 
 // Makes the box program current and sets view and projection for the boxes

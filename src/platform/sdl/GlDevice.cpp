@@ -4,8 +4,8 @@
 // When the window's drawable has the engine's resolution and a depth buffer,
 // frames are drawn straight into it and Present only swaps. Otherwise the
 // engine draws into a framebuffer of its own resolution and Present stretches
-// it over the drawable first. Present checks the size every frame, so a
-// window forced to another size from outside switches over. On a driver
+// it over the drawable first. Clear checks the size every frame, so a window
+// forced to another size from outside switches over. On a driver
 // without a screen (offscreen, for tests and benchmarks) frames stay in the
 // own target: nothing would show a copy.
 #include "platform/sdl/GlDevice.h"
@@ -261,9 +261,9 @@ HRESULT Present(bool)
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
                           sameSize ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, device.framebuffer);
     }
     SDL_GL_SwapWindow(device.window);
-    ChooseDrawTarget(drawableWidth, drawableHeight);
     return TakeGlError();
 }
 
