@@ -16,8 +16,7 @@
 // cubes spawned at one point as one console command makes them (the figure
 // that sets the console's spawn limit).
 #include "app/Engine.h"
-#include "render/DebugDrawer.h"
-#include "render/ScenePasses.h"
+#include "overlay/DebugDrawer.h"
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
@@ -73,7 +72,7 @@ struct Engine {
         };
         if (!InitializeEngine(ctx))
             return false;
-        BuildStartingScene(ctx);
+        BuildStartingScene(ctx.world, ctx.diagnostics);
         return true;
     }
 
@@ -88,9 +87,7 @@ struct Engine {
         UpdateStep(ctx, clock);
         updateMs = Since(start);
         const Clock::time_point drawStart = Clock::now();
-        GridPass(ctx);
-        WorldPass(ctx);
-        GameStatePass(ctx);
+        DrawScene(ctx);
         DrawStep(ctx, clock);
         drawMs = Since(drawStart);
     }
@@ -152,7 +149,7 @@ struct Engine {
         for (int i = 0; i < count; ++i) {
             const float x = 1.5f * static_cast<float>(i % side - side / 2);
             const float z = 1.5f * static_cast<float>(i / side - side / 2) + 8.0f;
-            SpawnObjects(ctx, 1, x, 1.0f + static_cast<float>(i % 3), z, L"cube");
+            SpawnObjects(ctx.world, {}, 1, x, 1.0f + static_cast<float>(i % 3), z, L"cube");
         }
     }
 
@@ -220,7 +217,7 @@ std::vector<NamedScene> Scenes()
         const std::string name = "burst_" + std::to_string(burst);
         scenes.push_back({name, [burst, name](Engine& engine) {
                               engine.Run(30);
-                              SpawnObjects(engine.ctx, burst, 1.0f, 0.3f, -1.0f, L"cube");
+                              SpawnObjects(engine.ctx.world, {}, burst, 1.0f, 0.3f, -1.0f, L"cube");
                               engine.Measure(name.c_str(), 60);
                           }});
     }

@@ -27,13 +27,13 @@ constexpr int kSettleUpdates = 300;
 
 void BuildPile(EngineContext& ctx, int cubes)
 {
-    InitPhysics(ctx);
-    BuildStartingScene(ctx);
+    InitPhysics(ctx.world, ctx.diagnostics, nullptr);
+    BuildStartingScene(ctx.world, ctx.diagnostics);
     for (int i = 0; i < cubes; ++i) {
         const float x = 0.5f + 0.65f * static_cast<float>(i % 10);
         const float z = -3.0f + 0.65f * static_cast<float>((i / 10) % 10);
         const float y = 1.0f + 0.65f * static_cast<float>(i / 100);
-        SpawnObjects(ctx, 1, x, y, z, L"cube");
+        SpawnObjects(ctx.world, {}, 1, x, y, z, L"cube");
     }
 }
 

@@ -86,7 +86,7 @@ Spread SpreadOf(std::vector<double> values)
 }
 
 template <typename Draw>
-double FrameMs(EngineContext& ctx, Draw draw)
+double FrameMs(RenderContext& ctx, Draw draw)
 {
     const auto start = std::chrono::steady_clock::now();
     BeginFrame(ctx);
@@ -104,7 +104,7 @@ Matrix4x4 GridPlacement(const Grid& grid, int i)
     return placement;
 }
 
-void DrawBoxesOneByOne(EngineContext& ctx, int boxes)
+void DrawBoxesOneByOne(RenderContext& ctx, int boxes)
 {
     const Grid grid = GridFor(boxes);
     BindProgram(ctx.renderer, ctx.renderer.testProgram);
@@ -114,7 +114,7 @@ void DrawBoxesOneByOne(EngineContext& ctx, int boxes)
     }
 }
 
-void DrawBoxesBatched(EngineContext& ctx, int boxes)
+void DrawBoxesBatched(RenderContext& ctx, int boxes)
 {
     const Grid grid = GridFor(boxes);
     BeginBoxes(ctx);
@@ -133,7 +133,7 @@ bool BuildInstancedProgram(ShaderProgram& program)
            !FAILED(Platform::CreateBuffer(Platform::BufferBinding::Vertex, 8 * sizeof(ColorVertex), program.vertexBuffer));
 }
 
-void DrawBoxesInstanced(EngineContext& ctx, ShaderProgram& program, int boxes)
+void DrawBoxesInstanced(RenderContext& ctx, ShaderProgram& program, int boxes)
 {
     const Grid grid = GridFor(boxes);
     BindProgram(ctx.renderer, program);
@@ -158,8 +158,8 @@ bool StartRenderer(EngineContext& ctx)
     s.WindowHeight = s.ResolutionY = kHeight;
     s.aspectRatio = static_cast<float>(kWidth) / static_cast<float>(kHeight);
     CreateMainWindow(ctx);
-    return !FAILED(EnumerateHardware(ctx)) && !FAILED(InitializeD3D11(ctx)) && !FAILED(LoadShaders(ctx)) &&
-           !FAILED(LoadStartingGraphics(ctx));
+    return !FAILED(EnumerateHardware(ctx.render, ctx.mainWindow)) && !FAILED(InitializeD3D11(ctx.render, ctx.mainWindow)) &&
+           !FAILED(LoadShaders(ctx.render)) && !FAILED(LoadStartingGraphics(ctx.render));
 }
 
 } // namespace
@@ -179,9 +179,10 @@ int main()
     for (int boxes : {1, 100, 1000, 10000}) {
         std::vector<double> spec, batched, bare;
         for (int frame = 0; frame < kFrames + kWarmUpFrames; ++frame) {
-            const double specMs = FrameMs(ctx, [&] { DrawBoxesOneByOne(ctx, boxes); });
-            const double batchedMs = FrameMs(ctx, [&] { DrawBoxesBatched(ctx, boxes); });
-            const double bareMs = FrameMs(ctx, [&] { DrawBoxesInstanced(ctx, instanced, boxes); });
+            RenderContext& render = ctx.render;
+            const double specMs = FrameMs(render, [&] { DrawBoxesOneByOne(render, boxes); });
+            const double batchedMs = FrameMs(render, [&] { DrawBoxesBatched(render, boxes); });
+            const double bareMs = FrameMs(render, [&] { DrawBoxesInstanced(render, instanced, boxes); });
             if (frame < kWarmUpFrames) // the first frames warm the driver up
                 continue;
             spec.push_back(specMs);
@@ -193,6 +194,6 @@ int main()
                     boxes, s.median, s.p10, s.p90, b.median, b.p10, b.p90, i.median, i.p10, i.p90, b.median / i.median);
         std::fflush(stdout);
     }
-    CleanD3D11(ctx);
+    CleanD3D11(ctx.render, ctx.mainWindow);
     return 0;
 }

@@ -15,6 +15,9 @@ int RunMainLoop(EngineContext& ctx, FrameClock& clock);
 // One frame; false when it took a WM_QUIT and the loop must end after it.
 bool RunFrame(EngineContext& ctx, FrameClock& clock);
 void UpdateStep(EngineContext& ctx, FrameClock& clock);
+// The scene passes: the grid, the world's boxes with the character, and the
+// game state's dim or pause text.
+void DrawScene(EngineContext& ctx);
 void UpdateGameState(EngineContext& ctx);
 void DrawStep(EngineContext& ctx, const FrameClock& clock);
 void ShutdownEngine(EngineContext& ctx);

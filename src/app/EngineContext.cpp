@@ -3,5 +3,5 @@
 
 EngineContext::EngineContext()
 {
-    diagnostics.console = &devConsole;
+    diagnostics.console = devConsole.Sink();
 }

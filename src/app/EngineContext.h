@@ -7,32 +7,19 @@
 
 #include "config/Settings.h"
 #include "console/DevConsole.h"
+#include "core/GameState.h"
+#include "core/SceneBox.h"
+#include "core/Transforms.h"
 #include "diagnostics/Diagnostics.h"
 #include "diagnostics/UsageSampler.h"
-#include "input/ControllerSlot.h"
-#include "input/KeyboardState.h"
+#include "input/InputIntake.h"
+#include "overlay/DebugOverlay.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
-#include "render/GpuBuffers.h"
+#include "render/RenderContext.h"
 #include "render/RendererState.h"
 #include "render/TextLayer.h"
 #include "world/WorldState.h"
-
-// Game-state codes stored in `gameState`.
-enum class GameState : int {
-    Starting = 0,
-    Loaded = 4,
-    Playing = 17,
-    Exiting = 19,
-    Paused = 21,
-};
-
-// The debug-view toggles (F6, F7, F8), set at start-up when Debug is on.
-struct DebugViews {
-    bool overlayVisible = false;
-    int overlayPage = 0;
-    bool physicsViewVisible = false;
-};
 
 struct EngineContext {
     EngineContext();
@@ -61,19 +48,21 @@ struct EngineContext {
     uint64_t workingSetSize = 0; // bytes, the last resident set read
 
     // Input.
-    MouseState mouse;
-    KeyboardState keyboard;
-    ControllerSlots controllers;
+    InputState input;
 
     // Developer console.
     DevConsole devConsole;
 
-    // World simulation.
+    // World simulation, and the boxes it hands the world pass each frame.
     WorldState world;
+    SceneBoxList sceneBoxes;
 
     // Renderer: its records, the transforms of the next draws and the text.
     RendererState renderer;
     Transforms transforms;
     TextState text;
     double pausePulse = 0.0;
+
+    // What every draw is given: the records above that a draw may touch.
+    RenderContext render{renderer, transforms, text, diagnostics, settings};
 };

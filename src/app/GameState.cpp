@@ -19,8 +19,8 @@ void OnEscape(EngineContext& ctx)
 void UpdateGameState(EngineContext& ctx)
 {
     const bool consoleClosed = !ctx.devConsole.open;
-    const bool escape = ctx.keyboard.Escape().JustPressed() && consoleClosed;
-    const bool pause = ctx.keyboard.kPause().JustPressed() && consoleClosed;
+    const bool escape = ctx.input.keyboard.Escape().JustPressed() && consoleClosed;
+    const bool pause = ctx.input.keyboard.kPause().JustPressed() && consoleClosed;
 
     switch (ctx.gameState) {
     case GameState::Playing:
@@ -43,6 +43,6 @@ void UpdateGameState(EngineContext& ctx)
         break;
     }
 
-    if (ctx.keyboard.kDevConsole().JustPressed() && ctx.devConsole.enabled)
+    if (ctx.input.keyboard.kDevConsole().JustPressed() && ctx.devConsole.enabled)
         ctx.devConsole.open = !ctx.devConsole.open;
 }

@@ -16,7 +16,7 @@ int main()
     Platform::PrepareProcess();
     if (!InitializeEngine(engine))
         return 0;
-    BuildStartingScene(engine);
+    BuildStartingScene(engine.world, engine.diagnostics);
     const int exitCode = RunMainLoop(engine, frameClock);
     ShutdownEngine(engine);
     return exitCode;

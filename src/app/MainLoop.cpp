@@ -2,14 +2,15 @@
 // step, frame after frame.
 #include "app/Engine.h"
 #include "console/DevConsole.h"
-#include "diagnostics/DebugOverlay.h"
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
+#include "overlay/DebugOverlay.h"
 #include "render/Device.h"
 #include "render/ScenePasses.h"
 #include "render/TextLayer.h"
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
+#include "world/SceneBoxes.h"
 #include "world/StartingScene.h"
 
 namespace {
@@ -27,10 +28,23 @@ bool TakeMessages(EngineContext& ctx)
             continue;
         }
         if (message.message == WM_INPUT || message.message == WM_KEYDOWN)
-            HandleInputMessage(ctx, message);
+            HandleInputMessage(ctx.input, ctx.diagnostics, message);
+        if (message.message == WM_KEYDOWN && ctx.devConsole.open) {
+            ConsoleTargets targets{ctx.world, ctx.messages, ctx.settings.kDevConsole};
+            ctx.devConsole.OnKeyDown(targets, message);
+        }
         WindowProc(ctx, message);
     }
     return running;
+}
+
+// The character stands at the player's body while there is one.
+SceneModel Character(EngineContext& ctx)
+{
+    const Entity* player = ctx.world.player.entity;
+    if (player == nullptr)
+        return {};
+    return {&ctx.world.player.model, CharacterPlacement(*player), ctx.debugViews.physicsViewVisible};
 }
 
 void SetControlEnabled(EngineContext& ctx, bool enabled)
@@ -41,13 +55,19 @@ void SetControlEnabled(EngineContext& ctx, bool enabled)
 
 } // namespace
 
+void DrawScene(EngineContext& ctx)
+{
+    GridPass(ctx.render);
+    CollectSceneBoxes(ctx.world.entityList, ctx.sceneBoxes);
+    WorldPass(ctx.render, ctx.sceneBoxes, Character(ctx));
+    GameStatePass(ctx.render, ctx.gameState, ctx.frameTime, ctx.pausePulse);
+}
+
 bool RunFrame(EngineContext& ctx, FrameClock& clock)
 {
     const bool running = TakeMessages(ctx);
     UpdateStep(ctx, clock);
-    GridPass(ctx);
-    WorldPass(ctx);
-    GameStatePass(ctx);
+    DrawScene(ctx);
     DrawStep(ctx, clock);
     return running;
 }
@@ -72,24 +92,27 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
     if (ctx.gameState == GameState::Playing) {
         SetControlEnabled(ctx, !ctx.devConsole.open);
         AnimatePlatforms(ctx.world, dt);
-        UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+        UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
         StepSimulation(ctx.world, dt);
-        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.mouse, ctx.controllers[0], dt);
+        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.input.mouse, ctx.input.controllers[0], dt);
     } else if (ctx.gameState == GameState::Paused && !ctx.devConsole.open) {
         ctx.world.camera.controlEnabled = true;
-        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.mouse, ctx.controllers[0], dt);
+        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.input.mouse, ctx.input.controllers[0], dt);
     }
-    BeginFrame(ctx);
+    BeginFrame(ctx.render);
 }
 
 void DrawStep(EngineContext& ctx, const FrameClock& clock)
 {
-    ctx.devConsole.Update(ctx);
-    if (ctx.settings.Debug)
-        DrawDebugOverlay(ctx, clock);
-    PresentFrame(ctx);
+    ctx.devConsole.Update(ctx.render, ctx.frameTime, ctx.input.mouse.deltaWheel);
+    if (ctx.settings.Debug) {
+        OverlaySources sources{ctx.world, ctx.input, {ctx.usageSampler, ctx.workingSetSize},
+                               {clock.fps, clock.maxFps, clock.framesInWindow}};
+        DrawDebugOverlay(ctx.render, ctx.debugViews, sources);
+    }
+    PresentFrame(ctx.render);
     if (ctx.settings.Debug)
         WriteCameraStatus(ctx.diagnostics, ctx.frameTime, ctx.world.cameraTargetIndex, ctx.world.entityList.size());
-    EndInputFrame(ctx);
+    EndInputFrame(ctx.input);
     ResetTextSlots(ctx.text);
 }

@@ -82,8 +82,8 @@ int64_t WindowProc(EngineContext& ctx, const Message& message)
     }
     if (message.message == WM_KILLFOCUS) {
         // Releases never arrive for keys and buttons let go elsewhere.
-        ctx.keyboard.ReleaseAll();
-        ctx.mouse.ReleaseAll();
+        ctx.input.keyboard.ReleaseAll();
+        ctx.input.mouse.ReleaseAll();
     }
     if (message.message == WM_KEYDOWN && !ctx.devConsole.open)
         OnDeveloperKey(ctx, message.wParam);

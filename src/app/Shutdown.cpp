@@ -11,8 +11,8 @@ namespace {
 void ReleaseFiles(EngineContext& ctx)
 {
     Log(ctx.diagnostics, LineKind::Progress, true, L"Releasing files...");
-    ReleaseFonts(ctx);
-    ReleaseModelImport(ctx);
+    ReleaseFonts(ctx.render);
+    ReleaseModelImport();
     Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     Log(ctx.diagnostics, LineKind::Progress, true, L"----> END OF DEBUG CONSOLE <----\n");
     CloseLogFile(ctx.diagnostics);
@@ -24,6 +24,6 @@ void ShutdownEngine(EngineContext& ctx)
 {
     ConsoleWrite(ctx.diagnostics, L"\n");
     Log(ctx.diagnostics, LineKind::Progress, true, L"Main loop terminated!\n");
-    CleanD3D11(ctx); // logs its own "Cleaning D3D11... done!" line
+    CleanD3D11(ctx.render, ctx.mainWindow); // logs its own "Cleaning D3D11... done!" line
     ReleaseFiles(ctx);
 }

@@ -2,16 +2,17 @@
 // ends start-up with its fatal message box.
 #include "app/Engine.h"
 #include "config/LoadConfig.h"
-#include "diagnostics/DebugOverlay.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
 #include "model/ModelImport.h"
+#include "overlay/DebugDrawer.h"
 #include "render/Device.h"
 #include "render/GpuBuffers.h"
 #include "render/ShaderPrograms.h"
 #include "render/TextLayer.h"
 #include "world/PhysicsWorld.h"
+#include "world/PlayerCamera.h"
 
 namespace {
 
@@ -22,16 +23,31 @@ struct FatalStep {
     std::wstring_view fatalMessage;
 };
 
+HRESULT LoadGraphicsAndSeedCamera(EngineContext& ctx)
+{
+    const HRESULT status = LoadStartingGraphics(ctx.render);
+    if (!FAILED(status))
+        SeedCameraSmoothers(ctx.world.camera);
+    return status;
+}
+
+// The physics view draws the world's wireframes through the renderer.
+HRESULT InitPhysicsWithDrawer(EngineContext& ctx)
+{
+    return InitPhysics(ctx.world, ctx.diagnostics, std::make_unique<DXDebugDrawer>(ctx.render));
+}
+
 // Steps 10 to 17: each stops start-up on a negative status.
 const FatalStep kDeviceSteps[] = {
-    {EnumerateHardware, Messages::kFatalHardware},
-    {InitializeD3D11, Messages::kFatalDevice},
-    {InitInput, Messages::kFatalInput},
-    {LoadShaders, Messages::kFatalShaders},
-    {LoadFonts, Messages::kFatalFonts},
-    {LoadStartingGraphics, Messages::kFatalGraphics},
-    {InitPhysics, Messages::kFatalPhysics},
-    {InitModelImport, Messages::kFatalStartingFiles},
+    {[](EngineContext& ctx) { return EnumerateHardware(ctx.render, ctx.mainWindow); }, Messages::kFatalHardware},
+    {[](EngineContext& ctx) { return InitializeD3D11(ctx.render, ctx.mainWindow); }, Messages::kFatalDevice},
+    {[](EngineContext& ctx) { return InitInput(ctx.input, ctx.diagnostics, ctx.settings, ctx.mainWindow); },
+     Messages::kFatalInput},
+    {[](EngineContext& ctx) { return LoadShaders(ctx.render); }, Messages::kFatalShaders},
+    {[](EngineContext& ctx) { return LoadFonts(ctx.render); }, Messages::kFatalFonts},
+    {LoadGraphicsAndSeedCamera, Messages::kFatalGraphics},
+    {InitPhysicsWithDrawer, Messages::kFatalPhysics},
+    {[](EngineContext&) { return InitModelImport(); }, Messages::kFatalStartingFiles},
 };
 
 bool RunStep(EngineContext& ctx, HRESULT status, std::wstring_view fatalMessage)
@@ -56,7 +72,7 @@ void EnableDebugTools(EngineContext& ctx)
 
 bool InitializeEngine(EngineContext& ctx)
 {
-    ctx.diagnostics.lastResult = StartSampler(ctx);
+    ctx.diagnostics.lastResult = StartSampler(ctx.usageSampler);
     OpenLogFile(ctx.diagnostics);
     // Debug is known from here on, so the monitor mirrors the log from its
     // first line; LoadConfig reads the same value again.

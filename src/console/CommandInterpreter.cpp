@@ -1,8 +1,8 @@
 // CommandInterpreter: one submitted line split into words and run.
-#include "app/EngineContext.h"
 #include "console/DevConsole.h"
 #include "world/Entity.h"
 #include "world/SpawnRegistry.h"
+#include "world/WorldState.h"
 
 #include <cerrno>
 #include <climits>
@@ -62,7 +62,7 @@ void Warn(DevConsole& console, const std::wstring& text)
     console.AddLine(LineKind::Warning, text);
 }
 
-bool Spawn(EngineContext& ctx, DevConsole& console, const std::vector<std::wstring>& words)
+bool Spawn(WorldState& world, DevConsole& console, const std::vector<std::wstring>& words)
 {
     const size_t n = words.size();
     if (n == 1) {
@@ -79,7 +79,7 @@ bool Spawn(EngineContext& ctx, DevConsole& console, const std::vector<std::wstri
         return false;
     }
     int32_t quantity = 1;
-    const Matrix4x4 at = ctx.world.player.entity != nullptr ? ctx.world.player.entity->GetWorldMatrix() : Matrix4x4::Identity();
+    const Matrix4x4 at = world.player.entity != nullptr ? world.player.entity->GetWorldMatrix() : Matrix4x4::Identity();
     float x = at.m[3][0], y = at.m[3][1], z = at.m[3][2];
     if (n >= 3) {
         switch (ReadQuantity(words[2], quantity)) {
@@ -114,7 +114,7 @@ bool Spawn(EngineContext& ctx, DevConsole& console, const std::vector<std::wstri
         }
         x = cx, y = cy, z = cz;
     }
-    if (!SpawnObjects(ctx, quantity, x, y, z, id))
+    if (!SpawnObjects(world, console.Sink(), quantity, x, y, z, id))
         return false;
     wchar_t position[128];
     std::swprintf(position, std::size(position), L"%f %f %f", static_cast<double>(x), static_cast<double>(y),
@@ -126,14 +126,14 @@ bool Spawn(EngineContext& ctx, DevConsole& console, const std::vector<std::wstri
 
 } // namespace
 
-bool DevConsole::Execute(EngineContext& ctx, std::wstring line)
+bool DevConsole::Execute(ConsoleTargets& targets, std::wstring line)
 {
     const std::vector<std::wstring> words = SplitWords(line);
     if (words.empty())
         return false;
     const std::wstring& command = words[0];
     if (command == L"spawn")
-        return Spawn(ctx, *this, words);
+        return Spawn(targets.world, *this, words);
     if (command == L"help" || command == L"remove" || command == L"loadmap" || command == L"load" ||
         command == L"save" || command == L"connect") {
         AddLine(LineKind::Progress, kNotImplemented);
@@ -141,7 +141,7 @@ bool DevConsole::Execute(EngineContext& ctx, std::wstring line)
         Warn(*this, words.size() == 1 ? std::wstring(L"Missing object ID after command 'give'\n")
                                       : L"Unrecognized object ID: '" + words[1] + L"'\n");
     } else if (command == L"quit" || command == L"exit") {
-        PostQuitMessage(ctx.messages, 0);
+        PostQuitMessage(targets.messages, 0);
     } else if (command == L"clearconsole" || command == L"cls") {
         ClearOutput();
     } else {

@@ -1,7 +1,7 @@
 // ConsoleDisplay: the slide, the caret blink, the panel and input box, the
 // input row and the output lines in their kind colours.
-#include "app/EngineContext.h"
 #include "console/DevConsole.h"
+#include "render/RenderContext.h"
 #include "render/ShaderPrograms.h"
 #include "render/Shapes.h"
 #include "render/TextLayer.h"
@@ -41,7 +41,7 @@ size_t FindCode(std::wstring_view line, size_t from)
     return std::wstring_view::npos;
 }
 
-void Box(EngineContext& ctx, float height, float bottom)
+void Box(RenderContext& ctx, float height, float bottom)
 {
     const Settings& s = ctx.settings;
     const float width = static_cast<float>(s.ResolutionX) - 2 * kMargin;
@@ -50,7 +50,7 @@ void Box(EngineContext& ctx, float height, float bottom)
     DrawRect2D(ctx, width, height, s.screenLeft + kMargin, bottom, 2, plain, kPanelOutline, kWhite);
 }
 
-void DrawBoxes(EngineContext& ctx, const DevConsole& console)
+void DrawBoxes(RenderContext& ctx, const DevConsole& console)
 {
     Platform::SetDepthState(DepthOffState);
     if (!BindProgram(ctx.renderer, ctx.renderer.plainProgram))
@@ -60,12 +60,12 @@ void DrawBoxes(EngineContext& ctx, const DevConsole& console)
     Box(ctx, kInputBoxHeight, ctx.settings.screenBottom + (panelHeight + kInputBoxGap) * console.openness);
 }
 
-void Queue(EngineContext& ctx, float size, float x, std::wstring_view text, float y, uint32_t color, uint32_t flags = 0)
+void Queue(RenderContext& ctx, float size, float x, std::wstring_view text, float y, uint32_t color, uint32_t flags = 0)
 {
     QueueText(ctx, ctx.text.ConsolasText, size, x, text, y, color, flags);
 }
 
-void DrawInputRow(EngineContext& ctx, const DevConsole& console, float y0)
+void DrawInputRow(RenderContext& ctx, const DevConsole& console, float y0)
 {
     Queue(ctx, kTextSize, kTextX, L">", y0, kPromptColor);
     for (size_t k = 0; k < console.input.size(); ++k)
@@ -78,7 +78,7 @@ void DrawInputRow(EngineContext& ctx, const DevConsole& console, float y0)
 
 // One stored line: each piece in the colour of the code before it, side by
 // side. Text before the first code is not shown.
-void DrawSegments(EngineContext& ctx, std::wstring_view line, float y)
+void DrawSegments(RenderContext& ctx, std::wstring_view line, float y)
 {
     uint8_t kind = 0;
     size_t from = 0;
@@ -104,7 +104,7 @@ void DrawSegments(EngineContext& ctx, std::wstring_view line, float y)
 
 // The view's lines, never past the end of the list; the last one drawn sits
 // just above the input row.
-void DrawOutput(EngineContext& ctx, const DevConsole& console, float y0)
+void DrawOutput(RenderContext& ctx, const DevConsole& console, float y0)
 {
     const size_t count = console.lines.size();
     const size_t shown = std::min<size_t>(console.visibleLines, count);
@@ -117,9 +117,8 @@ void DrawOutput(EngineContext& ctx, const DevConsole& console, float y0)
 
 } // namespace
 
-void DevConsole::Update(EngineContext& ctx)
+void DevConsole::Update(RenderContext& ctx, double frameTime, float wheelDelta)
 {
-    const double frameTime = ctx.frameTime;
     if (openness > 0.0f)
         DrawBoxes(ctx, *this);
     if (!open) {
@@ -136,8 +135,8 @@ void DevConsole::Update(EngineContext& ctx)
         caretTimer = 0.0;
         caretVisible = !caretVisible;
     }
-    if (ctx.mouse.deltaWheel != 0.0f)
-        ScrollBy(-static_cast<int>(std::lround(ctx.mouse.deltaWheel / kWheelNotch)) * kLinesPerNotch);
+    if (wheelDelta != 0.0f)
+        ScrollBy(-static_cast<int>(std::lround(wheelDelta / kWheelNotch)) * kLinesPerNotch);
     const float y0 = kLinePitch * visibleLines * openness;
     DrawInputRow(ctx, *this, y0);
     DrawOutput(ctx, *this, y0);

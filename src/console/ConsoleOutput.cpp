@@ -9,7 +9,17 @@ namespace {
 
 constexpr uint8_t kLastPrefixedKind = 5;
 
+void WriteToConsole(void* console, LineKind kind, std::wstring_view text)
+{
+    static_cast<DevConsole*>(console)->AddLine(kind, text);
+}
+
 } // namespace
+
+LineSink DevConsole::Sink()
+{
+    return {&WriteToConsole, this};
+}
 
 void DevConsole::AddLine(LineKind kind, std::wstring_view text)
 {

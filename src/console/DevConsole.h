@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/LineKind.h"
+#include "core/LineSink.h"
 #include "platform/Messages.h"
 
 #include <cstdint>
@@ -15,12 +16,22 @@
 #include <string_view>
 #include <vector>
 
-struct EngineContext;
+struct RenderContext;
+struct WorldState;
 
 // The most objects one spawn command makes. Measured with
 // veltrane-bench-frame on a 2-core machine (llvmpipe, 1280x720): a burst of
 // 1000 cubes at one point runs at 18 frames per second (median), 2000 at 8.
 inline constexpr int32_t kMaxSpawnQuantity = 1000;
+
+// What a submitted line can reach: the world it spawns into, the queue that
+// takes the quit message, and the key that closes the console (typed as
+// nothing).
+struct ConsoleTargets {
+    WorldState& world;
+    MessageQueue& messages;
+    int consoleKey = 0;
+};
 
 struct DevConsole {
     bool enabled = false;
@@ -41,6 +52,9 @@ struct DevConsole {
     // Takes one piece of text with its line kind; the view follows the
     // newest line.
     void AddLine(LineKind kind, std::wstring_view text);
+    // A sink that hands every piece to AddLine: how the log and the world's
+    // replies reach the console.
+    LineSink Sink();
     // Empties the finished lines (clearconsole, cls).
     void ClearOutput();
     // Moves the view by whole lines, back (negative) or forward, within the output.
@@ -48,15 +62,16 @@ struct DevConsole {
     // The view on the newest lines.
     void ScrollToNewest();
     float NewestScroll() const;
-    // Slides the console and queues its drawing; once per frame.
-    void Update(EngineContext& ctx);
+    // Slides the console by the frame's time, scrolls by the wheel's turn and
+    // queues its drawing; once per frame.
+    void Update(RenderContext& ctx, double frameTime, float wheelDelta);
 
     // ---- line editor ----
     // A key-down while the console is open: editing, history, submission.
-    void OnKeyDown(EngineContext& ctx, const Message& message);
+    void OnKeyDown(ConsoleTargets& targets, const Message& message);
     void ResetInput();
 
     // ---- interpreter ----
     // Runs one submitted line; true only after a spawn that confirmed.
-    bool Execute(EngineContext& ctx, std::wstring line);
+    bool Execute(ConsoleTargets& targets, std::wstring line);
 };

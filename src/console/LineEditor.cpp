@@ -1,8 +1,8 @@
 // LineEditor: the console's input line: editing keys, characters from the
 // key-down's own character messages, history, Tab completion and submission.
-#include "app/EngineContext.h"
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
+#include "world/WorldState.h"
 
 #include <algorithm>
 #include <array>
@@ -72,20 +72,20 @@ void Browse(DevConsole& console, bool older)
     console.cursor = static_cast<int32_t>(console.input.size());
 }
 
-void Submit(EngineContext& ctx, DevConsole& console)
+void Submit(ConsoleTargets& targets, DevConsole& console)
 {
     if (BlankOnly(console.input))
         return;
     console.history.push_back(console.input);
     console.AddLine(LineKind::Notable, L">> " + console.input + L"\n");
-    console.Execute(ctx, console.input);
+    console.Execute(targets, console.input);
     console.ResetInput();
 }
 
 // The word being typed (the command, or spawn's object id) completed from
 // the known names: a unique match completes, several are listed and their
 // common start is filled in.
-void Complete(EngineContext& ctx, DevConsole& console)
+void Complete(const SpawnRegistry& registry, DevConsole& console)
 {
     std::wstring& input = console.input;
     const size_t start = input.find_first_not_of(L' ');
@@ -102,7 +102,7 @@ void Complete(EngineContext& ctx, DevConsole& console)
             wordStart = input.size();
         if (input.find(L' ', wordStart) != std::wstring::npos)
             return;
-        for (const SpawnableType& type : ctx.world.spawnRegistry)
+        for (const SpawnableType& type : registry)
             names.push_back(type.objectId);
     } else {
         return;
@@ -128,7 +128,7 @@ void Complete(EngineContext& ctx, DevConsole& console)
 
 } // namespace
 
-void DevConsole::OnKeyDown(EngineContext& ctx, const Message& message)
+void DevConsole::OnKeyDown(ConsoleTargets& targets, const Message& message)
 {
     const auto key = static_cast<VirtualKey>(message.wParam);
     const auto length = static_cast<int32_t>(input.size());
@@ -139,7 +139,7 @@ void DevConsole::OnKeyDown(EngineContext& ctx, const Message& message)
             input.erase(static_cast<size_t>(--cursor), 1);
         break;
     case VK_RETURN:
-        Submit(ctx, *this);
+        Submit(targets, *this);
         break;
     case VK_LEFT:
         cursor = std::max(cursor - 1, 0);
@@ -160,13 +160,13 @@ void DevConsole::OnKeyDown(EngineContext& ctx, const Message& message)
         ScrollBy(key == VK_PRIOR ? -visibleLines : visibleLines);
         break;
     case VK_TAB:
-        TakeCharacters(ctx.messages, typed); // a tab types nothing
-        Complete(ctx, *this);
+        TakeCharacters(targets.messages, typed); // a tab types nothing
+        Complete(targets.world.spawnRegistry, *this);
         break;
     default:
-        if (key == static_cast<VirtualKey>(ctx.settings.kDevConsole))
+        if (key == static_cast<VirtualKey>(targets.consoleKey))
             break;
-        TakeCharacters(ctx.messages, typed);
+        TakeCharacters(targets.messages, typed);
         input.insert(static_cast<size_t>(cursor), typed);
         cursor += static_cast<int32_t>(typed.size());
         break;

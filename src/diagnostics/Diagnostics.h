@@ -1,17 +1,17 @@
 // Diagnostics: the record that logging and failure reporting work on, and
-// nothing else of the engine: the log file, the hand-off to the developer
-// console, the debug monitor's switch, the owner and sink of failure boxes and
-// the last start-up step's status.
+// nothing else of the engine: the log file, the sink that hands every piece
+// on (the shell points it at the developer console), the debug monitor's
+// switch, the owner and sink of failure boxes and the last start-up step's
+// status.
 #pragma once
 
+#include "core/LineSink.h"
 #include "platform/Platform.h"
 #include "platform/StatusCodes.h"
 
 #include <fstream>
 #include <string>
 #include <string_view>
-
-struct DevConsole;
 
 // Where failure messages are shown: the platform's blocking box, or a
 // recorder in tests.
@@ -23,7 +23,7 @@ struct Diagnostics {
     std::string utf8Scratch; // reused by each log write, no per-call allocation
     ErrorBoxSink showErrorBox = &Platform::ShowErrorBox;
     Platform::Window* errorBoxOwner = nullptr; // the main window, once it exists
-    DevConsole* console = nullptr;             // receives every logged piece
+    LineSink console;                          // receives every logged piece
     bool debug = false;                        // Debug on: the monitor mirrors the log
     float cameraStatusTimer = 0.0f;
     HRESULT lastResult = S_OK;

@@ -1,7 +1,6 @@
 // Log: log file, debug monitor and the hand-off to the developer console.
 #include "diagnostics/Log.h"
 
-#include "console/DevConsole.h"
 #include "diagnostics/Diagnostics.h"
 #include "core/TextEncoding.h"
 #include "platform/Platform.h"
@@ -55,8 +54,7 @@ HRESULT Log(Diagnostics& diagnostics, LineKind kind, bool timestamped, std::wstr
     AppendUtf8(diagnostics.utf8Scratch, fileText);
     WriteToFile(diagnostics, diagnostics.utf8Scratch);
 
-    if (diagnostics.console != nullptr)
-        diagnostics.console->AddLine(kind, text);
+    diagnostics.console(kind, text);
     return ConsoleWrite(diagnostics, text);
 }
 

@@ -55,6 +55,12 @@ void FillStartingHistory(UsageSampler& sampler)
         sampler.cpuHistory.erase(sampler.cpuHistory.begin());
 }
 
+HRESULT StartSampler(UsageSampler& sampler)
+{
+    FillStartingHistory(sampler);
+    return S_OK;
+}
+
 uint16_t SampleCpu(UsageSampler& sampler)
 {
     uint16_t last = sampler.lastPercentage;

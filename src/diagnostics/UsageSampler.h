@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/StatusCodes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -45,6 +46,8 @@ struct MemoryFigures {
 
 // The history starts as 99 zero points.
 void FillStartingHistory(UsageSampler& sampler);
+// The start-up step: the starting history; no reading is taken yet. Always 0.
+HRESULT StartSampler(UsageSampler& sampler);
 // A new sample when more than 200 ms have passed since the last; appends the
 // clamped share to the history either way and returns the last share.
 uint16_t SampleCpu(UsageSampler& sampler);

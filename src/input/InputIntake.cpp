@@ -1,7 +1,8 @@
 // InputIntake: device registration, message intake and the end-of-frame pass.
 #include "input/InputIntake.h"
 
-#include "app/EngineContext.h"
+#include "config/Settings.h"
+#include "diagnostics/Diagnostics.h"
 #include "diagnostics/Log.h"
 
 #include <cwchar>
@@ -40,48 +41,46 @@ void PollControllers(ControllerSlots& controllers, Diagnostics& diagnostics)
 
 } // namespace
 
-HRESULT InitInput(EngineContext& ctx)
+HRESULT InitInput(InputState& input, Diagnostics& diagnostics, const Settings& settings, Platform::Window* window)
 {
-    ctx.diagnostics.lastResult = RegisterInputDevices(ctx);
-    if (FAILED(ctx.diagnostics.lastResult))
-        return ctx.diagnostics.lastResult;
-    BindActions(ctx.keyboard, ctx.settings);
+    diagnostics.lastResult = RegisterInputDevices(input, diagnostics, window);
+    if (FAILED(diagnostics.lastResult))
+        return diagnostics.lastResult;
+    BindActions(input.keyboard, settings);
     return S_OK;
 }
 
-HRESULT RegisterInputDevices(EngineContext& ctx)
+HRESULT RegisterInputDevices(InputState& input, Diagnostics& diagnostics, Platform::Window* window)
 {
-    Log(ctx.diagnostics, LineKind::Progress, true, L"Initializing RID objects...");
-    const int error = Platform::StartInputEvents(ctx.mainWindow);
+    Log(diagnostics, LineKind::Progress, true, L"Initializing RID objects...");
+    const int error = Platform::StartInputEvents(window);
     if (error != 0) {
         const HRESULT status = HRESULT_FROM_WIN32(error);
-        LogError(ctx.diagnostics, status);
+        LogError(diagnostics, status);
         return status;
     }
-    ProbeControllers(ctx.controllers);
-    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
+    ProbeControllers(input.controllers);
+    Log(diagnostics, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 
-HRESULT HandleInputMessage(EngineContext& ctx, const Message& message)
+HRESULT HandleInputMessage(InputState& input, Diagnostics& diagnostics, const Message& message)
 {
     if (message.message == WM_KEYDOWN) {
-        std::swprintf(ctx.diagnostics.messageText, std::size(ctx.diagnostics.messageText), L" 0x%02X",
+        std::swprintf(diagnostics.messageText, std::size(diagnostics.messageText), L" 0x%02X",
                       static_cast<unsigned>(message.wParam));
-        ConsoleWrite(ctx.diagnostics, ctx.diagnostics.messageText);
-        if (ctx.devConsole.open)
-            ctx.devConsole.OnKeyDown(ctx, message);
+        ConsoleWrite(diagnostics, diagnostics.messageText);
         return S_OK;
     }
     switch (message.raw.dwType) {
     case RIM_TYPEKEYBOARD:
-        ctx.keyboard.OnRawKeyboard(message.raw.keyboard);
+        input.keyboard.OnRawKeyboard(message.raw.keyboard);
         break;
     case RIM_TYPEMOUSE:
-        ctx.mouse.OnRawMouse(message.raw.mouse);
+        input.mouse.OnRawMouse(message.raw.mouse);
         break;
     case RIM_TYPEHID:
-        PollControllers(ctx.controllers, ctx.diagnostics);
+        PollControllers(input.controllers, diagnostics);
         break;
     default:
         break;
@@ -89,11 +88,11 @@ HRESULT HandleInputMessage(EngineContext& ctx, const Message& message)
     return S_OK;
 }
 
-void EndInputFrame(EngineContext& ctx)
+void EndInputFrame(InputState& input)
 {
-    ctx.mouse.EndFrame();
-    ctx.keyboard.EndFrame();
-    for (ControllerSlot& slot : ctx.controllers) {
+    input.mouse.EndFrame();
+    input.keyboard.EndFrame();
+    for (ControllerSlot& slot : input.controllers) {
         if (slot.connected)
             slot.EndFrame();
     }

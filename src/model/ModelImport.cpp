@@ -18,7 +18,7 @@ void Warn(Diagnostics& diagnostics, std::wstring_view text)
 
 } // namespace
 
-HRESULT InitModelImport(EngineContext&)
+HRESULT InitModelImport()
 {
     return S_OK;
 }
@@ -62,4 +62,4 @@ void LoadModel(Diagnostics& diagnostics, Model& model, std::string_view fileName
     model = std::move(extracted); // the derived draw batches go with the old lists
 }
 
-void ReleaseModelImport(EngineContext&) {}
+void ReleaseModelImport() {}

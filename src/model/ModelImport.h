@@ -15,13 +15,12 @@
 #include <vector>
 
 struct Diagnostics;
-struct EngineContext;
 struct Model;
 
 inline constexpr const char* kModelFolder = "Models/";
 
 // The reader needs no set-up; always 0.
-HRESULT InitModelImport(EngineContext& ctx);
+HRESULT InitModelImport();
 // Fills `model` from Models/<fileName>. A file that cannot be read, or holds
 // no usable mesh, leaves the model as it was, with a warning in the log.
 void LoadModel(Diagnostics& diagnostics, Model& model, std::string_view fileName);
@@ -32,4 +31,4 @@ std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene);
 // The mesh as a model; false with the reason when a corner names a control
 // point the mesh does not have.
 bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error);
-void ReleaseModelImport(EngineContext& ctx);
+void ReleaseModelImport();

@@ -1,7 +1,8 @@
 // Batches: the instanced box draw and the gathered line draw.
 #include "render/Batches.h"
 
-#include "app/EngineContext.h"
+#include "render/RenderContext.h"
+#include "render/GpuBuffers.h"
 #include "diagnostics/FailureReport.h"
 #include "render/ShaderPrograms.h"
 
@@ -14,7 +15,7 @@ constexpr uint32_t kColorVertexStride = sizeof(ColorVertex);
 constexpr std::array<Float3, 8> kUnitBox{{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                           {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}};
 
-bool LoadBoxProgram(EngineContext& ctx)
+bool LoadBoxProgram(RenderContext& ctx)
 {
     BoxBatch& boxes = ctx.renderer.boxes;
     if (!LoadShaderProgram(ctx, boxes.program, kColorVertexStride, kBoxIndices.size(), L"boxes") ||
@@ -37,7 +38,7 @@ bool LoadBoxProgram(EngineContext& ctx)
 
 // The plain program's shaders with a layout and a vertex buffer of their own,
 // large enough for a whole batch of lines.
-bool LoadLineProgram(EngineContext& ctx)
+bool LoadLineProgram(RenderContext& ctx)
 {
     const ShaderProgram& plain = ctx.renderer.plainProgram;
     ShaderProgram& program = ctx.renderer.lines.program;
@@ -60,12 +61,12 @@ bool LoadLineProgram(EngineContext& ctx)
 
 } // namespace
 
-bool LoadBatchPrograms(EngineContext& ctx)
+bool LoadBatchPrograms(RenderContext& ctx)
 {
     return LoadBoxProgram(ctx) && LoadLineProgram(ctx);
 }
 
-bool BeginBoxes(EngineContext& ctx)
+bool BeginBoxes(RenderContext& ctx)
 {
     RendererState& r = ctx.renderer;
     if (!BindProgram(r, r.boxes.program))
@@ -76,7 +77,7 @@ bool BeginBoxes(EngineContext& ctx)
     return true;
 }
 
-void QueueBox(EngineContext& ctx, const Matrix4x4& world, Float3 halfExtents, const Rgba& color)
+void QueueBox(RenderContext& ctx, const Matrix4x4& world, Float3 halfExtents, const Rgba& color)
 {
     std::vector<BoxInstance>& pending = ctx.renderer.boxes.pending;
     pending.push_back({Transpose(world), halfExtents, 0.0f, color});
@@ -84,7 +85,7 @@ void QueueBox(EngineContext& ctx, const Matrix4x4& world, Float3 halfExtents, co
         FlushBoxes(ctx);
 }
 
-void FlushBoxes(EngineContext& ctx)
+void FlushBoxes(RenderContext& ctx)
 {
     BoxBatch& boxes = ctx.renderer.boxes;
     if (boxes.pending.empty())
@@ -96,7 +97,7 @@ void FlushBoxes(EngineContext& ctx)
         Platform::DrawInstanced(Platform::Topology::Triangles, kBoxIndices.size(), count);
 }
 
-bool BeginLines(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection)
+bool BeginLines(RenderContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection)
 {
     LineBatch& lines = ctx.renderer.lines;
     lines.pending.clear();
@@ -106,7 +107,7 @@ bool BeginLines(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& vie
     return lines.program.loaded;
 }
 
-void QueueLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& to)
+void QueueLine(RenderContext& ctx, const ColorVertex& from, const ColorVertex& to)
 {
     std::vector<ColorVertex>& pending = ctx.renderer.lines.pending;
     if (!ctx.renderer.lines.program.loaded)
@@ -117,7 +118,7 @@ void QueueLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& t
         FlushLines(ctx);
 }
 
-void FlushLines(EngineContext& ctx)
+void FlushLines(RenderContext& ctx)
 {
     RendererState& r = ctx.renderer;
     LineBatch& lines = r.lines;
@@ -136,7 +137,7 @@ void FlushLines(EngineContext& ctx)
         BindProgram(r, *previous);
 }
 
-void DrawWorldLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& to)
+void DrawWorldLine(RenderContext& ctx, const ColorVertex& from, const ColorVertex& to)
 {
     RendererState& r = ctx.renderer;
     const ColorVertex vertices[] = {from, to};

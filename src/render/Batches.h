@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-struct EngineContext;
+struct RenderContext;
 
 inline constexpr uint32_t kBoxInstanceCapacity = 1024;
 
@@ -22,20 +22,20 @@ inline constexpr uint32_t kLineVertexCapacity = 16384;
 
 // The box program and the line program (plain's shaders with a larger
 // buffer), with their buffers; the unit box is written once.
-bool LoadBatchPrograms(EngineContext& ctx);
+bool LoadBatchPrograms(RenderContext& ctx);
 
 // Makes the box program current and sets view and projection for the boxes
 // that follow. False when the program is not loaded (nothing is drawn).
-bool BeginBoxes(EngineContext& ctx);
+bool BeginBoxes(RenderContext& ctx);
 // A box of half extents `halfExtents` placed by `world`.
-void QueueBox(EngineContext& ctx, const Matrix4x4& world, Float3 halfExtents, const Rgba& color);
-void FlushBoxes(EngineContext& ctx);
+void QueueBox(RenderContext& ctx, const Matrix4x4& world, Float3 halfExtents, const Rgba& color);
+void FlushBoxes(RenderContext& ctx);
 
 // Starts a run of lines drawn with these transforms. False when the line
 // program is not loaded (queued lines are then dropped).
-bool BeginLines(EngineContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection);
-void QueueLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& to);
-void FlushLines(EngineContext& ctx);
+bool BeginLines(RenderContext& ctx, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection);
+void QueueLine(RenderContext& ctx, const ColorVertex& from, const ColorVertex& to);
+void FlushLines(RenderContext& ctx);
 // One line in world coordinates drawn at once through the current program:
 // its own buffer fill, transforms and draw.
-void DrawWorldLine(EngineContext& ctx, const ColorVertex& from, const ColorVertex& to);
+void DrawWorldLine(RenderContext& ctx, const ColorVertex& from, const ColorVertex& to);

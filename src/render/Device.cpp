@@ -2,7 +2,7 @@
 // the clear / present bracket of each frame.
 #include "render/Device.h"
 
-#include "app/EngineContext.h"
+#include "render/RenderContext.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 #include "core/TextEncoding.h"
@@ -29,7 +29,7 @@ std::wstring_view AdapterMessage(HRESULT status)
     return Messages::kFactory;
 }
 
-void RecordAdapter(EngineContext& ctx, const Platform::AdapterFacts& facts)
+void RecordAdapter(RenderContext& ctx, const Platform::AdapterFacts& facts)
 {
     AdapterInfo& adapter = ctx.renderer.adapter;
     const std::wstring description = FromUtf8(facts.description);
@@ -43,7 +43,7 @@ void RecordAdapter(EngineContext& ctx, const Platform::AdapterFacts& facts)
 }
 
 // Every mode of the desktop's size with a known rate: the last one wins.
-void RecordRefreshRate(EngineContext& ctx, const std::vector<Platform::DisplayMode>& modes,
+void RecordRefreshRate(RenderContext& ctx, const std::vector<Platform::DisplayMode>& modes,
                        const Platform::Rect& desktop)
 {
     for (const Platform::DisplayMode& mode : modes) {
@@ -70,11 +70,11 @@ void ForgetDeviceObjects(RendererState& renderer)
 
 } // namespace
 
-HRESULT EnumerateHardware(EngineContext& ctx)
+HRESULT EnumerateHardware(RenderContext& ctx, Platform::Window* window)
 {
     Log(ctx.diagnostics, LineKind::Progress, true, L"Enumerating hardware...\n");
     Platform::AdapterFacts facts;
-    const HRESULT adapterStatus = Platform::QueryAdapter(ctx.mainWindow, facts);
+    const HRESULT adapterStatus = Platform::QueryAdapter(window, facts);
     if (!CheckStep(ctx.diagnostics, adapterStatus, AdapterMessage(adapterStatus)))
         return adapterStatus;
 
@@ -96,12 +96,12 @@ HRESULT EnumerateHardware(EngineContext& ctx)
     return S_OK;
 }
 
-HRESULT InitializeD3D11(EngineContext& ctx)
+HRESULT InitializeD3D11(RenderContext& ctx, Platform::Window* window)
 {
     Log(ctx.diagnostics, LineKind::Progress, true, L"Initializing D3D11...");
     const Settings& s = ctx.settings;
     const Platform::SwapChainDesc swapChain{s.ResolutionX, s.ResolutionY, s.VSync};
-    if (!CheckStep(ctx.diagnostics, Platform::CreateSwapChain(ctx.mainWindow, swapChain), Messages::kSwapchain) ||
+    if (!CheckStep(ctx.diagnostics, Platform::CreateSwapChain(window, swapChain), Messages::kSwapchain) ||
         !CheckStep(ctx.diagnostics, Platform::CreateDepthBuffer(), Messages::kDepthTexture) ||
         !CheckStep(ctx.diagnostics, Platform::CreateBackBuffer(), Messages::kSurface) ||
         !CheckStep(ctx.diagnostics, Platform::CreateRenderTarget(), Messages::kRenderTarget))
@@ -117,7 +117,7 @@ HRESULT InitializeD3D11(EngineContext& ctx)
     return S_OK;
 }
 
-void BeginFrame(EngineContext& ctx)
+void BeginFrame(RenderContext& ctx)
 {
     if (!Platform::DeviceReady())
         return;
@@ -127,7 +127,7 @@ void BeginFrame(EngineContext& ctx)
     StartTextFrame(ctx.text);
 }
 
-void PresentFrame(EngineContext& ctx)
+void PresentFrame(RenderContext& ctx)
 {
     if (!Platform::DeviceReady())
         return;
@@ -135,10 +135,10 @@ void PresentFrame(EngineContext& ctx)
     Platform::Present(ctx.settings.VSync);
 }
 
-void CleanD3D11(EngineContext& ctx)
+void CleanD3D11(RenderContext& ctx, Platform::Window* window)
 {
     Log(ctx.diagnostics, LineKind::Progress, true, L"Cleaning D3D11...");
-    Platform::LeaveFullscreen(ctx.mainWindow);
+    Platform::LeaveFullscreen(window);
     Platform::ReleaseDevice();
     ForgetDeviceObjects(ctx.renderer);
     Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");

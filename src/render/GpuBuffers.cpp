@@ -1,7 +1,7 @@
 // GpuBuffers: the shared buffers, filling with discard, and the transforms.
 #include "render/GpuBuffers.h"
 
-#include "app/EngineContext.h"
+#include "render/RenderContext.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 
@@ -16,7 +16,7 @@ constexpr Float3 kStartEye{0, 0, -1};
 constexpr Float3 kStartDirection{0, 0, 1};
 constexpr Float3 kUp{0, 1, 0};
 
-void SetStartingTransforms(EngineContext& ctx)
+void SetStartingTransforms(RenderContext& ctx)
 {
     const Settings& s = ctx.settings;
     ctx.transforms.WorldMatrix = Matrix4x4::Identity();
@@ -28,17 +28,9 @@ void SetStartingTransforms(EngineContext& ctx)
         Orthographic(static_cast<float>(s.ResolutionX), static_cast<float>(s.ResolutionY), kNearZ, kFarZ);
 }
 
-void SeedCameraSmoothers(Camera& camera)
-{
-    camera.eyeSmoother.target = kStartEye;
-    camera.lookAtSmoother.target = {0, 0, 0};
-    camera.eyeSmoother.k = 1.0;
-    camera.lookAtSmoother.k = 1.0;
-}
-
 } // namespace
 
-HRESULT LoadStartingGraphics(EngineContext& ctx)
+HRESULT LoadStartingGraphics(RenderContext& ctx)
 {
     Log(ctx.diagnostics, LineKind::Progress, true, L"Loading starting graphics...");
     RendererState& r = ctx.renderer;
@@ -52,7 +44,6 @@ HRESULT LoadStartingGraphics(EngineContext& ctx)
     Platform::BindIndexBuffer(r.SharedIndexBuffer);
     Platform::BindConstantBuffer(r.SceneConstantBuffer);
     SetStartingTransforms(ctx);
-    SeedCameraSmoothers(ctx.world.camera);
     Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }

@@ -8,11 +8,12 @@
 #include "platform/Graphics.h"
 #include "core/ColorVertex.h"
 #include "core/Matrix.h"
+#include "core/Transforms.h"
 
 #include <cstdint>
 
 struct Diagnostics;
-struct EngineContext;
+struct RenderContext;
 struct RendererState;
 
 // World, view and projection stored transposed, then the tint: the shaders'
@@ -27,18 +28,7 @@ static_assert(sizeof(SceneConstants) == 208);
 
 inline constexpr uint32_t kSharedIndexCount = 512;
 
-// The transforms of the next draws: the scene's world, object, view and
-// projection matrices, and the screen pair for 2D shapes.
-struct Transforms {
-    Matrix4x4 WorldMatrix;
-    Matrix4x4 ObjectMatrix;
-    Matrix4x4 ViewMatrix;
-    Matrix4x4 ProjectionMatrix;
-    Matrix4x4 ScreenViewMatrix;
-    Matrix4x4 ScreenProjectionMatrix;
-};
-
-HRESULT LoadStartingGraphics(EngineContext& ctx);
+HRESULT LoadStartingGraphics(RenderContext& ctx);
 // Replaces the buffer's contents with `size` bytes; a size over the buffer's
 // byte width copies nothing and reports DISP_E_BUFFERTOOSMALL.
 HRESULT FillBuffer(Diagnostics& diagnostics, Platform::GpuBuffer* buffer, const void* data, uint32_t size);

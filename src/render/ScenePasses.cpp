@@ -1,12 +1,12 @@
 // ScenePasses: the three passes, boxes, the model and screen projection.
 #include "render/ScenePasses.h"
 
-#include "app/EngineContext.h"
+#include "render/RenderContext.h"
 #include "render/Batches.h"
 #include "render/GpuBuffers.h"
 #include "render/ShaderPrograms.h"
 #include "render/Shapes.h"
-#include "world/Entity.h"
+#include "model/Model.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +19,6 @@
 namespace {
 
 constexpr Rgba kBlack{0, 0, 0, 1};
-constexpr Rgba kPlatformColor{2, 1, 1, 1};
-constexpr Rgba kActiveColor{0.9f, 1.1f, 2.0f, 1.0f};
-constexpr Rgba kSleepyColor{1, 0, 0, 1};
 constexpr Rgba kExitDim{0, 0, 0, 0.25f};
 constexpr Rgba kOriginMarker{0, 1, 0, 1};
 constexpr Rgba kVertexMarker{1, 0, 0, 1};
@@ -41,19 +38,6 @@ constexpr std::array<std::array<Float3, 2>, 7> kGridLines{{
     {{{-2, 0, 2}, {2, 0, 2}}},
     {{{0, 0, 0}, {0, 0.5f, 0}}},
 }};
-
-Rgba EntityColor(const Entity& entity)
-{
-    if (entity.kind == EntityKind::Wall)
-        return kWhite;
-    if (entity.kind == EntityKind::Platform)
-        return kPlatformColor;
-    switch (entity.body->getActivationState()) {
-    case ACTIVE_TAG: return kActiveColor;
-    case WANTS_DEACTIVATION: return kSleepyColor;
-    default: return kWhite;
-    }
-}
 
 // Splits the model's triangles into draws that fit the shared blocks;
 // triangles naming a vertex the model does not have are left out.
@@ -86,7 +70,7 @@ void BuildBatches(Model& model)
     flush();
 }
 
-void DrawLabels(EngineContext& ctx, const Model& model)
+void DrawLabels(RenderContext& ctx, const Model& model)
 {
     const Settings& s = ctx.settings;
     const Matrix4x4 viewProjection = Multiply(ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix);
@@ -112,7 +96,7 @@ void DrawLabels(EngineContext& ctx, const Model& model)
 
 } // namespace
 
-void GridPass(EngineContext& ctx)
+void GridPass(RenderContext& ctx)
 {
     Platform::SetDepthState(DepthOnState);
     if (!BeginLines(ctx, ctx.transforms.WorldMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix))
@@ -122,44 +106,39 @@ void GridPass(EngineContext& ctx)
     FlushLines(ctx);
 }
 
-void WorldPass(EngineContext& ctx)
+void WorldPass(RenderContext& ctx, const SceneBoxList& boxes, const SceneModel& figure)
 {
     Platform::SetDepthState(DepthOnState);
     if (BeginBoxes(ctx)) {
-        for (const Entity* entity : ctx.world.entityList) {
-            if (entity->kind == EntityKind::Player)
-                continue;
-            const btVector3& d = entity->dimensions;
-            QueueBox(ctx, entity->GetWorldMatrix(), {d.x(), d.y(), d.z()}, EntityColor(*entity));
-        }
+        for (const SceneBox& box : boxes)
+            QueueBox(ctx, box.world, box.halfExtents, box.color);
         FlushBoxes(ctx);
     }
-    const Entity* player = ctx.world.player.entity;
-    if (player != nullptr && BindProgram(ctx.renderer, ctx.renderer.testProgram)) {
-        ctx.transforms.ObjectMatrix = Multiply(player->GetWorldMatrix(), Translation(0, -player->dimensions.y(), 0));
-        DrawModel(ctx, ctx.world.player.model, ctx.debugViews.physicsViewVisible);
+    if (figure.model != nullptr && BindProgram(ctx.renderer, ctx.renderer.testProgram)) {
+        ctx.transforms.ObjectMatrix = figure.placement;
+        DrawModel(ctx, *figure.model, figure.labels);
     }
 }
 
-void GameStatePass(EngineContext& ctx)
+void GameStatePass(RenderContext& ctx, GameState state, double frameTime, double& pausePulse)
 {
-    ctx.pausePulse += kPulseSpeed * ctx.frameTime;
-    if (ctx.pausePulse > std::numbers::pi)
-        ctx.pausePulse = 0.0;
+    pausePulse += kPulseSpeed * frameTime;
+    if (pausePulse > std::numbers::pi)
+        pausePulse = 0.0;
     if (!BindProgram(ctx.renderer, ctx.renderer.plainProgram))
         return;
     Platform::SetDepthState(DepthOffState);
     const Settings& s = ctx.settings;
-    switch (ctx.gameState) {
+    switch (state) {
     case GameState::Playing:
-        ctx.pausePulse = 0.0;
+        pausePulse = 0.0;
         break;
     case GameState::Exiting:
         FillRect2D(ctx, static_cast<float>(s.ResolutionX), static_cast<float>(s.ResolutionY), s.screenLeft,
                    s.screenTop, ctx.renderer.plainProgram, kExitDim, kWhite);
         break;
     case GameState::Paused: {
-        const auto alpha = static_cast<uint32_t>(static_cast<int>(255.0 * std::sin(ctx.pausePulse)));
+        const auto alpha = static_cast<uint32_t>(static_cast<int>(255.0 * std::sin(pausePulse)));
         QueueText(ctx, ctx.text.ArialText, kPausedTextSize, s.screenRight, L"GAME PAUSED", kPausedTextY,
                   0x00FFFFFFu + (alpha << 24), kTextCentred);
         break;
@@ -169,7 +148,7 @@ void GameStatePass(EngineContext& ctx)
     }
 }
 
-void DrawBox(EngineContext& ctx, Float3 h, const Rgba& color, const Rgba& tint)
+void DrawBox(RenderContext& ctx, Float3 h, const Rgba& color, const Rgba& tint)
 {
     const std::array<ColorVertex, 8> vertices{
         MakeVertex(-h.x, -h.y, -h.z, color), MakeVertex(h.x, -h.y, -h.z, color), MakeVertex(h.x, h.y, -h.z, color),
@@ -181,7 +160,7 @@ void DrawBox(EngineContext& ctx, Float3 h, const Rgba& color, const Rgba& tint)
     Platform::DrawIndexed(Platform::Topology::Triangles, static_cast<uint32_t>(kBoxIndices.size()));
 }
 
-void DrawModel(EngineContext& ctx, Model& model, bool labels)
+void DrawModel(RenderContext& ctx, Model& model, bool labels)
 {
     if (model.positions.empty())
         return;

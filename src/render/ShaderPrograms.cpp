@@ -1,7 +1,7 @@
 // ShaderPrograms: building the three programs and making one current.
 #include "render/ShaderPrograms.h"
 
-#include "app/EngineContext.h"
+#include "render/RenderContext.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 #include "render/Batches.h"
@@ -25,7 +25,7 @@ HRESULT ReadSource(const std::string& path, std::string& source)
 
 // Reports a failed step; the compiler's or linker's own words follow on the
 // next line so that whoever edits the shader sees what is wrong.
-bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message, const std::string& compilerMessages = {})
+bool Check(RenderContext& ctx, HRESULT status, std::wstring_view message, const std::string& compilerMessages = {})
 {
     if (CheckStep(ctx.diagnostics, status, message))
         return true;
@@ -36,7 +36,7 @@ bool Check(EngineContext& ctx, HRESULT status, std::wstring_view message, const 
 
 } // namespace
 
-HRESULT LoadShaders(EngineContext& ctx)
+HRESULT LoadShaders(RenderContext& ctx)
 {
     Log(ctx.diagnostics, LineKind::Progress, true, L"Loading shaders...");
     RendererState& r = ctx.renderer;
@@ -49,7 +49,7 @@ HRESULT LoadShaders(EngineContext& ctx)
     return S_OK;
 }
 
-bool LoadShaderProgram(EngineContext& ctx, ShaderProgram& program, uint32_t stride, uint32_t capacity,
+bool LoadShaderProgram(RenderContext& ctx, ShaderProgram& program, uint32_t stride, uint32_t capacity,
                        const std::wstring& name)
 {
     const std::string path = kShaderFolder + ToUtf8(name) + ".glsl";

@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <string>
 
-struct EngineContext;
+struct RenderContext;
 struct RendererState;
 struct ShaderProgram;
 
 inline constexpr const char* kShaderFolder = "Shaders/";
 inline constexpr uint32_t kProgramCapacity = 512;
 
-HRESULT LoadShaders(EngineContext& ctx);
-bool LoadShaderProgram(EngineContext& ctx, ShaderProgram& program, uint32_t stride, uint32_t capacity,
+HRESULT LoadShaders(RenderContext& ctx);
+bool LoadShaderProgram(RenderContext& ctx, ShaderProgram& program, uint32_t stride, uint32_t capacity,
                        const std::wstring& name);
 // Makes `program` current; binds nothing when it already is. False for a
 // program that is not loaded.

@@ -2,7 +2,7 @@
 // clockwise on the screen.
 #include "render/Shapes.h"
 
-#include "app/EngineContext.h"
+#include "render/RenderContext.h"
 #include "render/GpuBuffers.h"
 
 #include <array>
@@ -34,7 +34,7 @@ constexpr auto kEllipseIndices = EllipseIndices();
 // Fills the program's vertex buffer and the shared index buffer, sets the
 // screen transforms and draws the triangle list.
 template <size_t VertexCount, size_t IndexCount>
-void DrawScreenGeometry(EngineContext& ctx, ShaderProgram& program, const std::array<ColorVertex, VertexCount>& vertices,
+void DrawScreenGeometry(RenderContext& ctx, ShaderProgram& program, const std::array<ColorVertex, VertexCount>& vertices,
                         const std::array<uint32_t, IndexCount>& indices, const Matrix4x4& world, const Rgba& tint)
 {
     FillBuffer(ctx.diagnostics, program.vertexBuffer, vertices.data(), sizeof vertices);
@@ -45,7 +45,7 @@ void DrawScreenGeometry(EngineContext& ctx, ShaderProgram& program, const std::a
 
 } // namespace
 
-void FillRect2D(EngineContext& ctx, float width, float height, float x, float y, ShaderProgram& program,
+void FillRect2D(RenderContext& ctx, float width, float height, float x, float y, ShaderProgram& program,
                 const Rgba& color, const Rgba& tint)
 {
     const std::array<ColorVertex, 4> vertices{MakeVertex(0, 0, 0, color), MakeVertex(width, 0, 0, color),
@@ -53,7 +53,7 @@ void FillRect2D(EngineContext& ctx, float width, float height, float x, float y,
     DrawScreenGeometry(ctx, program, vertices, kRectIndices, Translation(x, -y, 0), tint);
 }
 
-void DrawRect2D(EngineContext& ctx, float width, float height, float x, float y, float thickness,
+void DrawRect2D(RenderContext& ctx, float width, float height, float x, float y, float thickness,
                 ShaderProgram& program, const Rgba& color, const Rgba& tint)
 {
     const float half = thickness / 2.0f;
@@ -63,7 +63,7 @@ void DrawRect2D(EngineContext& ctx, float width, float height, float x, float y,
     DrawLine2D(ctx, thickness, program, x, y + half, x, y - height - half, color, color, tint);
 }
 
-void DrawLine2D(EngineContext& ctx, float thickness, ShaderProgram& program, float x1, float y1, float x2, float y2,
+void DrawLine2D(RenderContext& ctx, float thickness, ShaderProgram& program, float x1, float y1, float x2, float y2,
                 const Rgba& colorA, const Rgba& colorB, const Rgba& tint)
 {
     y1 = -y1;
@@ -76,7 +76,7 @@ void DrawLine2D(EngineContext& ctx, float thickness, ShaderProgram& program, flo
     DrawScreenGeometry(ctx, program, vertices, kLineIndices, Multiply(RotationZ(angle), Translation(x1, y1, 0)), tint);
 }
 
-void FillEllipse2D(EngineContext& ctx, float radiusX, float radiusY, float x, float y, ShaderProgram& program,
+void FillEllipse2D(RenderContext& ctx, float radiusX, float radiusY, float x, float y, ShaderProgram& program,
                    const Rgba& color, const Rgba& tint)
 {
     std::array<ColorVertex, kRimSegments + 2> vertices;

@@ -8,14 +8,14 @@
 
 #include "core/ColorVertex.h"
 
-struct EngineContext;
+struct RenderContext;
 struct ShaderProgram;
 
-void FillRect2D(EngineContext& ctx, float width, float height, float x, float y, ShaderProgram& program,
+void FillRect2D(RenderContext& ctx, float width, float height, float x, float y, ShaderProgram& program,
                 const Rgba& color, const Rgba& tint);
-void DrawRect2D(EngineContext& ctx, float width, float height, float x, float y, float thickness,
+void DrawRect2D(RenderContext& ctx, float width, float height, float x, float y, float thickness,
                 ShaderProgram& program, const Rgba& color, const Rgba& tint);
-void DrawLine2D(EngineContext& ctx, float thickness, ShaderProgram& program, float x1, float y1, float x2, float y2,
+void DrawLine2D(RenderContext& ctx, float thickness, ShaderProgram& program, float x1, float y1, float x2, float y2,
                 const Rgba& colorA, const Rgba& colorB, const Rgba& tint);
-void FillEllipse2D(EngineContext& ctx, float radiusX, float radiusY, float x, float y, ShaderProgram& program,
+void FillEllipse2D(RenderContext& ctx, float radiusX, float radiusY, float x, float y, ShaderProgram& program,
                    const Rgba& color, const Rgba& tint);

@@ -1,14 +1,14 @@
 // TextLayer: fonts, the slot cache, glyph geometry and drawing.
 #include "render/TextLayer.h"
 
-#include "app/EngineContext.h"
+#include "render/RenderContext.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 #include "core/TextEncoding.h"
 
 namespace {
 
-HRESULT CreateLayer(EngineContext& ctx, TextLayer& layer, const wchar_t* family, std::vector<std::wstring>& found)
+HRESULT CreateLayer(RenderContext& ctx, TextLayer& layer, const wchar_t* family, std::vector<std::wstring>& found)
 {
     layer.active = true;
     layer.family = family;
@@ -44,7 +44,7 @@ void AppendLayoutQuads(TextLayer& layer, const TextLayout& layout, float x, floa
 
 } // namespace
 
-HRESULT LoadFonts(EngineContext& ctx)
+HRESULT LoadFonts(RenderContext& ctx)
 {
     Log(ctx.diagnostics, LineKind::Progress, true, L"Loading fonts...");
     std::vector<std::wstring> found; // what the system gave for each family
@@ -58,7 +58,7 @@ HRESULT LoadFonts(EngineContext& ctx)
     return S_OK;
 }
 
-void QueueText(EngineContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
+void QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
                uint32_t color, uint32_t flags)
 {
     if (!layer.active)
@@ -109,7 +109,7 @@ void ResetTextSlots(TextState& text)
     text.textSlotIndex = 0;
 }
 
-void ReleaseFonts(EngineContext& ctx)
+void ReleaseFonts(RenderContext& ctx)
 {
     ctx.text.textSlots.clear();
     ctx.text.ConsolasText = TextLayer{};

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-struct EngineContext;
+struct RenderContext;
 
 inline constexpr uint32_t kTextCentred = 1;
 
@@ -58,8 +58,8 @@ struct TextRect {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
-HRESULT LoadFonts(EngineContext& ctx);
-void QueueText(EngineContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
+HRESULT LoadFonts(RenderContext& ctx);
+void QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
                uint32_t color, uint32_t flags);
 TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size);
 // Empties the text queued for the frame.
@@ -68,4 +68,4 @@ void StartTextFrame(TextState& text);
 void FinishTextFrame(TextState& text);
 // The shared text-slot counter back to 0 at the end of the frame.
 void ResetTextSlots(TextState& text);
-void ReleaseFonts(EngineContext& ctx);
+void ReleaseFonts(RenderContext& ctx);

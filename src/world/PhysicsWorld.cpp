@@ -1,11 +1,10 @@
 // PhysicsWorld: start-up of the Bullet world and its fixed-rate stepping.
 #include "world/PhysicsWorld.h"
 
-#include "app/EngineContext.h"
 #include "diagnostics/Log.h"
-#include "render/DebugDrawer.h"
 #include "world/ContactMaps.h"
 #include "world/SpawnRegistry.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -13,15 +12,15 @@ constexpr float kGroundMass = 0.0f;
 constexpr float kPlayerMass = 100.0f;
 constexpr float kCameraSphereMass = 0.0f;
 
-void CreateFirstEntities(EngineContext& ctx)
+void CreateFirstEntities(WorldState& state)
 {
-    btDiscreteDynamicsWorld* world = ctx.world.dynamicsWorld->world.get();
-    AddEntity(ctx.world, CreateEntity(EntityKind::Ground, ShapeType::Plane, kGroundMass, btVector3(0, 1, 0), btVector3(0, -1, 0),
+    btDiscreteDynamicsWorld* world = state.dynamicsWorld->world.get();
+    AddEntity(state, CreateEntity(EntityKind::Ground, ShapeType::Plane, kGroundMass, btVector3(0, 1, 0), btVector3(0, -1, 0),
                                 btVector3(0, 0, 0), world));
-    ctx.world.player.entity = AddEntity(ctx.world, CreateEntity(EntityKind::Player, ShapeType::Cylinder, kPlayerMass, btVector3(0.1f, 0.3f, 0.1f),
+    state.player.entity = AddEntity(state, CreateEntity(EntityKind::Player, ShapeType::Cylinder, kPlayerMass, btVector3(0.1f, 0.3f, 0.1f),
                                                     btVector3(1, 0.3f, -1), world));
-    ctx.world.cameraTargetIndex = static_cast<int>(ctx.world.entityList.size()) - 1;
-    ctx.world.camera.cameraSphere = ctx.world.dynamicsWorld->Keep(
+    state.cameraTargetIndex = static_cast<int>(state.entityList.size()) - 1;
+    state.camera.cameraSphere = state.dynamicsWorld->Keep(
         CreateEntity(EntityKind::CameraSphere, ShapeType::Sphere, kCameraSphereMass, btVector3(0.1f, 0, 0), btVector3(0, -1, 0), world));
 }
 
@@ -36,6 +35,8 @@ PhysicsWorld::PhysicsWorld(std::unique_ptr<btIDebugDraw> drawer)
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get()))
 {
+    if (!debugDrawer)
+        return;
     debugDrawer->setDebugMode(btIDebugDraw::DBG_DrawWireframe);
     world->setDebugDrawer(debugDrawer.get());
 }
@@ -60,16 +61,15 @@ Entity* PhysicsWorld::Keep(std::unique_ptr<Entity> entity)
     return entities.back().get();
 }
 
-HRESULT InitPhysics(EngineContext& ctx)
+HRESULT InitPhysics(WorldState& state, Diagnostics& diagnostics, std::unique_ptr<btIDebugDraw> debugDrawer)
 {
-    Log(ctx.diagnostics, LineKind::Progress, true, L"Initializing physics...");
-    ctx.world.dynamicsWorld = std::make_unique<PhysicsWorld>(std::make_unique<DXDebugDrawer>(ctx));
-    btDiscreteDynamicsWorld& world = *ctx.world.dynamicsWorld->world;
-    world.setGravity(btVector3(0, -10, 0));
-    CreateFirstEntities(ctx);
-    RegisterSpawnable(ctx.world.spawnRegistry, L"test", &SpawnBuiltinObject);
-    RegisterSpawnable(ctx.world.spawnRegistry, L"cube", &SpawnBuiltinObject);
-    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
+    Log(diagnostics, LineKind::Progress, true, L"Initializing physics...");
+    state.dynamicsWorld = std::make_unique<PhysicsWorld>(std::move(debugDrawer));
+    state.dynamicsWorld->world->setGravity(btVector3(0, -10, 0));
+    CreateFirstEntities(state);
+    RegisterSpawnable(state.spawnRegistry, L"test", &SpawnBuiltinObject);
+    RegisterSpawnable(state.spawnRegistry, L"cube", &SpawnBuiltinObject);
+    Log(diagnostics, LineKind::Completion, false, L" done!\n");
     return S_OK;
 }
 

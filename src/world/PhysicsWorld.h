@@ -16,14 +16,15 @@
 #include <memory>
 #include <vector>
 
-struct EngineContext;
+struct Diagnostics;
 struct WorldState;
 
 inline constexpr btScalar kFixedSubStep = btScalar(1.0) / btScalar(240.0);
 inline constexpr int kMaxSubSteps = 10;
 
 struct PhysicsWorld {
-    // Attaches `debugDrawer`, made before the world, in wireframe mode.
+    // Attaches `debugDrawer`, made before the world, in wireframe mode; a world
+    // without one draws nothing.
     explicit PhysicsWorld(std::unique_ptr<btIDebugDraw> debugDrawer);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -41,9 +42,9 @@ struct PhysicsWorld {
     std::vector<std::unique_ptr<Entity>> entities; // every entity, listed or not
 };
 
-// Builds the debug drawer, the world, the ground plane, the player body, the camera sphere and
-// the spawn registry. Always 0.
-HRESULT InitPhysics(EngineContext& ctx);
+// Builds the world with `debugDrawer` attached, the ground plane, the player
+// body, the camera sphere and the spawn registry. Always 0.
+HRESULT InitPhysics(WorldState& world, Diagnostics& diagnostics, std::unique_ptr<btIDebugDraw> debugDrawer);
 // One update's worth of simulation: dt seconds in fixed sub-steps, then the
 // contact maps of the last one.
 void StepSimulation(WorldState& world, double dt);

@@ -4,7 +4,7 @@
 #include "config/Settings.h"
 #include "input/ControllerSlot.h"
 #include "input/KeyboardState.h"
-#include "render/GpuBuffers.h"
+#include "core/Transforms.h"
 #include "world/ContactMaps.h"
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
@@ -277,4 +277,12 @@ void SmoothToward(Smoother& smoother, double dt)
     const double factor = 1.0 - std::pow(1.0 - smoother.k, dt / smoother.k);
     const auto f = static_cast<float>(factor);
     smoother.current = smoother.current + f * (smoother.target - smoother.current);
+}
+
+void SeedCameraSmoothers(Camera& camera)
+{
+    camera.eyeSmoother.target = {0, 0, -1}; // where the starting view's eye stands
+    camera.lookAtSmoother.target = {0, 0, 0};
+    camera.eyeSmoother.k = 1.0;
+    camera.lookAtSmoother.k = 1.0;
 }

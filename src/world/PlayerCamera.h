@@ -66,6 +66,9 @@ void MovePlayer(Player& player, float speed, Float3 direction);
 // Orbit, zoom, field of view, smoothing, obstruction and the matrices.
 void UpdateCamera(WorldState& world, Transforms& transforms, const Settings& settings, MouseState& mouse,
                   ControllerSlot& pad, double dt);
+// The smoothers start at the starting view's eye and jump to their first
+// targets.
+void SeedCameraSmoothers(Camera& camera);
 // Moves the current point towards the target, at a rate independent of the
 // frame rate.
 void SmoothToward(Smoother& smoother, double dt);

@@ -1,7 +1,7 @@
 // StartingScene: building the scene and moving its platforms.
 #include "world/StartingScene.h"
 
-#include "app/EngineContext.h"
+#include "world/WorldState.h"
 #include "model/ModelImport.h"
 #include "world/PhysicsWorld.h"
 
@@ -17,29 +17,29 @@ constexpr size_t kRisingPlatform = 5;
 const btVector3 kNoInertia(0, 0, 0);
 const btVector3 kPlatformHalfExtents(0.45f, 0.15f, 0.45f);
 
-void AddStatic(EngineContext& ctx, EntityKind kind, const btVector3& halfExtents, const btVector3& position)
+void AddStatic(WorldState& world, EntityKind kind, const btVector3& halfExtents, const btVector3& position)
 {
-    AddEntity(ctx.world, CreateEntity(kind, ShapeType::Box, 0.0f, halfExtents, position, kNoInertia, ctx.world.dynamicsWorld->world.get()));
+    AddEntity(world, CreateEntity(kind, ShapeType::Box, 0.0f, halfExtents, position, kNoInertia, world.dynamicsWorld->world.get()));
 }
 
-void AddCube(EngineContext& ctx, const btVector3& position)
+void AddCube(WorldState& world, const btVector3& position)
 {
-    AddEntity(ctx.world, CreateCube(position, ctx.world.dynamicsWorld->world.get()));
+    AddEntity(world, CreateCube(position, world.dynamicsWorld->world.get()));
 }
 
 } // namespace
 
-void BuildStartingScene(EngineContext& ctx)
+void BuildStartingScene(WorldState& world, Diagnostics& diagnostics)
 {
-    AddStatic(ctx, EntityKind::Wall, btVector3(0.3f, 2.0f, 5.0f), btVector3(-3, 1, -1));
-    AddStatic(ctx, EntityKind::Platform, kPlatformHalfExtents, btVector3(0, 0.5f, 0));
-    AddStatic(ctx, EntityKind::Platform, kPlatformHalfExtents, btVector3(3, 1, 0));
-    AddStatic(ctx, EntityKind::Platform, kPlatformHalfExtents, btVector3(3, 2, 2));
-    AddCube(ctx, btVector3(0, 6, 0));
-    AddCube(ctx, btVector3(0, 40, 0));
-    AddCube(ctx, btVector3(0, 80, 0));
-    AddCube(ctx, btVector3(3, 4, 2));
-    LoadModel(ctx.diagnostics, ctx.world.player.model, "chara.fbx");
+    AddStatic(world, EntityKind::Wall, btVector3(0.3f, 2.0f, 5.0f), btVector3(-3, 1, -1));
+    AddStatic(world, EntityKind::Platform, kPlatformHalfExtents, btVector3(0, 0.5f, 0));
+    AddStatic(world, EntityKind::Platform, kPlatformHalfExtents, btVector3(3, 1, 0));
+    AddStatic(world, EntityKind::Platform, kPlatformHalfExtents, btVector3(3, 2, 2));
+    AddCube(world, btVector3(0, 6, 0));
+    AddCube(world, btVector3(0, 40, 0));
+    AddCube(world, btVector3(0, 80, 0));
+    AddCube(world, btVector3(3, 4, 2));
+    LoadModel(diagnostics, world.player.model, "chara.fbx");
 }
 
 void AnimatePlatforms(WorldState& world, double dt)

@@ -2,10 +2,11 @@
 // the playable scene, and the platforms' animation.
 #pragma once
 
-struct EngineContext;
+struct Diagnostics;
 struct WorldState;
 
-void BuildStartingScene(EngineContext& ctx);
+// The scene's entities, and the character's model (a failed load is logged).
+void BuildStartingScene(WorldState& world, Diagnostics& diagnostics);
 // Advances `platformPhase` (a full turn every 4 s) and places the turning,
 // sliding and rising platforms; only while Playing.
 void AnimatePlatforms(WorldState& world, double dt);

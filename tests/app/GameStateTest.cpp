@@ -57,14 +57,14 @@ TEST_P(GameStateCases, Transition)
     ctx.settings.Debug = c.debug;
     ctx.devConsole.enabled = c.debug;
     ctx.devConsole.open = c.consoleOpen;
-    ctx.keyboard.kDevConsole().code = 0xC0;
-    ctx.keyboard.kPause().code = 0x50;
+    ctx.input.keyboard.kDevConsole().code = 0xC0;
+    ctx.input.keyboard.kPause().code = 0x50;
     if (c.keys & Esc)
-        ctx.keyboard.Escape().Press();
+        ctx.input.keyboard.Escape().Press();
     if (c.keys & Pause)
-        ctx.keyboard.kPause().Press();
+        ctx.input.keyboard.kPause().Press();
     if (c.keys & Console)
-        ctx.keyboard.kDevConsole().Press();
+        ctx.input.keyboard.kDevConsole().Press();
 
     UpdateGameState(ctx);
 
@@ -107,10 +107,10 @@ TEST(GameState, HeldOrReleasedKeysDoNotAct)
 {
     EngineContext ctx;
     ctx.gameState = GameState::Playing;
-    ctx.keyboard.Escape().Press();
-    ctx.keyboard.Escape().EndFrame(); // Held
-    ctx.keyboard.kPause().Press();
-    ctx.keyboard.kPause().Release(); // pressed and released in one intake
+    ctx.input.keyboard.Escape().Press();
+    ctx.input.keyboard.Escape().EndFrame(); // Held
+    ctx.input.keyboard.kPause().Press();
+    ctx.input.keyboard.kPause().Release(); // pressed and released in one intake
     UpdateGameState(ctx);
     EXPECT_EQ(ctx.gameState, GameState::Playing);
 }

@@ -1,7 +1,11 @@
 // The main loop's frames: how many complete after a quit request, and what
 // the update step does in each state.
 #include "app/Engine.h"
+#include "core/VirtualKeys.h"
+#include "platform/Graphics.h"
+#include "render/Device.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +103,47 @@ TEST_F(MainLoop, PausedLeavesOnlyTheCameraInControl)
 TEST_F(MainLoop, EndOfFrameTurnsPressesIntoHolds)
 {
     ctx.messages.Post(RawKeyMessage(0x57, WM_KEYDOWN));
-    ctx.keyboard.kForward().code = 0x57;
+    ctx.input.keyboard.kForward().code = 0x57;
     RunFrame(ctx, clock);
-    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Held);
+    EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Held);
+}
+
+TEST_F(MainLoop, KeyWithoutACharacterInTheOpenConsoleLeavesTheNextMessagesToTheIntake)
+{
+    ctx.settings.kDevConsole = VK_OEM_3;
+    ctx.devConsole.enabled = true;
+    ctx.devConsole.open = true;
+    ctx.messages.Post(KeyDownMessage(VK_F1 + 4)); // F5: no character
+    Message mouse;
+    mouse.message = WM_INPUT;
+    mouse.raw.dwType = RIM_TYPEMOUSE;
+    mouse.raw.mouse = {37, 0, 0, 0};
+    ctx.messages.Post(mouse);
+    PostQuitMessage(ctx.messages, 0);
+    EXPECT_FALSE(RunFrame(ctx, clock)) << "the quit request was lost";
+    EXPECT_EQ(ctx.input.mouse.accumulatedX, 37.0f) << "the mouse event was lost";
+}
+
+} // namespace
+
+namespace {
+
+// The whole engine started with Debug off; the overlay's toggles forced on.
+TEST(DrawStepDebugOff, DrawsNothingOfTheOverlayAndSamplesNothing)
+{
+    ScratchFolder folder;
+    EngineContext ctx;
+    ASSERT_TRUE(StartEngine(folder, ctx, "[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nDebug=0\n"));
+    ctx.debugViews = {true, 0, true};
+    BeginFrame(ctx.render);
+    DrawStep(ctx, FrameClock{});
+    int width = 0, height = 0;
+    const std::vector<uint8_t> pixels = Platform::ReadColorTarget(width, height);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_EQ((std::array{pixels[i], pixels[i + 1], pixels[i + 2]}), (std::array<uint8_t, 3>{0, 51, 102})) << i / 4;
+    EXPECT_EQ(ctx.usageSampler.lastSampleTick, 0u);
+    ShutdownEngine(ctx);
 }
 
 } // namespace

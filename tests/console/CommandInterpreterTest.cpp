@@ -1,7 +1,7 @@
 // The command interpreter on the real world: replies, their kinds, the
 // entities a line creates and the quit request.
-#include "app/EngineContext.h"
-#include "support/EngineFixture.h"
+#include "console/DevConsole.h"
+#include "support/WorldFixture.h"
 #include "world/Entity.h"
 
 #include <gtest/gtest.h>
@@ -16,28 +16,35 @@ struct CommandCase {
     bool quits;
 };
 
-class Commands : public testing::TestWithParam<CommandCase> {
-protected:
-    void SetUp() override { StartWorld(ctx); }
-    EngineContext ctx;
+// A console over the starting world, linked as the shell links them.
+struct ConsoleOnWorld {
+    ConsoleOnWorld() { StartWorld(world, diagnostics); }
+
+    Diagnostics diagnostics;
+    WorldState world;
+    MessageQueue messages;
+    DevConsole console;
+    ConsoleTargets targets{world, messages, 0};
 };
+
+class Commands : public testing::TestWithParam<CommandCase>, protected ConsoleOnWorld {};
 
 TEST_P(Commands, LineGivesItsReplyAndEffect)
 {
     const CommandCase& c = GetParam();
-    const size_t entities = ctx.world.entityList.size();
-    ctx.devConsole.AddLine(LineKind::Notable, L"marker\n");
-    const bool spawned = ctx.devConsole.Execute(ctx, c.line);
-    const std::wstring last = ctx.devConsole.lines.empty() ? L"" : ctx.devConsole.lines.back();
+    const size_t entities = world.entityList.size();
+    console.AddLine(LineKind::Notable, L"marker\n");
+    const bool spawned = console.Execute(targets, c.line);
+    const std::wstring last = console.lines.empty() ? L"" : console.lines.back();
     if (c.reply.empty())
         EXPECT_TRUE(last.ends_with(L"marker"));
     else
         EXPECT_TRUE(last.ends_with(c.reply)) << std::string(last.begin(), last.end());
-    EXPECT_EQ(ctx.world.entityList.size() - entities, c.created);
+    EXPECT_EQ(world.entityList.size() - entities, c.created);
     EXPECT_EQ(spawned, c.reply.starts_with(L"&#01Spawned"));
     Message message;
     bool quit = false;
-    while (ctx.messages.Take(message))
+    while (messages.Take(message))
         quit = quit || message.message == WM_QUIT;
     EXPECT_EQ(quit, c.quits);
 }
@@ -77,17 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandsClear, ClsWithBlanksEmptiesTheOutputButNotPendingOrHistory)
 {
-    EngineContext ctx;
-    StartWorld(ctx);
+    ConsoleOnWorld linked;
+    DevConsole& console = linked.console;
     for (int i = 0; i < 30; ++i)
-        ctx.devConsole.AddLine(LineKind::Progress, L"line\n");
-    ctx.devConsole.AddLine(LineKind::Progress, L"unfinished");
-    ctx.devConsole.history.push_back(L"cls");
-    ctx.devConsole.Execute(ctx, L"  cls  ");
-    EXPECT_TRUE(ctx.devConsole.lines.empty());
-    EXPECT_EQ(ctx.devConsole.scroll, 0.0f);
-    EXPECT_TRUE(ctx.devConsole.pending.ends_with(L"&#00unfinished"));
-    EXPECT_EQ(ctx.devConsole.history.size(), 1u);
+        console.AddLine(LineKind::Progress, L"line\n");
+    console.AddLine(LineKind::Progress, L"unfinished");
+    console.history.push_back(L"cls");
+    console.Execute(linked.targets, L"  cls  ");
+    EXPECT_TRUE(console.lines.empty());
+    EXPECT_EQ(console.scroll, 0.0f);
+    EXPECT_TRUE(console.pending.ends_with(L"&#00unfinished"));
+    EXPECT_EQ(console.history.size(), 1u);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The console's display on the real renderer: the texts one frame queues
 // (positions, sizes, colours), the slide, the view over many lines, and the
 // panel's pixels read back.
-#include "app/Engine.h"
+#include "console/DevConsole.h"
+#include "world/WorldState.h"
 #include "render/Device.h"
 #include "render/RenderFixture.h"
 #include "render/TextLayer.h"
@@ -17,18 +18,16 @@ protected:
         RenderFixture::SetUp();
         ASSERT_TRUE(StartGraphics(640, 480, 640, 480));
         ASSERT_EQ(LoadFonts(ctx), S_OK);
-        ctx.devConsole = DevConsole{};
-        ctx.devConsole.enabled = true;
-        ctx.devConsole.open = true;
-        ctx.devConsole.openness = 1.0f;
+        console.enabled = true;
+        console.open = true;
+        console.openness = 1.0f;
     }
 
     // One frame's console drawing; the texts it queued, in order.
     std::vector<TextSlot> Frame(double frameTime = 0.0)
     {
         BeginFrame(ctx);
-        ctx.frameTime = frameTime;
-        ctx.devConsole.Update(ctx);
+        console.Update(ctx, frameTime, wheelDelta);
         std::vector<TextSlot> queued(ctx.text.textSlots.begin(), ctx.text.textSlots.begin() + ctx.text.textSlotIndex);
         FinishTextFrame(ctx.text);
         ResetTextSlots(ctx.text);
@@ -40,13 +39,16 @@ protected:
     {
         return {queued.begin() + 1 + static_cast<std::ptrdiff_t>(inputCharacters), queued.end()};
     }
+
+    DevConsole console;
+    float wheelDelta = 0.0f; // the mouse wheel's turn this frame
 };
 
 TEST_F(ConsoleDisplay, InputRowPromptCharactersAndCaret)
 {
-    ctx.devConsole.input = L"ab";
-    ctx.devConsole.cursor = 1;
-    ctx.devConsole.caretTimer = 0.9;
+    console.input = L"ab";
+    console.cursor = 1;
+    console.caretTimer = 0.9;
     const std::vector<TextSlot> queued = Frame(0.1); // the blink flips the caret on
     ASSERT_EQ(queued.size(), 4u);
     EXPECT_EQ(queued[0].text, L">");
@@ -65,9 +67,9 @@ TEST_F(ConsoleDisplay, InputRowPromptCharactersAndCaret)
 
 TEST_F(ConsoleDisplay, SegmentsTakeTheirKindColoursSideBySide)
 {
-    ctx.devConsole.AddLine(LineKind::Progress, L"Loading...");
-    ctx.devConsole.AddLine(LineKind::Completion, L" done!\n");
-    ctx.devConsole.AddLine(LineKind::Error, L"ERROR: 0x1\n");
+    console.AddLine(LineKind::Progress, L"Loading...");
+    console.AddLine(LineKind::Completion, L" done!\n");
+    console.AddLine(LineKind::Error, L"ERROR: 0x1\n");
     const std::vector<TextSlot> out = OutputOf(Frame());
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].text, L"Loading...");
@@ -85,8 +87,8 @@ TEST_F(ConsoleDisplay, SegmentsTakeTheirKindColoursSideBySide)
 
 TEST_F(ConsoleDisplay, AmpersandHashWithoutAKindDigitIsText)
 {
-    ctx.devConsole.AddLine(static_cast<LineKind>(9), L"&#\n"); // a line that ends right after it
-    ctx.devConsole.AddLine(LineKind::Notable, L">> spawn &#x &#9 end&#\n");
+    console.AddLine(static_cast<LineKind>(9), L"&#\n"); // a line that ends right after it
+    console.AddLine(LineKind::Notable, L">> spawn &#x &#9 end&#\n");
     const std::vector<TextSlot> out = OutputOf(Frame());
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].text, L"&#");
@@ -97,22 +99,22 @@ TEST_F(ConsoleDisplay, AmpersandHashWithoutAKindDigitIsText)
 
 TEST_F(ConsoleDisplay, SlidingOpensInATenthOfASecond)
 {
-    ctx.devConsole.openness = 0.0f;
+    console.openness = 0.0f;
     const std::vector<TextSlot> queued = Frame(0.05);
-    EXPECT_EQ(ctx.devConsole.openness, 0.5f);
+    EXPECT_EQ(console.openness, 0.5f);
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued[0].y, 200.0f);
     Frame(0.05);
-    EXPECT_EQ(ctx.devConsole.openness, 1.0f);
-    ctx.devConsole.open = false;
+    EXPECT_EQ(console.openness, 1.0f);
+    console.open = false;
     EXPECT_TRUE(Frame(0.03).empty()) << "no text while closing";
-    EXPECT_NEAR(ctx.devConsole.openness, 0.7f, 1e-6f);
+    EXPECT_NEAR(console.openness, 0.7f, 1e-6f);
 }
 
 TEST_F(ConsoleDisplay, ManyLinesShowTheNewestTwentyAndScrollBack)
 {
     for (int i = 0; i < 30; ++i)
-        ctx.devConsole.AddLine(LineKind::Progress, L"line " + std::to_wstring(i) + L"\n");
+        console.AddLine(LineKind::Progress, L"line " + std::to_wstring(i) + L"\n");
     std::vector<TextSlot> out = OutputOf(Frame());
     ASSERT_EQ(out.size(), 20u);
     EXPECT_EQ(out.front().text, L"line 10");
@@ -120,7 +122,7 @@ TEST_F(ConsoleDisplay, ManyLinesShowTheNewestTwentyAndScrollBack)
     EXPECT_EQ(out.back().text, L"line 29");
     EXPECT_EQ(out.back().y, 375.0f);
 
-    ctx.devConsole.ScrollBy(-20); // Page Up: back to the first lines
+    console.ScrollBy(-20); // Page Up: back to the first lines
     out = OutputOf(Frame());
     ASSERT_EQ(out.size(), 20u);
     EXPECT_EQ(out.front().text, L"line 0");
@@ -131,18 +133,21 @@ TEST_F(ConsoleDisplay, ManyLinesShowTheNewestTwentyAndScrollBack)
 TEST_F(ConsoleDisplay, ScrollPastTheEndNeverReadsPastTheList)
 {
     for (int i = 0; i < 25; ++i)
-        ctx.devConsole.AddLine(LineKind::Progress, L"line\n");
-    ctx.devConsole.scroll = 1000.0f;
+        console.AddLine(LineKind::Progress, L"line\n");
+    console.scroll = 1000.0f;
     const std::vector<TextSlot> out = OutputOf(Frame());
     EXPECT_EQ(out.size(), 20u);
 }
 
 TEST_F(ConsoleDisplay, AfterClsOnlyTheInputRow)
 {
-    ctx.devConsole.AddLine(LineKind::Progress, L"old\n");
-    ctx.devConsole.Execute(ctx, L"cls");
+    console.AddLine(LineKind::Progress, L"old\n");
+    WorldState world;
+    MessageQueue messages;
+    ConsoleTargets targets{world, messages, 0};
+    console.Execute(targets, L"cls");
     EXPECT_EQ(Frame().size(), 1u);
-    ctx.devConsole.AddLine(LineKind::Progress, L"new\n");
+    console.AddLine(LineKind::Progress, L"new\n");
     const std::vector<TextSlot> out = OutputOf(Frame());
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].y, 375.0f);

@@ -1,9 +1,10 @@
 // The console's line editor: keys with the character messages the platform
 // queues behind them, history, completion and submission.
-#include "app/Engine.h"
+#include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
-#include "input/InputIntake.h"
-#include "support/EngineFixture.h"
+#include "render/RenderContext.h"
+#include "world/SpawnRegistry.h"
+#include "world/WorldState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,27 @@ struct Key {
 
 class LineEditor : public testing::Test {
 protected:
+    // The spawnable ids completion offers; no physics world is needed to
+    // edit a line.
     void SetUp() override
     {
-        StartWorld(ctx);
-        ctx.settings.kDevConsole = VK_OEM_3;
-        ctx.devConsole.enabled = true;
-        ctx.devConsole.open = true;
+        RegisterSpawnable(world.spawnRegistry, L"test", &SpawnBuiltinObject);
+        RegisterSpawnable(world.spawnRegistry, L"cube", &SpawnBuiltinObject);
+        console.enabled = true;
+        console.open = true;
+    }
+
+    // A frame of the console with nothing to draw on: the slide, the wheel,
+    // the reset of a closed console.
+    void Update(float wheelDelta = 0.0f)
+    {
+        RendererState renderer;
+        Transforms transforms;
+        TextState text;
+        Diagnostics diagnostics;
+        Settings settings;
+        RenderContext render{renderer, transforms, text, diagnostics, settings};
+        console.Update(render, 0.0, wheelDelta);
     }
 
     void Press(const Key& key)
@@ -30,9 +46,12 @@ protected:
             Message character;
             character.message = WM_CHAR;
             character.wParam = static_cast<uint64_t>(c);
-            ctx.messages.Post(character);
+            messages.Post(character);
         }
-        ctx.devConsole.OnKeyDown(ctx, KeyDownMessage(key.code));
+        Message keyDown;
+        keyDown.message = WM_KEYDOWN;
+        keyDown.wParam = key.code;
+        console.OnKeyDown(targets, keyDown);
     }
 
     void Type(std::wstring_view text)
@@ -41,7 +60,10 @@ protected:
             Press({VirtualKeyLetter('A'), std::wstring(1, c)});
     }
 
-    EngineContext ctx;
+    WorldState world;
+    MessageQueue messages;
+    ConsoleTargets targets{world, messages, VK_OEM_3};
+    DevConsole console;
 };
 
 struct EditCase {
@@ -57,8 +79,8 @@ TEST_P(EditCases, KeysEditTheLine)
 {
     for (const Key& key : GetParam().keys)
         Press(key);
-    EXPECT_EQ(ctx.devConsole.input, GetParam().input);
-    EXPECT_EQ(ctx.devConsole.cursor, GetParam().cursor);
+    EXPECT_EQ(console.input, GetParam().input);
+    EXPECT_EQ(console.cursor, GetParam().cursor);
 }
 
 const Key kA{VirtualKeyLetter('A'), L"a"};
@@ -84,47 +106,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LineEditor, ConsoleKeyLeavesItsCharacterForTheIntake)
 {
     Press({VK_OEM_3, L"`"});
-    const Message* left = ctx.messages.Peek();
+    const Message* left = messages.Peek();
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->message, WM_CHAR);
-}
-
-TEST_F(LineEditor, KeyWithoutACharacterLeavesTheNextMessagesToTheIntake)
-{
-    ctx.gameState = GameState::Playing;
-    FrameClock clock;
-    ctx.messages.Post(KeyDownMessage(VK_F1 + 4)); // F5: no character
-    Message mouse;
-    mouse.message = WM_INPUT;
-    mouse.raw.dwType = RIM_TYPEMOUSE;
-    mouse.raw.mouse = {37, 0, 0, 0};
-    ctx.messages.Post(mouse);
-    PostQuitMessage(ctx.messages, 0);
-    EXPECT_FALSE(RunFrame(ctx, clock)) << "the quit request was lost";
-    EXPECT_EQ(ctx.mouse.accumulatedX, 37.0f) << "the mouse event was lost";
 }
 
 TEST_F(LineEditor, BlankOnlyLineIsNotSubmitted)
 {
     Type(L"   ");
     Press({VK_RETURN, L"\r"});
-    EXPECT_EQ(ctx.devConsole.input, L"   ");
-    EXPECT_TRUE(ctx.devConsole.history.empty());
+    EXPECT_EQ(console.input, L"   ");
+    EXPECT_TRUE(console.history.empty());
 }
 
 TEST_F(LineEditor, SubmissionKeepsBlanksEchoesAndResets)
 {
-    const size_t lines = ctx.devConsole.lines.size();
+    const size_t lines = console.lines.size();
     Type(L"  help");
     Press({VK_RETURN, L"\r"});
-    ASSERT_EQ(ctx.devConsole.history.size(), 1u);
-    EXPECT_EQ(ctx.devConsole.history[0], L"  help");
-    ASSERT_EQ(ctx.devConsole.lines.size(), lines + 2);
-    EXPECT_TRUE(ctx.devConsole.lines[lines].ends_with(L"&#05>>   help"));
-    EXPECT_TRUE(ctx.devConsole.lines[lines + 1].ends_with(L"&#00I haven't implemented this command yet..."));
-    EXPECT_EQ(ctx.devConsole.input, L"");
-    EXPECT_EQ(ctx.devConsole.cursor, 0);
-    EXPECT_EQ(ctx.devConsole.historyIndex, 1);
+    ASSERT_EQ(console.history.size(), 1u);
+    EXPECT_EQ(console.history[0], L"  help");
+    ASSERT_EQ(console.lines.size(), lines + 2);
+    EXPECT_TRUE(console.lines[lines].ends_with(L"&#05>>   help"));
+    EXPECT_TRUE(console.lines[lines + 1].ends_with(L"&#00I haven't implemented this command yet..."));
+    EXPECT_EQ(console.input, L"");
+    EXPECT_EQ(console.cursor, 0);
+    EXPECT_EQ(console.historyIndex, 1);
 }
 
 TEST_F(LineEditor, HistoryWrapsBothWays)
@@ -134,26 +141,26 @@ TEST_F(LineEditor, HistoryWrapsBothWays)
         Press({VK_RETURN, L"\r"});
     }
     Press({VK_UP, L""});
-    EXPECT_EQ(ctx.devConsole.input, L"load");
-    EXPECT_EQ(ctx.devConsole.cursor, 4);
+    EXPECT_EQ(console.input, L"load");
+    EXPECT_EQ(console.cursor, 4);
     Press({VK_UP, L""});
-    EXPECT_EQ(ctx.devConsole.input, L"save");
+    EXPECT_EQ(console.input, L"save");
     Press({VK_UP, L""});
     Press({VK_UP, L""}); // from the oldest to the newest
-    EXPECT_EQ(ctx.devConsole.input, L"load");
+    EXPECT_EQ(console.input, L"load");
     Press({VK_DOWN, L""}); // from the newest to the oldest
-    EXPECT_EQ(ctx.devConsole.input, L"help");
-    EXPECT_EQ(ctx.devConsole.historyIndex, 0);
+    EXPECT_EQ(console.input, L"help");
+    EXPECT_EQ(console.historyIndex, 0);
 }
 
 TEST_F(LineEditor, ClosingAndReopeningClearsTheLine)
 {
     Type(L"spawn");
-    ctx.devConsole.open = false;
-    ctx.devConsole.Update(ctx);
-    ctx.devConsole.open = true;
-    EXPECT_EQ(ctx.devConsole.input, L"");
-    EXPECT_EQ(ctx.devConsole.cursor, 0);
+    console.open = false;
+    Update();
+    console.open = true;
+    EXPECT_EQ(console.input, L"");
+    EXPECT_EQ(console.cursor, 0);
 }
 
 struct CompletionCase {
@@ -168,15 +175,15 @@ class Completion : public LineEditor, public testing::WithParamInterface<Complet
 TEST_P(Completion, TabCompletesCommandsAndObjectIds)
 {
     Type(GetParam().typed);
-    const size_t lines = ctx.devConsole.lines.size();
+    const size_t lines = console.lines.size();
     Press({VK_TAB, L"\t"});
-    EXPECT_EQ(ctx.devConsole.input, GetParam().input);
-    EXPECT_EQ(ctx.devConsole.cursor, static_cast<int32_t>(GetParam().input.size()));
+    EXPECT_EQ(console.input, GetParam().input);
+    EXPECT_EQ(console.cursor, static_cast<int32_t>(GetParam().input.size()));
     if (GetParam().listedLine.empty()) {
-        EXPECT_EQ(ctx.devConsole.lines.size(), lines);
+        EXPECT_EQ(console.lines.size(), lines);
     } else {
-        ASSERT_EQ(ctx.devConsole.lines.size(), lines + 1);
-        EXPECT_TRUE(ctx.devConsole.lines.back().ends_with(GetParam().listedLine));
+        ASSERT_EQ(console.lines.size(), lines + 1);
+        EXPECT_TRUE(console.lines.back().ends_with(GetParam().listedLine));
     }
 }
 
@@ -193,19 +200,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LineEditor, PageKeysAndTheWheelScrollBackAndANewLineReturns)
 {
     for (int i = 0; i < 50; ++i)
-        ctx.devConsole.AddLine(LineKind::Progress, L"line\n");
-    const float newest = static_cast<float>(ctx.devConsole.lines.size() - 20);
-    EXPECT_EQ(ctx.devConsole.scroll, newest);
+        console.AddLine(LineKind::Progress, L"line\n");
+    const float newest = static_cast<float>(console.lines.size() - 20);
+    EXPECT_EQ(console.scroll, newest);
     Press({VK_PRIOR, L""});
-    EXPECT_EQ(ctx.devConsole.scroll, newest - 20);
+    EXPECT_EQ(console.scroll, newest - 20);
     Press({VK_NEXT, L""});
     Press({VK_NEXT, L""});
-    EXPECT_EQ(ctx.devConsole.scroll, newest) << "not past the newest line";
-    ctx.mouse.deltaWheel = 120; // one notch away from the user: back three lines
-    ctx.devConsole.Update(ctx);
-    EXPECT_EQ(ctx.devConsole.scroll, newest - 3);
-    ctx.devConsole.AddLine(LineKind::Progress, L"new\n");
-    EXPECT_EQ(ctx.devConsole.scroll, newest + 1);
+    EXPECT_EQ(console.scroll, newest) << "not past the newest line";
+    Update(120); // one notch away from the user: back three lines
+    EXPECT_EQ(console.scroll, newest - 3);
+    console.AddLine(LineKind::Progress, L"new\n");
+    EXPECT_EQ(console.scroll, newest + 1);
 }
 
 } // namespace

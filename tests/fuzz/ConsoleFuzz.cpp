@@ -4,10 +4,12 @@
 // them. After each key the console draws a frame (with no renderer its text
 // and shapes are dropped, but the line parsing runs). Nothing may crash, read
 // out of bounds or hang.
-#include "app/EngineContext.h"
+#include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
+#include "render/RenderContext.h"
 #include "world/PhysicsWorld.h"
 #include "world/StartingScene.h"
+#include "world/WorldState.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +21,30 @@ namespace {
 constexpr VirtualKey kEditingKeys[] = {VK_LEFT,   VK_RIGHT, VK_UP,   VK_RETURN, VK_DOWN,
                                        VK_DELETE, VK_PRIOR, VK_NEXT, VK_BACK,   VK_TAB};
 
-void Press(EngineContext& ctx, VirtualKey key, uint32_t character)
+// The console over the starting world, with a renderer that has nothing
+// loaded.
+struct ConsoleOnWorld {
+    ConsoleOnWorld()
+    {
+        InitPhysics(world, diagnostics, nullptr);
+        BuildStartingScene(world, diagnostics);
+        console.enabled = true;
+        console.open = true;
+    }
+
+    Diagnostics diagnostics;
+    WorldState world;
+    MessageQueue messages;
+    ConsoleTargets targets{world, messages, 0};
+    DevConsole console;
+    RendererState renderer;
+    Transforms transforms;
+    TextState text;
+    Settings settings;
+    RenderContext render{renderer, transforms, text, diagnostics, settings};
+};
+
+void Press(ConsoleOnWorld& ctx, VirtualKey key, uint32_t character)
 {
     if (character != 0) {
         Message typed;
@@ -30,20 +55,15 @@ void Press(EngineContext& ctx, VirtualKey key, uint32_t character)
     Message down;
     down.message = WM_KEYDOWN;
     down.wParam = key;
-    ctx.devConsole.OnKeyDown(ctx, down);
-    ctx.devConsole.Update(ctx);
+    ctx.console.OnKeyDown(ctx.targets, down);
+    ctx.console.Update(ctx.render, 0.016, 0.0f);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    EngineContext ctx;
-    InitPhysics(ctx);
-    BuildStartingScene(ctx);
-    ctx.frameTime = 0.016;
-    ctx.devConsole.enabled = true;
-    ctx.devConsole.open = true;
+    ConsoleOnWorld ctx;
     for (size_t i = 0; i < size; ++i) {
         if (data[i] < 0x20)
             Press(ctx, kEditingKeys[data[i] % std::size(kEditingKeys)], 0);

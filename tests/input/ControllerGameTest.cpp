@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ControllerGame, LeftStickWalksThePlayerAlongTheView)
 {
-    ASSERT_TRUE(ctx.controllers[0].connected);
+    ASSERT_TRUE(ctx.input.controllers[0].connected);
     const Float3 start = PlayerPosition();
     pad->SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768); // pushed fully forward
     Frames(60);

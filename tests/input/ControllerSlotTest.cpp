@@ -27,7 +27,7 @@ protected:
     {
         CreateMainWindow(ctx);
         ASSERT_NE(ctx.mainWindow, nullptr);
-        ASSERT_EQ(InitInput(ctx), S_OK);
+        ASSERT_EQ(InitInput(ctx.input, ctx.diagnostics, ctx.settings, ctx.mainWindow), S_OK);
     }
 
     VirtualPad& Plug()
@@ -46,7 +46,7 @@ protected:
         Message message;
         while (ctx.messages.Take(message)) {
             if (message.message == WM_INPUT || message.message == WM_KEYDOWN)
-                HandleInputMessage(ctx, message);
+                HandleInputMessage(ctx.input, ctx.diagnostics, message);
         }
     }
 
@@ -79,7 +79,7 @@ TEST_P(StickCases, DeltaIsTheFilteredDeflection)
     pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, c.sdlY);
     pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, c.sdlX);
     Intake();
-    const ControllerSlot& slot = ctx.controllers[0];
+    const ControllerSlot& slot = ctx.input.controllers[0];
     ASSERT_TRUE(slot.connected);
     EXPECT_NEAR(slot.leftX.delta, c.deltaX, 1e-4);
     EXPECT_NEAR(slot.leftY.delta, c.deltaY, 1e-4);
@@ -100,7 +100,7 @@ TEST_F(Controllers, TriggersPressAtTheSlightestPullAndReleaseAtZero)
     VirtualPad& pad = Plug();
     Start();
     Intake();
-    ControllerSlot& slot = ctx.controllers[0];
+    ControllerSlot& slot = ctx.input.controllers[0];
     pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
     Intake();
     EXPECT_EQ(slot.leftTrigger, 255);
@@ -109,7 +109,7 @@ TEST_F(Controllers, TriggersPressAtTheSlightestPullAndReleaseAtZero)
     Intake();
     EXPECT_EQ(slot.leftTrigger, 0);
     EXPECT_EQ(slot.LeftTrigger().state, ButtonState::Released);
-    EndInputFrame(ctx);
+    EndInputFrame(ctx.input);
     pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
     Intake();
     EXPECT_EQ(slot.rightTrigger, 1);
@@ -121,7 +121,7 @@ TEST_F(Controllers, ButtonPressedAndReleasedBetweenPollsEndsTheIntakeReleased)
     VirtualPad& pad = Plug();
     Start();
     Intake();
-    ControllerSlot& slot = ctx.controllers[0];
+    ControllerSlot& slot = ctx.input.controllers[0];
     pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
     Intake();
     EXPECT_EQ(slot.A().state, ButtonState::Pressed);
@@ -129,7 +129,7 @@ TEST_F(Controllers, ButtonPressedAndReleasedBetweenPollsEndsTheIntakeReleased)
     pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
     Intake();
     EXPECT_EQ(slot.A().state, ButtonState::Released);
-    EndInputFrame(ctx);
+    EndInputFrame(ctx.input);
     EXPECT_EQ(slot.A().state, ButtonState::Up);
 }
 
@@ -138,11 +138,11 @@ TEST_F(Controllers, ControllerThatGoesAwayTurnsEveryButtonInactiveAtOnce)
     VirtualPad& pad = Plug();
     Start();
     Intake();
-    ControllerSlot& slot = ctx.controllers[0];
+    ControllerSlot& slot = ctx.input.controllers[0];
     pad.SetButton(SDL_CONTROLLER_BUTTON_B, true);
     pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     Intake();
-    EndInputFrame(ctx);
+    EndInputFrame(ctx.input);
     ASSERT_EQ(slot.B().state, ButtonState::Held);
     pad.Detach();
     Intake();
@@ -156,34 +156,34 @@ TEST_F(Controllers, StartUpProbeConnectsAControllerPluggedInBefore)
 {
     Plug();
     Start();
-    EXPECT_TRUE(ctx.controllers[0].connected);
-    EXPECT_EQ(ctx.controllers[0].A().state, ButtonState::Up);
-    EXPECT_FALSE(ctx.controllers[1].connected);
-    for (uint8_t i = 0; i < ctx.controllers.size(); ++i)
-        EXPECT_EQ(ctx.controllers[i].userIndex, i);
+    EXPECT_TRUE(ctx.input.controllers[0].connected);
+    EXPECT_EQ(ctx.input.controllers[0].A().state, ButtonState::Up);
+    EXPECT_FALSE(ctx.input.controllers[1].connected);
+    for (uint8_t i = 0; i < ctx.input.controllers.size(); ++i)
+        EXPECT_EQ(ctx.input.controllers[i].userIndex, i);
 }
 
 TEST_F(Controllers, HotPlugConnectsAtTheNextReportAndASecondTakesTheNextSlot)
 {
     Start();
     Intake();
-    EXPECT_FALSE(ctx.controllers[0].connected);
-    EXPECT_EQ(ctx.controllers[0].A().state, ButtonState::Inactive);
+    EXPECT_FALSE(ctx.input.controllers[0].connected);
+    EXPECT_EQ(ctx.input.controllers[0].A().state, ButtonState::Inactive);
 
     Plug();
     Intake();
-    EXPECT_TRUE(ctx.controllers[0].connected);
+    EXPECT_TRUE(ctx.input.controllers[0].connected);
     EXPECT_TRUE(ConsoleHas(L"> Game controller 0 connected."));
 
     Plug();
     Intake();
-    EXPECT_TRUE(ctx.controllers[1].connected);
+    EXPECT_TRUE(ctx.input.controllers[1].connected);
     EXPECT_TRUE(ConsoleHas(L"> Game controller 1 connected."));
 
     pads.front()->Detach();
     Intake();
-    EXPECT_FALSE(ctx.controllers[0].connected);
-    EXPECT_TRUE(ctx.controllers[1].connected);
+    EXPECT_FALSE(ctx.input.controllers[0].connected);
+    EXPECT_TRUE(ctx.input.controllers[1].connected);
     EXPECT_TRUE(ConsoleHas(L"> Game controller 0 disconnected."));
 }
 

@@ -26,7 +26,7 @@ protected:
     {
         StartWorld(ctx);
         ctx.gameState = GameState::Playing;
-        BindActions(ctx.keyboard, ctx.settings);
+        BindActions(ctx.input.keyboard, ctx.settings);
     }
     void Frame() { RunFrame(ctx, clock); }
     // The input half of message intake, without the rest of the frame.
@@ -34,7 +34,7 @@ protected:
     {
         Message message;
         while (ctx.messages.Take(message))
-            HandleInputMessage(ctx, message);
+            HandleInputMessage(ctx.input, ctx.diagnostics, message);
     }
 
     EngineContext ctx;
@@ -44,12 +44,12 @@ protected:
 TEST_F(Intake, KeyStateIsCurrentForTheFrameThatTookIt)
 {
     ctx.settings.kForward = 0x57;
-    BindActions(ctx.keyboard, ctx.settings);
+    BindActions(ctx.input.keyboard, ctx.settings);
     ctx.messages.Post(RawKeyMessage(0x57, WM_KEYDOWN));
     TakeInput();
-    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Pressed);
+    EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Pressed);
     DrawStep(ctx, FrameClock{});
-    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Held);
+    EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Held);
 }
 
 TEST_F(Intake, PressAndReleaseInOneIntakeIsReleasedThenUp)
@@ -57,11 +57,11 @@ TEST_F(Intake, PressAndReleaseInOneIntakeIsReleasedThenUp)
     ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYDOWN));
     ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYUP));
     TakeInput();
-    EXPECT_EQ(ctx.keyboard.Escape().state, ButtonState::Released);
+    EXPECT_EQ(ctx.input.keyboard.Escape().state, ButtonState::Released);
     UpdateGameState(ctx);
     EXPECT_EQ(ctx.gameState, GameState::Playing); // not "just pressed"
     DrawStep(ctx, FrameClock{});
-    EXPECT_EQ(ctx.keyboard.Escape().state, ButtonState::Up);
+    EXPECT_EQ(ctx.input.keyboard.Escape().state, ButtonState::Up);
 }
 
 TEST_F(Intake, SystemKeysAndUnboundCodesChangeNothing)
@@ -69,92 +69,92 @@ TEST_F(Intake, SystemKeysAndUnboundCodesChangeNothing)
     ctx.messages.Post(RawKeyMessage(0x1B, WM_SYSKEYDOWN));
     ctx.messages.Post(RawKeyMessage(0xFFFF, WM_KEYDOWN));
     TakeInput();
-    for (const InputButton& key : ctx.keyboard.keys)
+    for (const InputButton& key : ctx.input.keyboard.keys)
         EXPECT_EQ(key.state, ButtonState::Up) << key.name;
 }
 
 TEST_F(Intake, KeyReleasedWhileAltIsHeldIsReleased)
 {
     ctx.settings.kPause = 0x50;
-    BindActions(ctx.keyboard, ctx.settings);
-    HandleInputMessage(ctx, RawKeyMessage(0x50, WM_KEYDOWN));
+    BindActions(ctx.input.keyboard, ctx.settings);
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x50, WM_KEYDOWN));
     DrawStep(ctx, FrameClock{});
-    ASSERT_EQ(ctx.keyboard.kPause().state, ButtonState::Held);
-    HandleInputMessage(ctx, RawKeyMessage(0x50, WM_SYSKEYUP)); // Alt went down meanwhile
-    EXPECT_EQ(ctx.keyboard.kPause().state, ButtonState::Released);
+    ASSERT_EQ(ctx.input.keyboard.kPause().state, ButtonState::Held);
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x50, WM_SYSKEYUP)); // Alt went down meanwhile
+    EXPECT_EQ(ctx.input.keyboard.kPause().state, ButtonState::Released);
     DrawStep(ctx, FrameClock{});
-    HandleInputMessage(ctx, RawKeyMessage(0x50, WM_KEYDOWN));
-    EXPECT_EQ(ctx.keyboard.kPause().state, ButtonState::Pressed) << "the next press was lost";
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x50, WM_KEYDOWN));
+    EXPECT_EQ(ctx.input.keyboard.kPause().state, ButtonState::Pressed) << "the next press was lost";
 }
 
 TEST_F(Intake, FocusLossReleasesEverythingThatIsDown)
 {
     ctx.settings.kForward = 0x57;
-    BindActions(ctx.keyboard, ctx.settings);
-    HandleInputMessage(ctx, RawKeyMessage(0x57, WM_KEYDOWN));
-    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_RIGHT_BUTTON_DOWN));
+    BindActions(ctx.input.keyboard, ctx.settings);
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x57, WM_KEYDOWN));
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(0, 0, RI_MOUSE_RIGHT_BUTTON_DOWN));
     DrawStep(ctx, FrameClock{});
     Message focusLost;
     focusLost.message = WM_KILLFOCUS;
     WindowProc(ctx, focusLost);
-    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Released);
-    EXPECT_EQ(ctx.mouse.Right().state, ButtonState::Released);
-    HandleInputMessage(ctx, RawKeyMessage(0x57, WM_SYSKEYUP)); // what arrives later changes nothing
+    EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Released);
+    EXPECT_EQ(ctx.input.mouse.Right().state, ButtonState::Released);
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x57, WM_SYSKEYUP)); // what arrives later changes nothing
     DrawStep(ctx, FrameClock{});
-    EXPECT_EQ(ctx.keyboard.kForward().state, ButtonState::Up);
-    EXPECT_EQ(ctx.mouse.Right().state, ButtonState::Up);
+    EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Up);
+    EXPECT_EQ(ctx.input.mouse.Right().state, ButtonState::Up);
 }
 
 TEST_F(Intake, MouseTotalsKeepSingleUnitsAfterALongSession)
 {
     for (int i = 0; i < 1024; ++i) // 2^25 units to the right
-        HandleInputMessage(ctx, RawMouseMessage(32768, 0, 0));
+        HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(32768, 0, 0));
     DrawStep(ctx, FrameClock{});
-    HandleInputMessage(ctx, RawMouseMessage(1, 0, 0));
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(1, 0, 0));
     DrawStep(ctx, FrameClock{});
-    EXPECT_EQ(ctx.mouse.deltaX, 1.0f);
+    EXPECT_EQ(ctx.input.mouse.deltaX, 1.0f);
 }
 
 TEST_F(Intake, KeyUpWithoutKeyDownGivesOneReleasedFrame)
 {
     ctx.messages.Post(RawKeyMessage(0x0D, WM_KEYUP));
     TakeInput();
-    EXPECT_EQ(ctx.keyboard.Enter().state, ButtonState::Released);
+    EXPECT_EQ(ctx.input.keyboard.Enter().state, ButtonState::Released);
 }
 
 TEST_F(Intake, SharedCodeMovesEveryRecordWithIt)
 {
     ctx.settings.kJump = 0x20;
     ctx.settings.kAction = 0x20;
-    BindActions(ctx.keyboard, ctx.settings);
-    HandleInputMessage(ctx, RawKeyMessage(0x20, WM_KEYDOWN));
-    EXPECT_EQ(ctx.keyboard.keys[5].state, ButtonState::Pressed); // the fixed Space record
-    EXPECT_EQ(ctx.keyboard.kJump().state, ButtonState::Pressed);
-    EXPECT_EQ(ctx.keyboard.kAction().state, ButtonState::Pressed);
+    BindActions(ctx.input.keyboard, ctx.settings);
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x20, WM_KEYDOWN));
+    EXPECT_EQ(ctx.input.keyboard.keys[5].state, ButtonState::Pressed); // the fixed Space record
+    EXPECT_EQ(ctx.input.keyboard.kJump().state, ButtonState::Pressed);
+    EXPECT_EQ(ctx.input.keyboard.kAction().state, ButtonState::Pressed);
 }
 
 TEST_F(Intake, MouseDeltasLagOneFrame)
 {
     ctx.messages.Post(RawMouseMessage(5, -2, 0));
     Frame(); // frame N takes the motion
-    EXPECT_FLOAT_EQ(ctx.mouse.accumulatedX, 5.0f);
-    EXPECT_FLOAT_EQ(ctx.mouse.deltaX, 5.0f); // computed at the end of frame N
-    EXPECT_FLOAT_EQ(ctx.mouse.deltaY, -2.0f);
+    EXPECT_FLOAT_EQ(ctx.input.mouse.accumulatedX, 5.0f);
+    EXPECT_FLOAT_EQ(ctx.input.mouse.deltaX, 5.0f); // computed at the end of frame N
+    EXPECT_FLOAT_EQ(ctx.input.mouse.deltaY, -2.0f);
     Frame(); // frame N + 1's update read those deltas; no new motion
-    EXPECT_FLOAT_EQ(ctx.mouse.deltaX, 0.0f);
+    EXPECT_FLOAT_EQ(ctx.input.mouse.deltaX, 0.0f);
 }
 
 TEST_F(Intake, MouseButtonsAndWheel)
 {
-    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_LEFT_BUTTON_UP));
-    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_RIGHT_BUTTON_UP));
-    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 120));
-    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 0xFF88));
-    HandleInputMessage(ctx, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 0xFF88));
-    EXPECT_EQ(ctx.mouse.Left().state, ButtonState::Pressed); // both flags: a press only
-    EXPECT_EQ(ctx.mouse.Right().state, ButtonState::Released);
-    EXPECT_EQ(ctx.mouse.Middle().state, ButtonState::Up);
-    EXPECT_FLOAT_EQ(ctx.mouse.accumulatedWheel, -120.0f);
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(0, 0, RI_MOUSE_LEFT_BUTTON_DOWN | RI_MOUSE_LEFT_BUTTON_UP));
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(0, 0, RI_MOUSE_RIGHT_BUTTON_UP));
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 120));
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 0xFF88));
+    HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(0, 0, RI_MOUSE_WHEEL, 0xFF88));
+    EXPECT_EQ(ctx.input.mouse.Left().state, ButtonState::Pressed); // both flags: a press only
+    EXPECT_EQ(ctx.input.mouse.Right().state, ButtonState::Released);
+    EXPECT_EQ(ctx.input.mouse.Middle().state, ButtonState::Up);
+    EXPECT_FLOAT_EQ(ctx.input.mouse.accumulatedWheel, -120.0f);
 }
 
 TEST(Bindings, FromConfigFileWithNamesAndSixteenBitCut)
@@ -163,8 +163,8 @@ TEST(Bindings, FromConfigFileWithNamesAndSixteenBitCut)
     folder.Write("config.ini", "[controls]\nkForward=0x26\nkDevConsole=0x100C0\nkJump=Space\nkPause=80\n");
     EngineContext ctx;
     LoadConfig(ctx.settings, ctx.diagnostics);
-    BindActions(ctx.keyboard, ctx.settings);
-    const KeyboardState& k = ctx.keyboard;
+    BindActions(ctx.input.keyboard, ctx.settings);
+    const KeyboardState& k = ctx.input.keyboard;
     EXPECT_EQ(k.keys[13].code, 0x26);
     EXPECT_EQ(k.keys[13].name, "Up");
     EXPECT_EQ(k.keys[10].code, 0xC0);

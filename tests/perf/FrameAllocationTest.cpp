@@ -74,7 +74,7 @@ TEST_F(FrameAllocations, FramesWithMoreBoxesThanOneInstanceBufferAllocateNothing
     // 1500 cubes hung asleep on a grid in the air: every one is drawn each
     // frame, none moves.
     for (int i = 0; i < 1500; ++i)
-        SpawnObjects(ctx, 1, 1.5f * static_cast<float>(i % 40 - 20), 20.0f, 1.5f * static_cast<float>(i / 40) + 5.0f, L"cube");
+        SpawnObjects(ctx.world, {}, 1, 1.5f * static_cast<float>(i % 40 - 20), 20.0f, 1.5f * static_cast<float>(i / 40) + 5.0f, L"cube");
     for (Entity* entity : ctx.world.entityList)
         if (entity->kind == EntityKind::Cube)
             entity->body->forceActivationState(ISLAND_SLEEPING);

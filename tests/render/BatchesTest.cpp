@@ -5,7 +5,8 @@
 #include "render/RenderFixture.h"
 #include "render/ScenePasses.h"
 #include "render/ShaderPrograms.h"
-#include "support/EngineFixture.h"
+#include "support/WorldFixture.h"
+#include "world/SceneBoxes.h"
 #include "world/Entity.h"
 
 #include <cmath>
@@ -133,12 +134,12 @@ TEST_F(Batches, BoxesBeyondOneInstanceBufferAreAllDrawn)
 
 TEST_F(Batches, WorldPassDrawsEveryEntityAsItsBoxInItsColour)
 {
-    StartWorld(ctx);
-    ctx.world.player.model = Model{};
+    WorldState world;
+    StartWorld(world, diagnostics);
     const int states[] = {ACTIVE_TAG, WANTS_DEACTIVATION, ISLAND_SLEEPING, DISABLE_DEACTIVATION};
-    ASSERT_GT(ctx.world.entityList.size(), 8u);
-    for (size_t i = 5; i < ctx.world.entityList.size(); ++i) {
-        Entity& entity = *ctx.world.entityList[i];
+    ASSERT_GT(world.entityList.size(), 8u);
+    for (size_t i = 5; i < world.entityList.size(); ++i) {
+        Entity& entity = *world.entityList[i];
         if (entity.kind == EntityKind::Player)
             continue;
         const auto turn = static_cast<float>(i);
@@ -146,7 +147,7 @@ TEST_F(Batches, WorldPassDrawsEveryEntityAsItsBoxInItsColour)
         entity.body->forceActivationState(states[i % 4]);
     }
     std::vector<PlacedBox> reference;
-    for (const Entity* entity : ctx.world.entityList) {
+    for (const Entity* entity : world.entityList) {
         if (entity->kind == EntityKind::Player)
             continue;
         const btVector3& d = entity->dimensions;
@@ -154,8 +155,10 @@ TEST_F(Batches, WorldPassDrawsEveryEntityAsItsBoxInItsColour)
     }
     const std::vector<uint8_t> expected = DrawOneByOne(reference);
 
+    SceneBoxList scene;
+    CollectSceneBoxes(world.entityList, scene);
     BeginFrame(ctx);
-    WorldPass(ctx);
+    WorldPass(ctx, scene, {});
     ReadBack();
     EXPECT_EQ(DifferingPixels(pixels, expected), 0);
 }

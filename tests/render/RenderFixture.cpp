@@ -1,6 +1,5 @@
 #include "render/RenderFixture.h"
 
-#include "app/Engine.h"
 #include "platform/Graphics.h"
 #include "render/Device.h"
 #include "render/ShaderPrograms.h"
@@ -16,14 +15,14 @@ void RenderFixture::SetUp()
 
 void RenderFixture::TearDown()
 {
-    CleanD3D11(ctx);
+    CleanD3D11(ctx, window);
     ReleaseFonts(ctx);
     EXPECT_EQ(Platform::LiveGpuObjects(), 0) << "device objects left after shutdown";
 }
 
 bool RenderFixture::StartGraphics(int windowWidth, int windowHeight, int resolutionX, int resolutionY)
 {
-    Settings& s = ctx.settings;
+    Settings& s = settings;
     s.WindowWidth = windowWidth;
     s.WindowHeight = windowHeight;
     s.ResolutionX = resolutionX;
@@ -33,9 +32,14 @@ bool RenderFixture::StartGraphics(int windowWidth, int windowHeight, int resolut
     s.screenRight = resolutionX / 2.0f;
     s.screenTop = resolutionY / 2.0f;
     s.screenBottom = -resolutionY / 2.0f;
-    CreateMainWindow(ctx);
-    Platform::ShowWindow(ctx.mainWindow);
-    return !FAILED(EnumerateHardware(ctx)) && !FAILED(InitializeD3D11(ctx)) && !FAILED(LoadShaders(ctx)) &&
+    Platform::WindowDesc desc;
+    desc.title = "Veltrane";
+    desc.width = windowWidth;
+    desc.height = windowHeight;
+    window = Platform::OpenWindow(desc);
+    diagnostics.errorBoxOwner = window;
+    Platform::ShowWindow(window);
+    return !FAILED(EnumerateHardware(ctx, window)) && !FAILED(InitializeD3D11(ctx, window)) && !FAILED(LoadShaders(ctx)) &&
            !FAILED(LoadStartingGraphics(ctx));
 }
 

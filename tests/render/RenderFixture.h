@@ -1,9 +1,10 @@
 // RenderFixture: the real graphics device on an offscreen window, started the
-// way start-up starts it, with pixels read back from the colour target.
+// way start-up starts it, with pixels read back from the colour target. It
+// holds the renderer's records only; a test that draws a world builds one.
 #pragma once
 
-#include "app/EngineContext.h"
 #include "render/GpuBuffers.h"
+#include "render/RenderContext.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,13 @@ protected:
                              const Rgba& tint = kWhite);
 
     ScratchFolder folder;
-    EngineContext ctx;
+    RendererState renderer;
+    Transforms transforms;
+    TextState text;
+    Diagnostics diagnostics;
+    Settings settings;
+    RenderContext ctx{renderer, transforms, text, diagnostics, settings};
+    Platform::Window* window = nullptr;
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;

@@ -1,13 +1,13 @@
 // Scene passes, shapes and text, read back from the real renderer.
-#include "app/Engine.h"
 #include "render/Device.h"
 #include "render/RenderFixture.h"
 #include "render/ScenePasses.h"
 #include "render/ShaderPrograms.h"
 #include "render/Shapes.h"
 #include "render/TextLayer.h"
-#include "support/EngineFixture.h"
+#include "support/WorldFixture.h"
 #include "world/Entity.h"
+#include "world/SceneBoxes.h"
 
 #include <numbers>
 
@@ -22,16 +22,19 @@ protected:
         RenderFixture::SetUp();
         ASSERT_TRUE(StartGraphics(320, 240, 320, 240));
         ASSERT_EQ(LoadFonts(ctx), S_OK);
-        StartWorld(ctx);
+        StartWorld(world, diagnostics);
     }
 
-    // One frame's passes and text, without presenting.
+    // One frame's passes and text, without presenting: the world's boxes and
+    // the character at the player, as the shell hands them over.
     void DrawFrame()
     {
         BeginFrame(ctx);
         GridPass(ctx);
-        WorldPass(ctx);
-        GameStatePass(ctx);
+        CollectSceneBoxes(world.entityList, boxes);
+        const Entity* player = world.player.entity;
+        WorldPass(ctx, boxes, {&world.player.model, CharacterPlacement(*player), false});
+        GameStatePass(ctx, gameState, frameTime, pausePulse);
         FinishTextFrame(ctx.text);
         ResetTextSlots(ctx.text);
         ReadBack();
@@ -43,7 +46,7 @@ protected:
         Matrix4x4 placement = Matrix4x4::Identity();
         placement.m[3][2] = 1.0f;
         entity.SetTransform(placement);
-        ctx.world.entityList = {&entity};
+        world.entityList = {&entity};
     }
 
     // Whether a pixel of row y within a column or two of x is `expected`
@@ -77,6 +80,12 @@ protected:
         return count;
     }
 
+    WorldState world;
+    SceneBoxList boxes;
+    GameState gameState = GameState::Playing;
+    double frameTime = 0.0;
+    double pausePulse = 0.0;
+
 };
 
 TEST_F(Scene, StartingSceneFromTheStartingCamera)
@@ -107,7 +116,7 @@ TEST_F(Scene, EntityColoursStayDistinguishable)
         {EntityKind::Cube, ISLAND_SLEEPING, {255, 255, 255, 255}},        // asleep
         {EntityKind::Wall, ACTIVE_TAG, {255, 255, 255, 255}},
     };
-    Entity& cube = *ctx.world.entityList[6];
+    Entity& cube = *world.entityList[6];
     ShowAlone(cube);
     for (const ColorCase& c : cases) {
         cube.kind = c.kind;
@@ -121,19 +130,19 @@ TEST_F(Scene, EntityColoursStayDistinguishable)
 
 TEST_F(Scene, PlayerBodyIsNotDrawn)
 {
-    ctx.world.player.model = Model{}; // the character would stand there
-    ShowAlone(*ctx.world.player.entity);
+    world.player.model = Model{}; // the character would stand there
+    ShowAlone(*world.player.entity);
     DrawFrame();
     EXPECT_EQ(At(165, 110), kClearPixel);
 }
 
 TEST_F(Scene, GamePausedIsCentredNearTwoHundredAndFollowsThePulse)
 {
-    ctx.settings.ResolutionY = 240;
-    ctx.world.entityList.clear();
-    ctx.gameState = GameState::Paused;
-    ctx.frameTime = 0.0;
-    ctx.pausePulse = std::numbers::pi / 2; // full opacity
+    settings.ResolutionY = 240;
+    world.entityList.clear();
+    gameState = GameState::Paused;
+    frameTime = 0.0;
+    pausePulse = std::numbers::pi / 2; // full opacity
     DrawFrame();
     int minX = width, maxX = 0, minY = height, maxY = 0, count = 0;
     for (int y = 0; y < height; ++y)
@@ -146,7 +155,7 @@ TEST_F(Scene, GamePausedIsCentredNearTwoHundredAndFollowsThePulse)
     EXPECT_NEAR((minX + maxX) / 2.0, 160.0, 3.0);
     EXPECT_NEAR((minY + maxY) / 2.0, 200.0, 4.0);
 
-    ctx.pausePulse = std::numbers::pi / 6; // alpha 127
+    pausePulse = std::numbers::pi / 6; // alpha 127
     DrawFrame();
     int brightest = 0;
     for (int y = 180; y < 220; ++y)
@@ -154,16 +163,16 @@ TEST_F(Scene, GamePausedIsCentredNearTwoHundredAndFollowsThePulse)
             brightest = std::max<int>(brightest, At(x, y)[0]);
     EXPECT_NEAR(brightest, 127, 4);
 
-    ctx.gameState = GameState::Playing;
+    gameState = GameState::Playing;
     DrawFrame();
     EXPECT_EQ(BrightPixels(0, 150, 320, 240, 120), 0);
-    EXPECT_EQ(ctx.pausePulse, 0.0);
+    EXPECT_EQ(pausePulse, 0.0);
 }
 
 TEST_F(Scene, ExitingDarkensEveryPixelByAQuarter)
 {
-    ctx.world.entityList.clear();
-    ctx.gameState = GameState::Exiting;
+    world.entityList.clear();
+    gameState = GameState::Exiting;
     DrawFrame();
     const Pixel dimmed{0, 38, 77, 255}; // 75 % of (0, 51, 102)
     for (auto [x, y] : {std::pair{0, 0}, {319, 239}})
@@ -305,7 +314,7 @@ TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
 {
     // A 40 x 40 grid of quads in the model's x-y plane: 1681 vertices and
     // 9600 indices, standing upright after the model's axis change.
-    Model& model = ctx.world.player.model;
+    Model& model = world.player.model;
     constexpr int n = 40;
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
@@ -319,8 +328,8 @@ TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
     model.indices.push_back(99999); // a hostile index: its triangle is skipped
     model.indices.push_back(0);
     model.indices.push_back(1);
-    ShowAlone(*ctx.world.player.entity);
-    ctx.world.entityList.clear();
+    ShowAlone(*world.player.entity);
+    world.entityList.clear();
     ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
     ctx.transforms.ObjectMatrix.m[3][2] = 1.0f;
     BeginFrame(ctx);
@@ -339,10 +348,10 @@ TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
 
 TEST_F(Scene, LabelsMarkTheModelVertices)
 {
-    Model& model = ctx.world.player.model;
+    Model& model = world.player.model;
     model.positions = {{0, 0, 0}, {0, 50, 0}, {0, 0, 50}};
     model.indices = {0, 1, 2};
-    ctx.world.entityList.clear();
+    world.entityList.clear();
     ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
     ctx.transforms.ObjectMatrix.m[3][2] = 1.0f;
     BeginFrame(ctx);

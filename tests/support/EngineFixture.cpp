@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "app/Engine.h"
+#include "overlay/DebugDrawer.h"
 #include "support/ScratchFolder.h"
 #include "world/PhysicsWorld.h"
 #include "world/StartingScene.h"
@@ -26,8 +27,8 @@ Message RawKeyMessage(uint16_t code, uint32_t keyMessage)
 
 void StartWorld(EngineContext& ctx)
 {
-    InitPhysics(ctx);
-    BuildStartingScene(ctx);
+    InitPhysics(ctx.world, ctx.diagnostics, std::make_unique<DXDebugDrawer>(ctx.render));
+    BuildStartingScene(ctx.world, ctx.diagnostics);
 }
 
 bool StartEngine(const ScratchFolder& folder, EngineContext& ctx, const std::string& config)
@@ -37,6 +38,6 @@ bool StartEngine(const ScratchFolder& folder, EngineContext& ctx, const std::str
     ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
     if (!InitializeEngine(ctx))
         return false;
-    BuildStartingScene(ctx);
+    BuildStartingScene(ctx.world, ctx.diagnostics);
     return true;
 }

@@ -12,7 +12,8 @@ struct BoxRecorder {
     static void Record(Platform::Window*, std::string_view text) { boxes.emplace_back(text); }
 };
 
-// The physics world with the starting scene, as start-up leaves it.
+// The physics world with the starting scene, as start-up leaves it, its
+// debug drawer on the engine's renderer.
 void StartWorld(EngineContext& ctx);
 
 class ScratchFolder;

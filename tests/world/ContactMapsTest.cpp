@@ -1,8 +1,8 @@
 // Contact maps rebuilt from a real Bullet world's dispatcher.
-#include "app/EngineContext.h"
-#include "support/EngineFixture.h"
+#include "diagnostics/Diagnostics.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
+#include "world/WorldState.h"
 
 #include <gtest/gtest.h>
 
@@ -22,33 +22,34 @@ class Contacts : public testing::Test {
 protected:
     void SetUp() override
     {
-        InitPhysics(ctx);
+        InitPhysics(world, diagnostics, nullptr);
         // The player stands on the ground too; lift it out of reach so only
         // the cubes touch anything.
-        ctx.world.player.entity->body->translate(btVector3(0, 1000, 0));
+        world.player.entity->body->translate(btVector3(0, 1000, 0));
     }
 
     Entity* DropCube(float x, float y, float z)
     {
-        SpawnObjects(ctx, 1, x, y, z, L"cube");
-        return ctx.world.entityList.back();
+        SpawnObjects(world, {}, 1, x, y, z, L"cube");
+        return world.entityList.back();
     }
 
     void Settle(int updates = 120)
     {
         for (int i = 0; i < updates; ++i)
-            StepSimulation(ctx.world, 1.0 / 60.0);
+            StepSimulation(world, 1.0 / 60.0);
     }
 
-    btDispatcher& Dispatcher() { return *ctx.world.dynamicsWorld->world->getDispatcher(); }
+    btDispatcher& Dispatcher() { return *world.dynamicsWorld->world->getDispatcher(); }
 
-    EngineContext ctx;
+    Diagnostics diagnostics;
+    WorldState world;
 };
 
 TEST_F(Contacts, CubeRestingOnTheGround)
 {
     const Entity* cube = DropCube(0, 0.5f, 0);
-    const Entity* ground = ctx.world.entityList[0];
+    const Entity* ground = world.entityList[0];
     Settle();
     const std::vector<btPersistentManifold*> cubeManifolds = [&] {
         std::vector<btPersistentManifold*> found;
@@ -63,11 +64,11 @@ TEST_F(Contacts, CubeRestingOnTheGround)
     btPersistentManifold* manifold = cubeManifolds[0];
     ASSERT_GT(manifold->getNumContacts(), 0);
 
-    const auto& firstList = ctx.world.contactMaps.ManifoldsOf(manifold->getBody0());
+    const auto& firstList = world.contactMaps.ManifoldsOf(manifold->getBody0());
     EXPECT_TRUE(Contains(firstList, manifold));
-    EXPECT_FALSE(Contains(ctx.world.contactMaps.ManifoldsOf(manifold->getBody1()), manifold));
-    const auto& cubePoints = ctx.world.contactMaps.ContactPointsOf(cube->body.get());
-    const auto& groundPoints = ctx.world.contactMaps.ContactPointsOf(ground->body.get());
+    EXPECT_FALSE(Contains(world.contactMaps.ManifoldsOf(manifold->getBody1()), manifold));
+    const auto& cubePoints = world.contactMaps.ContactPointsOf(cube->body.get());
+    const auto& groundPoints = world.contactMaps.ContactPointsOf(ground->body.get());
     ASSERT_EQ(cubePoints.size(), static_cast<size_t>(manifold->getNumContacts()));
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
         EXPECT_EQ(cubePoints[p], &manifold->getContactPoint(p));
@@ -95,7 +96,7 @@ TEST_F(Contacts, BodyInTwoManifoldsListsEveryPointOnce)
             expected.insert(&m->getContactPoint(p));
     }
     ASSERT_EQ(manifolds, 2);
-    const auto& points = ctx.world.contactMaps.ContactPointsOf(top->body.get());
+    const auto& points = world.contactMaps.ContactPointsOf(top->body.get());
     EXPECT_EQ(points.size(), expected.size());
     EXPECT_EQ(std::set<btManifoldPoint*>(points.begin(), points.end()), expected);
 }
@@ -109,28 +110,28 @@ TEST_F(Contacts, EveryManifoldFiledUnderItsFirstBodyOnly)
     size_t filed = 0;
     for (int i = 0; i < Dispatcher().getNumManifolds(); ++i) {
         btPersistentManifold* m = Dispatcher().getManifoldByIndexInternal(i);
-        EXPECT_TRUE(Contains(ctx.world.contactMaps.ManifoldsOf(m->getBody0()), m));
+        EXPECT_TRUE(Contains(world.contactMaps.ManifoldsOf(m->getBody0()), m));
         firstBodies.insert(m->getBody0());
         secondOnly.insert(m->getBody1());
     }
-    for (const auto& [body, list] : ctx.world.contactMaps.ManifoldsByBody)
+    for (const auto& [body, list] : world.contactMaps.ManifoldsByBody)
         filed += list.size();
     EXPECT_EQ(filed, static_cast<size_t>(Dispatcher().getNumManifolds()));
     for (const btCollisionObject* body : firstBodies)
         secondOnly.erase(body);
     ASSERT_FALSE(secondOnly.empty()) << "no body is only ever second in this pile";
     for (const btCollisionObject* body : secondOnly)
-        EXPECT_TRUE(ctx.world.contactMaps.ManifoldsOf(body).empty());
+        EXPECT_TRUE(world.contactMaps.ManifoldsOf(body).empty());
 }
 
 TEST_F(Contacts, MapsFollowTheLastSubStep)
 {
     Entity* cube = DropCube(0, 0.5f, 0);
     Settle();
-    ASSERT_FALSE(ctx.world.contactMaps.ContactPointsOf(cube->body.get()).empty());
+    ASSERT_FALSE(world.contactMaps.ContactPointsOf(cube->body.get()).empty());
     cube->body->translate(btVector3(0, 10, 0));
-    StepSimulation(ctx.world, 1.0 / 240.0); // one sub-step
-    EXPECT_TRUE(ctx.world.contactMaps.ContactPointsOf(cube->body.get()).empty());
+    StepSimulation(world, 1.0 / 240.0); // one sub-step
+    EXPECT_TRUE(world.contactMaps.ContactPointsOf(cube->body.get()).empty());
 }
 
 } // namespace

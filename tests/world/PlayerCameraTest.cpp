@@ -1,7 +1,9 @@
 // Player and orbit-camera motion on the real Bullet world with real input
 // records.
-#include "app/EngineContext.h"
-#include "support/EngineFixture.h"
+#include "config/Settings.h"
+#include "core/Transforms.h"
+#include "input/InputIntake.h"
+#include "support/WorldFixture.h"
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
@@ -18,11 +20,20 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kPi = std::numbers::pi_v<float>;
 
+// What player and camera motion read and write.
+struct MotionRecords {
+    Diagnostics diagnostics;
+    WorldState world;
+    InputState input;
+    Settings settings;
+    Transforms transforms;
+};
+
 class PlayerCamera : public testing::Test {
 protected:
     void SetUp() override
     {
-        StartWorld(ctx);
+        StartWorld(ctx.world, ctx.diagnostics);
         ctx.settings.kForward = 0x57;
         ctx.settings.kBackward = 0x53;
         ctx.settings.kLeft = 0x41;
@@ -32,8 +43,8 @@ protected:
         ctx.settings.mSensibility = 0.5f;
         ctx.settings.xSensibility = 0.5f;
         ctx.settings.aspectRatio = 4.0f / 3.0f;
-        BindActions(ctx.keyboard, ctx.settings);
-        ctx.controllers[0].Connect();
+        BindActions(ctx.input.keyboard, ctx.settings);
+        ctx.input.controllers[0].Connect();
     }
 
     btRigidBody& Body() { return *ctx.world.player.entity->body; }
@@ -50,7 +61,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
             if (platforms)
                 AnimatePlatforms(ctx.world, kFrame);
-            UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+            UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
             StepSimulation(ctx.world, kFrame);
         }
     }
@@ -63,10 +74,10 @@ protected:
 
     void UpdateCameraFor(double dt)
     {
-        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.mouse, ctx.controllers[0], dt);
+        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.input.mouse, ctx.input.controllers[0], dt);
     }
 
-    EngineContext ctx;
+    MotionRecords ctx;
 };
 
 void ExpectVector(const btVector3& actual, float x, float y, float z, float tolerance = 1e-4f)
@@ -94,20 +105,20 @@ TEST_F(PlayerCamera, ForwardAlongYawWalksAndSprints)
     Play(0.5); // the player settles on the ground
     ASSERT_FALSE(ctx.world.player.inAir);
     ctx.world.camera.yaw = kPi / 2;
-    Hold(ctx.keyboard.kForward());
-    UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+    Hold(ctx.input.keyboard.kForward());
+    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
     ExpectVector(Body().getLinearVelocity(), 0, 0, 2);
-    Hold(ctx.keyboard.kSprint());
-    UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+    Hold(ctx.input.keyboard.kSprint());
+    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
     ExpectVector(Body().getLinearVelocity(), 0, 0, 4);
 }
 
 TEST_F(PlayerCamera, DiagonalIsNormalised)
 {
     Play(0.5);
-    Hold(ctx.keyboard.kForward());
-    Hold(ctx.keyboard.kRight());
-    UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+    Hold(ctx.input.keyboard.kForward());
+    Hold(ctx.input.keyboard.kRight());
+    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
     EXPECT_NEAR(Body().getLinearVelocity().length(), 2.0f, 1e-4f);
 }
 
@@ -115,14 +126,14 @@ TEST_F(PlayerCamera, DisabledControlIgnoresKeysButNotTheLeftStick)
 {
     Play(0.5);
     ctx.world.player.controlEnabled = false;
-    Hold(ctx.keyboard.kForward());
-    Hold(ctx.keyboard.kJump());
-    UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+    Hold(ctx.input.keyboard.kForward());
+    Hold(ctx.input.keyboard.kJump());
+    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
     ExpectVector(Body().getLinearVelocity(), 0, 0, 0);
 
     ctx.world.camera.yaw = kPi / 2; // stick forward (+Y) walks along the heading
-    ctx.controllers[0].leftY.delta = 1.0f;
-    UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+    ctx.input.controllers[0].leftY.delta = 1.0f;
+    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
     ExpectVector(Body().getLinearVelocity(), 0, 0, 2);
 }
 
@@ -130,8 +141,8 @@ TEST_F(PlayerCamera, PlayerTurnsTowardsWhereItWalks)
 {
     Play(0.5);
     ctx.world.camera.yaw = 0; // forward is +X, a quarter turn right of the body's +Z
-    Hold(ctx.keyboard.kForward());
-    UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+    Hold(ctx.input.keyboard.kForward());
+    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
     EXPECT_NEAR(Body().getAngularVelocity().y(), kPi / 2 * 10, 1e-3f);
     Play(1.0);
     const btVector3 forward = quatRotate(Body().getOrientation(), btVector3(0, 0, 1));
@@ -162,7 +173,7 @@ TEST_P(CarriedByPlatform, GroundMotionComesFromThePlatform)
     btTransform playerTransform; // the player's position as its motion state gives it
     Body().getMotionState()->getWorldTransform(playerTransform);
     const btVector3 r = playerTransform.getOrigin() - platform.getWorldTransform().getOrigin();
-    UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
     const Player& player = ctx.world.player;
     EXPECT_NEAR(player.groundSpin.y, w, 1e-3f);
     EXPECT_NEAR(player.groundVelocity.x, v.x() + r.z() * w, 1e-3f);
@@ -209,14 +220,14 @@ TEST_F(PlayerCamera, NoContactsMeansInAir)
 TEST_F(PlayerCamera, JumpOnlyWhenSupportedAndAgainOnLanding)
 {
     PlacePlayer(1, 2, -1); // in the air
-    Hold(ctx.keyboard.kJump());
-    UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+    Hold(ctx.input.keyboard.kJump());
+    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
     EXPECT_LT(Body().getLinearVelocity().y(), 1.0f) << "jumped without support";
 
     int takeOffs = 0;
     bool wasRising = false;
     for (int i = 0; i < 4 * 60; ++i) {
-        UpdatePlayer(ctx.world, ctx.keyboard, ctx.controllers[0]);
+        UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
         const bool rising = Body().getLinearVelocity().y() == ctx.world.player.jumpSpeed;
         if (rising && !wasRising)
             ++takeOffs;
@@ -240,15 +251,15 @@ class LookCases : public PlayerCamera, public testing::WithParamInterface<LookCa
 TEST_P(LookCases, InputsMoveTheOrbit)
 {
     const LookCase& c = GetParam();
-    ctx.mouse.deltaX = c.mouseX;
-    ctx.mouse.deltaY = c.mouseY;
-    ctx.mouse.deltaWheel = c.wheel;
-    ctx.controllers[0].rightX.delta = c.stickX;
-    ctx.controllers[0].rightY.delta = c.stickY;
+    ctx.input.mouse.deltaX = c.mouseX;
+    ctx.input.mouse.deltaY = c.mouseY;
+    ctx.input.mouse.deltaWheel = c.wheel;
+    ctx.input.controllers[0].rightX.delta = c.stickX;
+    ctx.input.controllers[0].rightY.delta = c.stickY;
     if (c.rightButton)
-        Hold(ctx.mouse.Right());
+        Hold(ctx.input.mouse.Right());
     if (c.leftTrigger)
-        Hold(ctx.controllers[0].LeftTrigger());
+        Hold(ctx.input.controllers[0].LeftTrigger());
     ctx.settings.InvertMouseXAxis = c.invertMouseX;
     UpdateCameraFor(0.1);
     const Camera& camera = ctx.world.camera;
@@ -282,9 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayerCamera, DisabledControlIgnoresMouseAndStick)
 {
     ctx.world.camera.controlEnabled = false;
-    ctx.mouse.deltaX = 100;
-    ctx.mouse.deltaWheel = -120;
-    ctx.controllers[0].rightY.delta = 1;
+    ctx.input.mouse.deltaX = 100;
+    ctx.input.mouse.deltaWheel = -120;
+    ctx.input.controllers[0].rightY.delta = 1;
     UpdateCameraFor(0.1);
     EXPECT_EQ(ctx.world.camera.azimuth, kHalfPi);
     EXPECT_EQ(ctx.world.camera.polar, kHalfPi);
@@ -387,7 +398,7 @@ TEST_F(PlayerCamera, MiddleButtonSwingsTheLookAtPointToThePlayer)
 {
     ctx.world.cameraTargetIndex = 0; // the ground plane
     ctx.world.camera.zoom = 2.0f;
-    Hold(ctx.mouse.Middle());
+    Hold(ctx.input.mouse.Middle());
     UpdateCameraFor(kFrame);
     EXPECT_EQ(ctx.world.camera.zoom, 1.0f);
     const Float3 target = ctx.world.camera.lookAtSmoother.target;

@@ -1,7 +1,6 @@
 // The physics world, its entities and the starting scene, on the real Bullet
 // world, headless.
-#include "app/EngineContext.h"
-#include "support/EngineFixture.h"
+#include "support/WorldFixture.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
 #include "world/StartingScene.h"
@@ -12,26 +11,37 @@
 
 namespace {
 
+// The lines a spawn writes, with their kinds.
+struct ReplyRecorder {
+    static void Write(void* recorder, LineKind kind, std::wstring_view text)
+    {
+        static_cast<ReplyRecorder*>(recorder)->lines.emplace_back(kind, text);
+    }
+    LineSink Sink() { return {&Write, this}; }
+    std::vector<std::pair<LineKind, std::wstring>> lines;
+};
+
 class World : public testing::Test {
 protected:
-    void SetUp() override { StartWorld(ctx); }
+    void SetUp() override { StartWorld(world, diagnostics); }
 
     // Steps `seconds` of simulation in 60 Hz updates, platforms moving.
     void Simulate(double seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            AnimatePlatforms(ctx.world, 1.0 / 60.0);
-            StepSimulation(ctx.world, 1.0 / 60.0);
+            AnimatePlatforms(world, 1.0 / 60.0);
+            StepSimulation(world, 1.0 / 60.0);
         }
     }
 
     btVector3 PositionOf(size_t index) const
     {
-        const Matrix4x4 m = ctx.world.entityList.at(index)->GetWorldMatrix();
+        const Matrix4x4 m = world.entityList.at(index)->GetWorldMatrix();
         return {m.m[3][0], m.m[3][1], m.m[3][2]};
     }
 
-    EngineContext ctx;
+    Diagnostics diagnostics;
+    WorldState world;
 };
 
 // The library's shape type for each of the engine's shape codes.
@@ -61,9 +71,9 @@ TEST_F(World, StartingSceneHoldsTheTenEntities)
         {EntityKind::Cube, ShapeType::Box, 10, {0.3f, 0.3f, 0.3f}, {0, 80, 0}, 0},
         {EntityKind::Cube, ShapeType::Box, 10, {0.3f, 0.3f, 0.3f}, {3, 4, 2}, 0},
     };
-    ASSERT_EQ(ctx.world.entityList.size(), std::size(rows));
+    ASSERT_EQ(world.entityList.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
-        const Entity& e = *ctx.world.entityList[i];
+        const Entity& e = *world.entityList[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(e.kind, rows[i].kind);
         EXPECT_EQ(e.shapeType, rows[i].shape);
@@ -73,28 +83,28 @@ TEST_F(World, StartingSceneHoldsTheTenEntities)
         EXPECT_EQ(PositionOf(i), rows[i].position);
         EXPECT_EQ(e.body->getCollisionFlags(), rows[i].collisionFlags);
     }
-    EXPECT_EQ(ctx.world.entityList[1], ctx.world.player.entity);
-    EXPECT_EQ(ctx.world.cameraTargetIndex, 1);
-    EXPECT_EQ(ctx.world.dynamicsWorld->world->getNumCollisionObjects(), 11); // the camera sphere is not listed
-    EXPECT_EQ(ctx.world.camera.cameraSphere->body->getCollisionFlags(), btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    EXPECT_EQ(ctx.world.dynamicsWorld->world->getGravity(), btVector3(0, -10, 0));
+    EXPECT_EQ(world.entityList[1], world.player.entity);
+    EXPECT_EQ(world.cameraTargetIndex, 1);
+    EXPECT_EQ(world.dynamicsWorld->world->getNumCollisionObjects(), 11); // the camera sphere is not listed
+    EXPECT_EQ(world.camera.cameraSphere->body->getCollisionFlags(), btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    EXPECT_EQ(world.dynamicsWorld->world->getGravity(), btVector3(0, -10, 0));
 }
 
 TEST_F(World, KindsSetTheirBodySettings)
 {
-    const btRigidBody& player = *ctx.world.player.entity->body;
+    const btRigidBody& player = *world.player.entity->body;
     EXPECT_EQ(player.getAngularFactor(), btVector3(0, 1, 0));
     EXPECT_EQ(player.getFriction(), 0.0f);
     EXPECT_EQ(player.getActivationState(), DISABLE_DEACTIVATION);
-    EXPECT_EQ(ctx.world.entityList[2]->body->getCcdMotionThreshold(), 0.15f);
-    EXPECT_EQ(ctx.world.entityList[2]->body->getCcdSweptSphereRadius(), 0.03f);
-    EXPECT_EQ(ctx.world.entityList[3]->body->getActivationState(), DISABLE_DEACTIVATION);
-    EXPECT_GT(ctx.world.entityList[6]->localInertia.x(), 0.0f); // computed for cubes
+    EXPECT_EQ(world.entityList[2]->body->getCcdMotionThreshold(), 0.15f);
+    EXPECT_EQ(world.entityList[2]->body->getCcdSweptSphereRadius(), 0.03f);
+    EXPECT_EQ(world.entityList[3]->body->getActivationState(), DISABLE_DEACTIVATION);
+    EXPECT_GT(world.entityList[6]->localInertia.x(), 0.0f); // computed for cubes
 }
 
 TEST_F(World, PlayerTurnsOnlyAboutY)
 {
-    btRigidBody& player = *ctx.world.player.entity->body;
+    btRigidBody& player = *world.player.entity->body;
     player.applyTorqueImpulse(btVector3(50, 50, 50));
     Simulate(0.5);
     const btVector3 spin = player.getAngularVelocity();
@@ -105,16 +115,16 @@ TEST_F(World, PlayerTurnsOnlyAboutY)
 
 TEST_F(World, BodyReleasedFromRestFallsFiveMetresInOneSecond)
 {
-    SpawnObjects(ctx, 1, 20, 100, 20, L"cube");
+    SpawnObjects(world, {}, 1, 20, 100, 20, L"cube");
     Simulate(1.0);
     EXPECT_NEAR(PositionOf(10).y(), 95.0f, 0.1f);
 }
 
 TEST_F(World, AnUpdateStepsAtMostTenSubSteps)
 {
-    SpawnObjects(ctx, 1, 20, 100, 20, L"cube");
-    StepSimulation(ctx.world, 1.0); // a one-second stall advances only 10/240 s
-    EXPECT_NEAR(ctx.world.entityList[10]->body->getLinearVelocity().y(), -10.0f * 10.0f / 240.0f, 1e-3f);
+    SpawnObjects(world, {}, 1, 20, 100, 20, L"cube");
+    StepSimulation(world, 1.0); // a one-second stall advances only 10/240 s
+    EXPECT_NEAR(world.entityList[10]->body->getLinearVelocity().y(), -10.0f * 10.0f / 240.0f, 1e-3f);
 }
 
 TEST_F(World, StartingCubesComeToRestOnGroundOrPlatforms)
@@ -125,18 +135,18 @@ TEST_F(World, StartingCubesComeToRestOnGroundOrPlatforms)
         const btVector3 position = PositionOf(i);
         EXPECT_GT(position.y(), 0.25f); // above the ground surface, not through it
         EXPECT_LT(position.y(), 3.5f);
-        EXPECT_LT(ctx.world.entityList[i]->body->getLinearVelocity().length(), 1.6f); // at most riding a platform
+        EXPECT_LT(world.entityList[i]->body->getLinearVelocity().length(), 1.6f); // at most riding a platform
     }
 }
 
 TEST_F(World, BadShapeCodeIsRefused)
 {
-    const int bodies = ctx.world.dynamicsWorld->world->getNumCollisionObjects();
-    EXPECT_EQ(CreateEntity(EntityKind::Cube, static_cast<ShapeType>(7), 1, btVector3(1, 1, 1), btVector3(0, 0, 0), ctx.world.dynamicsWorld->world.get()),
+    const int bodies = world.dynamicsWorld->world->getNumCollisionObjects();
+    EXPECT_EQ(CreateEntity(EntityKind::Cube, static_cast<ShapeType>(7), 1, btVector3(1, 1, 1), btVector3(0, 0, 0), world.dynamicsWorld->world.get()),
               nullptr);
-    EXPECT_EQ(AddEntity(ctx.world, nullptr), nullptr);
-    EXPECT_EQ(ctx.world.dynamicsWorld->world->getNumCollisionObjects(), bodies);
-    EXPECT_EQ(ctx.world.entityList.size(), 10u);
+    EXPECT_EQ(AddEntity(world, nullptr), nullptr);
+    EXPECT_EQ(world.dynamicsWorld->world->getNumCollisionObjects(), bodies);
+    EXPECT_EQ(world.entityList.size(), 10u);
     EXPECT_EQ(CreateShape(static_cast<ShapeType>(-1), btVector3(1, 1, 1)), nullptr);
 }
 
@@ -165,11 +175,11 @@ TEST_F(World, PlatformsFollowThePhase)
         {2 * std::numbers::pi - 0.01, 1.0, 0.0f},             // wraps to exactly 0
     };
     for (const PhaseCase& c : cases) {
-        ctx.world.platformPhase = c.phase;
-        AnimatePlatforms(ctx.world, c.dt);
-        const float a = static_cast<float>(ctx.world.platformPhase);
+        world.platformPhase = c.phase;
+        AnimatePlatforms(world, c.dt);
+        const float a = static_cast<float>(world.platformPhase);
         EXPECT_FLOAT_EQ(a, c.expectedPhase);
-        const Matrix4x4 turning = ctx.world.entityList[3]->GetWorldMatrix();
+        const Matrix4x4 turning = world.entityList[3]->GetWorldMatrix();
         EXPECT_NEAR(turning.m[0][0], std::cos(a), 1e-6);
         EXPECT_NEAR(turning.m[0][2], -std::sin(a), 1e-6);
         EXPECT_NEAR(turning.m[2][0], std::sin(a), 1e-6);
@@ -177,45 +187,45 @@ TEST_F(World, PlatformsFollowThePhase)
         EXPECT_NEAR(PositionOf(4).z(), std::sin(a), 1e-6);
         EXPECT_NEAR(PositionOf(5).y(), 1 - 0.5f * std::sin(a), 1e-6);
     }
-    ctx.world.platformPhase = 0.0;
-    AnimatePlatforms(ctx.world, 1.0);
+    world.platformPhase = 0.0;
+    AnimatePlatforms(world, 1.0);
     EXPECT_NEAR(PositionOf(4).z(), 1.0f, 1e-6);
     EXPECT_NEAR(PositionOf(5).y(), 0.5f, 1e-6);
 }
 
 TEST_F(World, SpawnRegistryMakesCubesAndAnswersTest)
 {
-    EXPECT_TRUE(SpawnObjects(ctx, 3, 1, 2, 3, L"cube"));
-    ASSERT_EQ(ctx.world.entityList.size(), 13u);
+    EXPECT_TRUE(SpawnObjects(world, {}, 3, 1, 2, 3, L"cube"));
+    ASSERT_EQ(world.entityList.size(), 13u);
     for (size_t i = 10; i < 13; ++i) {
-        EXPECT_EQ(ctx.world.entityList[i]->kind, EntityKind::Cube);
+        EXPECT_EQ(world.entityList[i]->kind, EntityKind::Cube);
         EXPECT_EQ(PositionOf(i), btVector3(1, 2, 3));
     }
 
-    const size_t linesBefore = ctx.devConsole.lines.size();
-    EXPECT_TRUE(SpawnObjects(ctx, 2, 0, 0, 0, L"test"));
-    ASSERT_EQ(ctx.devConsole.lines.size(), linesBefore + 2);
-    for (size_t i = linesBefore; i < linesBefore + 2; ++i) // after whatever kind prefix was pending
-        EXPECT_TRUE(ctx.devConsole.lines[i].ends_with(L"&#01callback test"));
+    ReplyRecorder replies;
+    EXPECT_TRUE(SpawnObjects(world, replies.Sink(), 2, 0, 0, 0, L"test"));
+    const std::pair<LineKind, std::wstring> callback{LineKind::Completion, L"callback test\n"};
+    EXPECT_EQ(replies.lines, (std::vector{callback, callback}));
 
-    EXPECT_FALSE(SpawnObjects(ctx, 1, 0, 0, 0, L"Cube"));
-    EXPECT_TRUE(ctx.devConsole.lines.back().ends_with(L"&#03Unrecognized object id: 'Cube'"));
-    EXPECT_FALSE(SpawnObjects(ctx, 0, 0, 0, 0, L"cube"));
-    EXPECT_EQ(ctx.world.entityList.size(), 13u);
+    EXPECT_FALSE(SpawnObjects(world, replies.Sink(), 1, 0, 0, 0, L"Cube"));
+    ASSERT_EQ(replies.lines.size(), 3u);
+    EXPECT_EQ(replies.lines.back(), std::pair(LineKind::Warning, std::wstring(L"Unrecognized object id: 'Cube'\n")));
+    EXPECT_FALSE(SpawnObjects(world, replies.Sink(), 0, 0, 0, 0, L"cube"));
+    EXPECT_EQ(world.entityList.size(), 13u);
 }
 
 TEST_F(World, ResetPutsEntitiesBackAtRest)
 {
     Simulate(1.0);
     ASSERT_LT(PositionOf(7).y(), 39.0f);
-    ctx.world.player.entity->body->setLinearVelocity(btVector3(3, 0, 0));
+    world.player.entity->body->setLinearVelocity(btVector3(3, 0, 0));
     Simulate(0.5);
-    ResetEntities(ctx.world);
+    ResetEntities(world);
     EXPECT_EQ(PositionOf(7), btVector3(0, 40, 0));
-    EXPECT_EQ(ctx.world.entityList[7]->body->getLinearVelocity(), btVector3(0, 0, 0));
+    EXPECT_EQ(world.entityList[7]->body->getLinearVelocity(), btVector3(0, 0, 0));
     EXPECT_EQ(PositionOf(1), btVector3(1, 0.3f, -1));
-    EXPECT_EQ(ctx.world.player.entity->body->getLinearVelocity(), btVector3(0, 0, 0));
-    EXPECT_EQ(ctx.world.player.entity->GetWorldMatrix().m[0][0], 1.0f);
+    EXPECT_EQ(world.player.entity->body->getLinearVelocity(), btVector3(0, 0, 0));
+    EXPECT_EQ(world.player.entity->GetWorldMatrix().m[0][0], 1.0f);
     Simulate(0.5);
     EXPECT_LT(PositionOf(7).y(), 40.0f); // falls again from there
 }

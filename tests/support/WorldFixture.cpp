@@ -1,0 +1,10 @@
+#include "support/WorldFixture.h"
+
+#include "world/PhysicsWorld.h"
+#include "world/StartingScene.h"
+
+void StartWorld(WorldState& world, Diagnostics& diagnostics)
+{
+    InitPhysics(world, diagnostics, nullptr);
+    BuildStartingScene(world, diagnostics);
+}
