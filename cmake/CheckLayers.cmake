@@ -1,0 +1,20 @@
+# Fails the build when a folder of src includes a header of a folder above it
+# in the layers below, bottom first. A strict order leaves no room for an
+# include cycle between folders.
+set(layers core platform diagnostics config input model world render console overlay app)
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(source ${sources})
+  string(REGEX MATCH "^[a-z]+" folder "${source}")
+  list(FIND layers "${folder}" level)
+  if(level EQUAL -1)
+    message(FATAL_ERROR "src/${source}: the folder ${folder} has no layer; add it to cmake/CheckLayers.cmake")
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#[ \t]*include[ \t]*\"[a-z]+/")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#[ \t]*include[ \t]*\"([a-z]+)/.*" "\\1" target "${line}")
+    list(FIND layers "${target}" target_level)
+    if(target_level GREATER level)
+      message(FATAL_ERROR "src/${source} includes ${target}/, a layer above ${folder}/ (layers, bottom first: ${layers})")
+    endif()
+  endforeach()
+endforeach()

@@ -1,0 +1,172 @@
+// NullPlatform: every operation of the platform contract (Platform.h,
+// Graphics.h, Text.h) doing nothing or answering a fixed value. Linked with
+// the engine in place of the SDL back end, it proves that the engine reaches
+// the platform only through the contract: an operation the engine calls that
+// the contract lacks, or one the contract names that a back end forgot, fails
+// at link time. Run, the program starts, plays one frame on nothing and ends:
+// the first message pump asks to quit.
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace Platform {
+
+struct Window {};
+struct GpuShader {};
+struct GpuProgram {};
+struct GpuLayout {};
+struct Font {};
+struct GpuBuffer {
+    std::vector<uint8_t> bytes; // what a fill writes through MapDiscard
+};
+
+namespace {
+
+Window theWindow;
+GpuShader theShader;
+GpuProgram theProgram;
+GpuLayout theLayout;
+Font theFont;
+std::vector<GpuBuffer*> buffers;
+bool quitPosted = false;
+
+} // namespace
+
+// ---- window, input, process ----
+
+Window* OpenWindow(const WindowDesc&) { return &theWindow; }
+void ShowWindow(Window*) {}
+void PumpMessages(Window*, MessageQueue& queue)
+{
+    if (!quitPosted)
+        PostQuitMessage(queue, 0);
+    quitPosted = true;
+}
+bool HasKeyboardFocus(const Window*) { return false; }
+void HideAndConfineCursor(Window*, Rect) {}
+void LeaveFullscreen(Window*) {}
+Rect DesktopRect() { return {0, 0, 1280, 720}; }
+int StartInputEvents(Window*) { return 0; }
+bool ReadPadState(uint8_t, PadState&) { return false; }
+void PrepareProcess() {}
+std::string DisplayName() { return "null"; }
+uint32_t MillisecondsSinceStart() { return 0; }
+void OpenDebugMonitor() {}
+bool DebugMonitorOpen() { return false; }
+int WriteDebugMonitor(std::string_view) { return 0; }
+void ShowErrorBox(Window*, std::string_view utf8Text)
+{
+    std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(utf8Text.size()), utf8Text.data());
+}
+bool ReadSystemTimes(ProcessorTimes&) { return false; }
+bool ReadProcessTimes(ProcessorTimes&) { return false; }
+uint64_t TickMilliseconds() { return 0; }
+bool ReadResidentSetBytes(uint64_t&) { return false; }
+
+// ---- graphics ----
+
+HRESULT QueryAdapter(Window*, AdapterFacts& facts)
+{
+    facts.description = "null";
+    return S_OK;
+}
+HRESULT DisplayModeCount(int& count)
+{
+    count = 0;
+    return S_OK;
+}
+HRESULT FillDisplayModes(std::vector<DisplayMode>& modes)
+{
+    modes.clear();
+    return S_OK;
+}
+int TotalPhysicalMemory(uint64_t& bytes)
+{
+    bytes = 0;
+    return 0;
+}
+HRESULT CreateSwapChain(Window*, const SwapChainDesc&) { return S_OK; }
+bool SwapIntervalApplied() { return true; }
+HRESULT CreateBackBuffer() { return S_OK; }
+HRESULT CreateDepthBuffer() { return S_OK; }
+HRESULT CreateRenderTarget() { return S_OK; }
+void SetDepthState(const DepthState&) {}
+void SetRasterizerState() {}
+void SetBlendState() {}
+void SetViewport(float, float, float, float) {}
+void Clear(const Rgba&, float) {}
+HRESULT Present(bool) { return S_OK; }
+void ReleaseDevice()
+{
+    for (GpuBuffer* buffer : buffers)
+        delete buffer;
+    buffers.clear();
+}
+bool DeviceReady() { return true; }
+HRESULT CompileShader(ShaderStage, const std::string&, GpuShader*& shader, std::string& messages)
+{
+    shader = &theShader;
+    messages.clear();
+    return S_OK;
+}
+HRESULT LinkProgram(GpuShader*, GpuShader*, GpuProgram*& program, std::string& messages)
+{
+    program = &theProgram;
+    messages.clear();
+    return S_OK;
+}
+HRESULT CreateInputLayout(GpuShader*, GpuLayout*& layout)
+{
+    layout = &theLayout;
+    return S_OK;
+}
+HRESULT CreateBuffer(BufferBinding, uint32_t byteWidth, GpuBuffer*& buffer)
+{
+    buffer = new GpuBuffer{std::vector<uint8_t>(byteWidth)};
+    buffers.push_back(buffer);
+    return S_OK;
+}
+uint32_t ByteWidth(const GpuBuffer* buffer) { return static_cast<uint32_t>(buffer->bytes.size()); }
+void* MapDiscard(GpuBuffer* buffer) { return buffer->bytes.data(); }
+void Unmap(GpuBuffer*) {}
+void BindPipeline(GpuProgram*, GpuLayout*, GpuBuffer*, uint32_t) {}
+void AttachInstanceBuffer(GpuLayout*, GpuBuffer*) {}
+void BindIndexBuffer(GpuBuffer*) {}
+void BindConstantBuffer(GpuBuffer*) {}
+void Draw(Topology, uint32_t) {}
+void DrawIndexed(Topology, uint32_t, uint32_t) {}
+void DrawInstanced(Topology, uint32_t, uint32_t) {}
+void SetProgramInt(GpuProgram*, const char*, int) {}
+void DrawIndexedInstanced(Topology, uint32_t, uint32_t) {}
+std::vector<uint8_t> ReadColorTarget(int& width, int& height)
+{
+    width = height = 0;
+    return {};
+}
+void WaitForGpu() {}
+int LiveGpuObjects() { return static_cast<int>(buffers.size()); }
+
+// ---- text ----
+
+HRESULT OpenFont(const std::string& family, Font*& font, std::string& description)
+{
+    font = &theFont;
+    description = family;
+    return S_OK;
+}
+LineExtent LayOutLine(Font*, float, std::wstring_view, std::vector<GlyphPlacement>& glyphs)
+{
+    glyphs.clear();
+    return {};
+}
+void AppendGlyphQuads(Font*, float, const std::vector<GlyphPlacement>&, float, float, uint32_t,
+                      std::vector<TextVertex>&)
+{
+}
+void DrawTextVertices(const std::vector<TextVertex>&) {}
+void CloseFonts() {}
+
+} // namespace Platform
