@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first in a normal
-# build; then each fuzz target (clang, libFuzzer) for a bounded time over its
-# seed corpus; last the whole suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# build; then both fuzz targets (clang, libFuzzer) side by side for a bounded
+# time over their seed corpora; last the whole suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here.
+# Each phase prints how long it took.
 source "$(dirname "$0")/common.sh"
 install_missing_packages
 
-build build
-(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+SECONDS=0
+phase_done() {
+    echo "== $1 took ${SECONDS} s"
+    SECONDS=0
+}
 
-build build-fuzz -DVELTRANE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# run_tests DIR: every test of the build; finding no test at all fails.
+run_tests() {
+    (cd "$ROOT/$1" && ctest --output-on-failure --no-tests=error -j "$JOBS")
+}
+
+build build -DVELTRANE_TESTS=ON -DVELTRANE_WERROR=ON
+phase_done "build"
+run_tests build
+phase_done "tests"
+
+build build-fuzz -DVELTRANE_FUZZ=ON -DVELTRANE_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+phase_done "fuzz build"
 # run_fuzzer NAME SECONDS SEED_FOLDERS...: a crash, a sanitizer report or a
 # hang fails the run and leaves the input in build-fuzz/.
 run_fuzzer() {
@@ -17,20 +32,29 @@ run_fuzzer() {
     shift 2
     local corpus log="$ROOT/build-fuzz/$name.log"
     corpus=$(mktemp -d)
-    echo "Fuzzing $name for $seconds s"
     if ! "$ROOT/build-fuzz/bin/$name" "$corpus" "$@" -max_total_time="$seconds" -timeout=10 \
         -artifact_prefix="$ROOT/build-fuzz/$name-" -print_final_stats=1 >"$log" 2>&1; then
+        echo "Fuzzing $name failed:"
         tail -n 40 "$log"
         return 1
     fi
+    echo "Fuzzed $name for $seconds s:"
     grep -E '^(Done|stat::number_of_executed_units)' "$log"
     rm -rf "$corpus"
 }
-run_fuzzer veltrane-fuzz-fbx 60 "$ROOT/tests/model/fixtures" "$ROOT/data/Models"
-run_fuzzer veltrane-fuzz-console 60 "$ROOT/tests/fuzz/console_seeds"
+# One fuzzer per core: both run at once.
+run_fuzzer veltrane-fuzz-fbx 60 "$ROOT/tests/model/fixtures" "$ROOT/data/Models" & fbx=$!
+run_fuzzer veltrane-fuzz-console 60 "$ROOT/tests/fuzz/console_seeds" & console=$!
+fuzz_failed=0
+wait $fbx || fuzz_failed=1
+wait $console || fuzz_failed=1
+[ $fuzz_failed -eq 0 ]
+phase_done "fuzzing"
 
-build build-sanitize -DVELTRANE_SANITIZE=ON
+build build-sanitize -DVELTRANE_TESTS=ON -DVELTRANE_WERROR=ON -DVELTRANE_SANITIZE=ON
+phase_done "sanitizer build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd "$ROOT/build-sanitize" && ctest --output-on-failure -j "$JOBS")
+run_tests build-sanitize
+phase_done "sanitizer tests"

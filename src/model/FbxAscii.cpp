@@ -16,7 +16,7 @@ enum class Token { End, Key, Word, Text, Number, Star, Open, Close, Comma, Line,
 
 class AsciiReader {
 public:
-    explicit AsciiReader(std::string_view text) : text(text) {}
+    explicit AsciiReader(std::string_view source) : text(source) {}
 
     bool ReadNodeList(Node& parent, size_t depth, bool closedByBrace);
     std::string error;

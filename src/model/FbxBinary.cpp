@@ -19,8 +19,8 @@ constexpr size_t kHeaderSize = 27;
 
 class BinaryReader {
 public:
-    BinaryReader(std::string_view bytes, uint32_t version)
-        : bytes(bytes), wide(version >= 7500)
+    BinaryReader(std::string_view source, uint32_t version)
+        : bytes(source), wide(version >= 7500)
     {
     }
 

@@ -13,7 +13,7 @@ struct RenderContext;
 
 class DXDebugDrawer : public btIDebugDraw {
 public:
-    explicit DXDebugDrawer(RenderContext& ctx) : ctx(ctx) {}
+    explicit DXDebugDrawer(RenderContext& render) : ctx(render) {}
 
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& fromColor, const btVector3& toColor) override;
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override;

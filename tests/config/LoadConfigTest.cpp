@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.WindowY, 0);
                        EXPECT_TRUE(s.Debug);
                    }}),
-    [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ConfigCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(LoadConfig, ZeroSizesWarnOnTheLoadingLine)
 {

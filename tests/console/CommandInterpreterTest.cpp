@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"blank_line", L"     ", L"", 0, false},
         CommandCase{"quit", L"quit", L"", 0, true},
         CommandCase{"exit_with_blanks", L"  exit  now", L"", 0, true}),
-    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CommandCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CommandsClear, ClsWithBlanksEmptiesTheOutputButNotPendingOrHistory)
 {

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"cyrillic_accepted", {{VirtualKeyLetter('F'), L"\u0436"}}, L"\u0436", 1},
                     EditCase{"tab_and_escape_insert_nothing", {{VK_TAB, L"\t"}, {VK_ESCAPE, std::wstring(1, wchar_t(27))}}, L"", 0},
                     EditCase{"console_key_types_nothing", {kA, {VK_OEM_3, L"`"}}, L"a", 1}),
-    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EditCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LineEditor, ConsoleKeyLeavesItsCharacterForTheIntake)
 {
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CompletionCase{"object_id", L"spawn c", L"spawn cube ", L""},
                     CompletionCase{"all_object_ids", L"spawn ", L"spawn ", L"&#00test  cube  "},
                     CompletionCase{"nothing_after_the_id", L"spawn cube 2", L"spawn cube 2", L""}),
-    [](const testing::TestParamInfo<CompletionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CompletionCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LineEditor, PageKeysAndTheWheelScrollBackAndANewLineReturns)
 {

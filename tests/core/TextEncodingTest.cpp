@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"cut_short_at_end", "a\xE2\x82", L"a\uFFFD"},
                     DecodeCase{"cut_short_before_ascii", "\xE2\x82z", L"\uFFFDz"},
                     DecodeCase{"stray_continuation", "\x80x", L"\uFFFDx"}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DecodeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Utf8Encoding, RoundTripsEveryPlane)
 {

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StickCase{"full_right", 32767, 0, 0.99993f, 0.0f},
                     StickCase{"full_left_negative_scale", -32768, 0, -1.0f, 0.0f},
                     StickCase{"half_up_is_positive_y", 0, -16384, 0.0f, 0.5f / 3.0f}),
-    [](const testing::TestParamInfo<StickCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StickCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Controllers, TriggersPressAtTheSlightestPullAndReleaseAtZero)
 {

@@ -137,7 +137,7 @@ TEST_F(Intake, MouseDeltasLagOneFrame)
 {
     ctx.messages.Post(RawMouseMessage(5, -2, 0));
     Frame(); // frame N takes the motion
-    EXPECT_FLOAT_EQ(ctx.input.mouse.accumulatedX, 5.0f);
+    EXPECT_EQ(ctx.input.mouse.accumulatedX, 5);
     EXPECT_FLOAT_EQ(ctx.input.mouse.deltaX, 5.0f); // computed at the end of frame N
     EXPECT_FLOAT_EQ(ctx.input.mouse.deltaY, -2.0f);
     Frame(); // frame N + 1's update read those deltas; no new motion
@@ -154,7 +154,7 @@ TEST_F(Intake, MouseButtonsAndWheel)
     EXPECT_EQ(ctx.input.mouse.Left().state, ButtonState::Pressed); // both flags: a press only
     EXPECT_EQ(ctx.input.mouse.Right().state, ButtonState::Released);
     EXPECT_EQ(ctx.input.mouse.Middle().state, ButtonState::Up);
-    EXPECT_FLOAT_EQ(ctx.input.mouse.accumulatedWheel, -120.0f);
+    EXPECT_EQ(ctx.input.mouse.accumulatedWheel, -120);
 }
 
 TEST(Bindings, FromConfigFileWithNamesAndSixteenBitCut)

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormCase{"binary_64bit_records", [](const std::vector<TestObject>& o) { return BinaryFbx(o, 7500); }},
                     FormCase{"binary_uncompressed", [](const std::vector<TestObject>& o) { return BinaryFbx(o, 7400, false); }},
                     FormCase{"ascii", [](const std::vector<TestObject>& o) { return AsciiFbx(o); }}),
-    [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FormCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ModelImport, VersionOfA64BitFileIsLogged)
 {
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}, {{0, 0}, {0.5f, 0.5f}, {0.75f, 0.75f}}},
         ElementCase{"uvs_index_reference_gives_none", kNone, {"ByVertice", "Index", kThreeUvs, {0, 1, 2}}, {}, {}},
         ElementCase{"uvs_by_polygon_give_none", kNone, {"ByPolygon", "Direct", kThreeUvs, {}}, {}, {}}),
-    [](const testing::TestParamInfo<ElementCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ElementCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ModelImport, LastCornerOfAControlPointWins)
 {
@@ -329,6 +329,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"deep_nesting", DeepNesting, "deeply"},
                     DamageCase{"unknown_property_type", UnknownPropertyType, "unknown property type 'Q'"},
                     DamageCase{"not_fbx", NotFbx, "line 1"}),
-    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DamageCase>& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

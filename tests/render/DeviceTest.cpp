@@ -270,7 +270,7 @@ out vec4 pixelColor;
 void PixelMain() { pixelColor = vec4(1.0); }
 #endif
 )", "pixel stage: no entry point 'PShader'"}),
-    [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EntryCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Render, HugeResolutionFailsWithTheTargetMessage)
 {

@@ -28,10 +28,10 @@ bool RenderFixture::StartGraphics(int windowWidth, int windowHeight, int resolut
     s.ResolutionX = resolutionX;
     s.ResolutionY = resolutionY;
     s.aspectRatio = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
-    s.screenLeft = -resolutionX / 2.0f;
-    s.screenRight = resolutionX / 2.0f;
-    s.screenTop = resolutionY / 2.0f;
-    s.screenBottom = -resolutionY / 2.0f;
+    s.screenLeft = -static_cast<float>(resolutionX) / 2.0f;
+    s.screenRight = static_cast<float>(resolutionX) / 2.0f;
+    s.screenTop = static_cast<float>(resolutionY) / 2.0f;
+    s.screenBottom = -static_cast<float>(resolutionY) / 2.0f;
     Platform::WindowDesc desc;
     desc.title = "Veltrane";
     desc.width = windowWidth;

@@ -234,10 +234,10 @@ TEST_F(Scene, EllipseIsFilledAndNotCulled)
 TEST_F(Scene, TextInkLiesInsideTheMeasuredBox)
 {
     BeginFrame(ctx);
-    const std::wstring text = L"Hello, console";
-    const TextRect box = MeasureString(ctx.text.ConsolasText, text, 12);
-    EXPECT_NEAR(box.right, 7.0f * static_cast<float>(text.size()), 0.5f); // 7-pixel pitch
-    QueueText(ctx, ctx.text.ConsolasText, 12, 40, text, 30, 0xFFFFFFFF, 0);
+    const std::wstring hello = L"Hello, console";
+    const TextRect box = MeasureString(ctx.text.ConsolasText, hello, 12);
+    EXPECT_NEAR(box.right, 7.0f * static_cast<float>(hello.size()), 0.5f); // 7-pixel pitch
+    QueueText(ctx, ctx.text.ConsolasText, 12, 40, hello, 30, 0xFFFFFFFF, 0);
     FinishTextFrame(ctx.text);
     ReadBack();
     int inside = 0, outside = 0;
@@ -245,7 +245,7 @@ TEST_F(Scene, TextInkLiesInsideTheMeasuredBox)
         for (int x = 0; x < 320; ++x) {
             if (At(x, y)[0] < 150)
                 continue;
-            const bool in = x >= 40 && x < 40 + box.right + 1 && y >= 30 && y < 30 + box.bottom + 1;
+            const bool in = x >= 40 && static_cast<float>(x) < 40 + box.right + 1 && y >= 30 && static_cast<float>(y) < 30 + box.bottom + 1;
             (in ? inside : outside) += 1;
         }
     EXPECT_GT(inside, 30);

@@ -104,7 +104,7 @@ TEST_F(Contacts, BodyInTwoManifoldsListsEveryPointOnce)
 TEST_F(Contacts, EveryManifoldFiledUnderItsFirstBodyOnly)
 {
     for (int i = 0; i < 5; ++i)
-        DropCube(0.1f * i, 0.4f + 0.7f * i, 0);
+        DropCube(0.1f * static_cast<float>(i), 0.4f + 0.7f * static_cast<float>(i), 0);
     Settle();
     std::set<const btCollisionObject*> firstBodies, secondOnly;
     size_t filed = 0;

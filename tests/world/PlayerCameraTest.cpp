@@ -185,7 +185,7 @@ TEST_P(CarriedByPlatform, GroundMotionComesFromThePlatform)
 
 INSTANTIATE_TEST_SUITE_P(Platforms, CarriedByPlatform,
                          testing::Values(PlatformCase{"sliding", 4, 0, 0}, PlatformCase{"turning", 3, 0.3f, 0}),
-                         [](const testing::TestParamInfo<PlatformCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PlatformCase>& testInfo) { return std::string(testInfo.param.name); });
 
 struct TiltCase {
     float degrees;
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"zoom_lower_limit", 0, -10000, 0, 0, 0, true, false, false, kHalfPi, kHalfPi, 0.2f, 1},
         LookCase{"fov_lower_limit", 0, 0, 10000, 0, 0, false, false, false, kHalfPi, kHalfPi, 1, 0.1f},
         LookCase{"fov_upper_limit", 0, 0, -10000, 0, 0, false, false, false, kHalfPi, kHalfPi, 1, 3.9f}),
-    [](const testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LookCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PlayerCamera, DisabledControlIgnoresMouseAndStick)
 {

@@ -59,7 +59,7 @@ constexpr void AddRun(std::array<uint16_t, N>& table, int firstScancode, int las
                       uint16_t firstCode)
 {
     for (int scancode = firstScancode; scancode <= lastScancode; ++scancode)
-        table[scancode] = static_cast<uint16_t>(firstCode + (scancode - firstScancode));
+        table[static_cast<size_t>(scancode)] = static_cast<uint16_t>(firstCode + (scancode - firstScancode));
 }
 
 constexpr auto BuildTable()
