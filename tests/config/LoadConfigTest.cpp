@@ -1,5 +1,6 @@
 // LoadConfig: defaults, widths, fallbacks and the warnings they log.
-#include "app/EngineContext.h"
+#include "config/Settings.h"
+#include "diagnostics/Diagnostics.h"
 #include "config/LoadConfig.h"
 #include "diagnostics/Log.h"
 #include "platform/Platform.h"
@@ -26,11 +27,12 @@ LoadedConfig Load(const std::optional<std::string>& content)
     ScratchFolder folder;
     if (content)
         folder.Write("config.ini", *content);
-    EngineContext ctx;
-    OpenLogFile(ctx.diagnostics);
-    LoadConfig(ctx.settings, ctx.diagnostics);
-    CloseLogFile(ctx.diagnostics);
-    return {ctx.settings, folder.Read("log.txt")};
+    Settings settings;
+    Diagnostics diagnostics;
+    OpenLogFile(diagnostics);
+    LoadConfig(settings, diagnostics);
+    CloseLogFile(diagnostics);
+    return {settings, folder.Read("log.txt")};
 }
 
 Platform::Rect Desktop()

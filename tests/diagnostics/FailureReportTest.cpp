@@ -1,5 +1,5 @@
 // Failure reporting: status texts, the failure box and the fatal report.
-#include "app/EngineContext.h"
+#include "diagnostics/Diagnostics.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 #include "support/EngineFixture.h"
@@ -65,17 +65,17 @@ protected:
     void SetUp() override
     {
         BoxRecorder::boxes.clear();
-        ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
-        OpenLogFile(ctx.diagnostics);
+        diagnostics.showErrorBox = &BoxRecorder::Record;
+        OpenLogFile(diagnostics);
     }
     ScratchFolder folder;
-    EngineContext ctx;
+    Diagnostics diagnostics;
 };
 
 TEST_F(Reporting, ReportFailureLogsShowsAndReturnsTheCode)
 {
-    Log(ctx.diagnostics, LineKind::Progress, true, L"Filling...");
-    EXPECT_EQ(ReportFailure(ctx.diagnostics, DISP_E_BUFFERTOOSMALL, Messages::kFillBuffer), DISP_E_BUFFERTOOSMALL);
+    Log(diagnostics, LineKind::Progress, true, L"Filling...");
+    EXPECT_EQ(ReportFailure(diagnostics, DISP_E_BUFFERTOOSMALL, Messages::kFillBuffer), DISP_E_BUFFERTOOSMALL);
     ASSERT_EQ(BoxRecorder::boxes.size(), 1u);
     EXPECT_EQ(BoxRecorder::boxes[0], "Unable to fill buffer with data.\nError code: Buffer too small. (0x80020013)");
     EXPECT_EQ(folder.Read("log.txt").substr(11), "Filling...ERROR: 0x80020013\n");
@@ -83,8 +83,8 @@ TEST_F(Reporting, ReportFailureLogsShowsAndReturnsTheCode)
 
 TEST_F(Reporting, SpecificThenFatalGiveTwoBoxesAndTwoErrorLines)
 {
-    ReportFailure(ctx.diagnostics, E_FAIL, Messages::kFontFactory);
-    ReportFatal(ctx.diagnostics, E_FAIL, Messages::kFatalFonts);
+    ReportFailure(diagnostics, E_FAIL, Messages::kFontFactory);
+    ReportFatal(diagnostics, E_FAIL, Messages::kFatalFonts);
     ASSERT_EQ(BoxRecorder::boxes.size(), 2u);
     EXPECT_EQ(BoxRecorder::boxes[0], "Unable to create font wrapper factory.\nError code: Unspecified error (0x80004005)");
     EXPECT_EQ(BoxRecorder::boxes[1], "Fonts initialization failed! Program will now terminate.");

@@ -1,5 +1,7 @@
 // Log: the bytes of log.txt, pieces and stamps, error lines.
 #include "app/Engine.h"
+#include "console/DevConsole.h"
+#include "diagnostics/Diagnostics.h"
 #include "diagnostics/Log.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
@@ -52,44 +54,50 @@ std::string WithLineAfter(std::string log, std::string_view prefix, std::string_
 
 class LogFile : public testing::Test {
 protected:
-    void SetUp() override { OpenLogFile(ctx.diagnostics); }
+    // The log hands every piece to the console, as the shell links them.
+    void SetUp() override
+    {
+        diagnostics.console = console.Sink();
+        OpenLogFile(diagnostics);
+    }
     std::string Contents()
     {
-        ctx.diagnostics.logFile.flush();
+        diagnostics.logFile.flush();
         return folder.Read("log.txt");
     }
 
     ScratchFolder folder;
-    EngineContext ctx;
+    Diagnostics diagnostics;
+    DevConsole console;
 };
 
 TEST_F(LogFile, StampedAndUnstampedPiecesMakeOneLine)
 {
-    Log(ctx.diagnostics, LineKind::Progress, true, L"Doing something...");
-    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
+    Log(diagnostics, LineKind::Progress, true, L"Doing something...");
+    Log(diagnostics, LineKind::Completion, false, L" done!\n");
     EXPECT_EQ(Unstamped(Contents()), "[T] Doing something... done!\n");
-    ASSERT_EQ(ctx.devConsole.lines.size(), 1u); // the console gets the text without stamps
-    EXPECT_EQ(ctx.devConsole.lines[0], L"&#00Doing something...&#01 done!");
+    ASSERT_EQ(console.lines.size(), 1u); // the console gets the text without stamps
+    EXPECT_EQ(console.lines[0], L"&#00Doing something...&#01 done!");
 }
 
 TEST_F(LogFile, LogErrorContinuesTheLineInHex)
 {
-    Log(ctx.diagnostics, LineKind::Progress, true, L"Step...");
-    LogError(ctx.diagnostics, 255);
-    LogError(ctx.diagnostics, static_cast<HRESULT>(0x80020013));
+    Log(diagnostics, LineKind::Progress, true, L"Step...");
+    LogError(diagnostics, 255);
+    LogError(diagnostics, static_cast<HRESULT>(0x80020013));
     EXPECT_EQ(Unstamped(Contents()), "[T] Step...ERROR: 0xFF\nERROR: 0x80020013\n");
-    EXPECT_STREQ(ctx.diagnostics.messageText, L"ERROR: 0x80020013\n");
+    EXPECT_STREQ(diagnostics.messageText, L"ERROR: 0x80020013\n");
 }
 
 TEST_F(LogFile, TextStopsAtNulAndIsWrittenAsUtf8)
 {
-    Log(ctx.diagnostics, LineKind::Notable, false, std::wstring(L"caf\u00e9 \u2713\0hidden", 13));
+    Log(diagnostics, LineKind::Notable, false, std::wstring(L"caf\u00e9 \u2713\0hidden", 13));
     EXPECT_EQ(Contents(), "caf\xC3\xA9 \xE2\x9C\x93");
 }
 
 TEST_F(LogFile, EveryPieceIsOnDiskAtOnce)
 {
-    Log(ctx.diagnostics, LineKind::Progress, true, L"first");
+    Log(diagnostics, LineKind::Progress, true, L"first");
     EXPECT_EQ(folder.Read("log.txt").size(), 16u); // no flush asked for
 }
 
@@ -98,18 +106,18 @@ TEST(LogFileOpen, UnopenableLogLosesFileOutputOnly)
     ScratchFolder folder;
     // A folder in the log's place cannot be opened for writing, whoever runs.
     std::filesystem::create_directory(folder.Path() / "log.txt");
-    EngineContext ctx;
-    OpenLogFile(ctx.diagnostics);
-    EXPECT_FALSE(ctx.diagnostics.logFile.is_open());
-    EXPECT_EQ(Log(ctx.diagnostics, LineKind::Progress, true, L"lost\n"), S_OK);
-    EXPECT_EQ(LogError(ctx.diagnostics, E_FAIL), S_OK);
+    Diagnostics diagnostics;
+    OpenLogFile(diagnostics);
+    EXPECT_FALSE(diagnostics.logFile.is_open());
+    EXPECT_EQ(Log(diagnostics, LineKind::Progress, true, L"lost\n"), S_OK);
+    EXPECT_EQ(LogError(diagnostics, E_FAIL), S_OK);
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "log.txt"));
 }
 
 TEST(ConsoleWriteOff, WithDebugOffNothingIsWritten)
 {
-    EngineContext ctx;
-    EXPECT_EQ(ConsoleWrite(ctx.diagnostics, L"anything"), S_OK);
+    Diagnostics diagnostics;
+    EXPECT_EQ(ConsoleWrite(diagnostics, L"anything"), S_OK);
 }
 
 TEST(StartupLog, StartAndShutdownGiveTheseBytes)

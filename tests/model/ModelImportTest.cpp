@@ -1,7 +1,8 @@
 // FBX import: the fixtures written by a modelling tool, small files of every
 // form written here (binary with 32- and 64-bit records, ASCII), the mapping
 // and reference modes, the choice of mesh, the log lines and bad files.
-#include "app/EngineContext.h"
+#include "console/DevConsole.h"
+#include "diagnostics/Diagnostics.h"
 #include "model/FbxTestFiles.h"
 #include "model/Model.h"
 #include "model/ModelImport.h"
@@ -24,28 +25,34 @@ std::string Fixture(const std::string& name)
 
 class ModelImport : public testing::Test {
 protected:
-    void SetUp() override { std::filesystem::create_directory("Models"); }
+    // The log's lines reach a console, where the test reads them with kinds.
+    void SetUp() override
+    {
+        std::filesystem::create_directory("Models");
+        diagnostics.console = console.Sink();
+    }
 
     // Writes Models/<name> and loads it into `model`.
     void Load(const std::string& bytes, const std::string& name = "test.fbx")
     {
         folder.Write("Models/" + name, bytes);
-        LoadModel(ctx.diagnostics, model, name);
+        LoadModel(diagnostics, model, name);
     }
 
     // The last logged line with its kind prefix, as "&#0k" and the text.
     std::wstring LastLine() const
     {
-        if (ctx.devConsole.lines.empty())
+        if (console.lines.empty())
             return L"";
-        std::wstring line = ctx.devConsole.lines.back();
+        std::wstring line = console.lines.back();
         while (line.size() > 8 && line.compare(0, 3, L"&#0") == 0 && line.compare(4, 3, L"&#0") == 0)
             line.erase(0, 4); // an empty piece's prefix before the line's own
         return line;
     }
 
     ScratchFolder folder;
-    EngineContext ctx;
+    Diagnostics diagnostics;
+    DevConsole console;
     Model model;
 };
 
@@ -219,12 +226,12 @@ TEST_F(ModelImport, MeshBelowTheFirstLevelIsNotFound)
 
 TEST_F(ModelImport, EmptyNameAndMissingFile)
 {
-    LoadModel(ctx.diagnostics, model, "");
+    LoadModel(diagnostics, model, "");
     EXPECT_EQ(LastLine(), L"&#03Could not open FBX scene from null path!");
-    LoadModel(ctx.diagnostics, model, "absent.fbx");
+    LoadModel(diagnostics, model, "absent.fbx");
     EXPECT_EQ(LastLine(), L"&#03Call to FbxImporter::Initialize() failed! error: file not found");
     std::filesystem::create_directory("Models/folder.fbx");
-    LoadModel(ctx.diagnostics, model, "folder.fbx");
+    LoadModel(diagnostics, model, "folder.fbx");
     EXPECT_EQ(LastLine(), L"&#03Call to FbxImporter::Initialize() failed! error: not a regular file");
     EXPECT_TRUE(model.positions.empty());
 }
