@@ -21,6 +21,9 @@ void DrawScene(EngineContext& ctx);
 void UpdateGameState(EngineContext& ctx);
 void DrawStep(EngineContext& ctx, const FrameClock& clock);
 void ShutdownEngine(EngineContext& ctx);
+// The end when the display is gone: a line saying so and the shutdown lines
+// that need no display; nothing of the window or the device is touched.
+void EndAfterDisplayLost(EngineContext& ctx);
 
 // The main window and its message procedure.
 void CreateMainWindow(EngineContext& ctx);

@@ -1,6 +1,7 @@
 // Shutdown: the closing lines of the log and the release of the renderer,
-// the fonts and the model importer.
+// the fonts and the model importer; and the short end after a lost display.
 #include "app/Engine.h"
+#include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "model/ModelImport.h"
 #include "render/Device.h"
@@ -26,4 +27,13 @@ void ShutdownEngine(EngineContext& ctx)
     Log(ctx.diagnostics, LineKind::Progress, true, L"Main loop terminated!\n");
     CleanD3D11(ctx.render, ctx.mainWindow); // logs its own "Cleaning D3D11... done!" line
     ReleaseFiles(ctx);
+}
+
+void EndAfterDisplayLost(EngineContext& ctx)
+{
+    const std::wstring display = FromUtf8(Platform::DisplayName());
+    Log(ctx.diagnostics, LineKind::Error, true, L"The display \"" + display + L"\" was lost.\n");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Main loop terminated!\n");
+    Log(ctx.diagnostics, LineKind::Progress, true, L"----> END OF DEBUG CONSOLE <----\n");
+    CloseLogFile(ctx.diagnostics);
 }

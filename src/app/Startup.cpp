@@ -74,6 +74,8 @@ bool InitializeEngine(EngineContext& ctx)
 {
     ctx.diagnostics.lastResult = StartSampler(ctx.usageSampler);
     OpenLogFile(ctx.diagnostics);
+    Platform::SetDisplayLostHandler([](void* engine) { EndAfterDisplayLost(*static_cast<EngineContext*>(engine)); },
+                                    &ctx);
     // Debug is known from here on, so the monitor mirrors the log from its
     // first line; LoadConfig reads the same value again.
     const IniFile config = IniFile::Load(kConfigPath);

@@ -8,6 +8,9 @@
 
 enum class FileReadError { None, NotFound, NotRegular, Unreadable };
 
-// The file's bytes into `bytes`; on failure `bytes` is empty and `reason`
-// says why in words.
-FileReadError ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason);
+// The file's bytes into `bytes`, read in one go after its size; on failure
+// `bytes` is empty, `reason` says why in words and `errorNumber`, when given,
+// gets the errno (ENOENT missing, ELOOP a link loop, EISDIR a folder, EINVAL
+// another kind of file, or what opening or reading it gave).
+FileReadError ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason,
+                              int* errorNumber = nullptr);

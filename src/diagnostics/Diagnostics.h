@@ -9,7 +9,6 @@
 #include "platform/Platform.h"
 #include "platform/StatusCodes.h"
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -18,7 +17,12 @@
 using ErrorBoxSink = void (*)(Platform::Window* owner, std::string_view utf8Text);
 
 struct Diagnostics {
-    std::ofstream logFile;
+    Diagnostics() = default;
+    ~Diagnostics() { Platform::CloseLogFile(logFile); }
+    Diagnostics(const Diagnostics&) = delete;
+    Diagnostics& operator=(const Diagnostics&) = delete;
+
+    Platform::LogFile* logFile = nullptr; // null when log.txt could not be opened
     wchar_t messageText[64] = {};
     std::string utf8Scratch; // reused by each log write, no per-call allocation
     ErrorBoxSink showErrorBox = &Platform::ShowErrorBox;

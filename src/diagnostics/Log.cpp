@@ -22,22 +22,18 @@ std::string_view TimeStamp(char (&buffer)[16])
     return {buffer, std::strftime(buffer, sizeof buffer, "[%H:%M:%S] ", &local)};
 }
 
-void WriteToFile(Diagnostics& diagnostics, std::string_view bytes)
-{
-    diagnostics.logFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    diagnostics.logFile.flush();
-}
-
 } // namespace
 
 void OpenLogFile(Diagnostics& diagnostics)
 {
-    diagnostics.logFile.open("log.txt", std::ios::out | std::ios::trunc | std::ios::binary);
+    CloseLogFile(diagnostics);
+    diagnostics.logFile = Platform::OpenLogFile("log.txt");
 }
 
 void CloseLogFile(Diagnostics& diagnostics)
 {
-    diagnostics.logFile.close();
+    Platform::CloseLogFile(diagnostics.logFile);
+    diagnostics.logFile = nullptr;
 }
 
 HRESULT Log(Diagnostics& diagnostics, LineKind kind, bool timestamped, std::wstring_view text)
@@ -46,13 +42,13 @@ HRESULT Log(Diagnostics& diagnostics, LineKind kind, bool timestamped, std::wstr
     const std::string_view stamp = TimeStamp(stampBuffer);
     if (Platform::DebugMonitorOpen())
         Platform::WriteDebugMonitor(stamp);
-    if (timestamped)
-        WriteToFile(diagnostics, stamp);
 
-    const std::wstring_view fileText = text.substr(0, text.find(L'\0'));
-    diagnostics.utf8Scratch.clear();
-    AppendUtf8(diagnostics.utf8Scratch, fileText);
-    WriteToFile(diagnostics, diagnostics.utf8Scratch);
+    // The stamp and its text in one write: a failed write never leaves a
+    // stamp without its text, and the next piece is tried again.
+    diagnostics.utf8Scratch.assign(timestamped ? stamp : std::string_view());
+    AppendUtf8(diagnostics.utf8Scratch, text.substr(0, text.find(L'\0')));
+    if (diagnostics.logFile != nullptr)
+        Platform::WriteLogFile(diagnostics.logFile, diagnostics.utf8Scratch);
 
     diagnostics.console(kind, text);
     return ConsoleWrite(diagnostics, text);

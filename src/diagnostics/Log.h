@@ -16,8 +16,9 @@
 struct Diagnostics;
 
 
-// Opens log.txt in the working directory, truncating it. When that fails the
-// stream stays in its failed state and file output is silently lost.
+// Opens log.txt in the working directory, truncating it, for appending (two
+// programs in one folder interleave their lines). When that fails file output
+// is silently lost; a write that fails loses only its own piece.
 void OpenLogFile(Diagnostics& diagnostics);
 void CloseLogFile(Diagnostics& diagnostics);
 

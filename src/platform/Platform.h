@@ -130,10 +130,16 @@ bool ReadPadState(uint8_t userIndex, PadState& state);
 // First thing the program does, before anything else runs: standard input,
 // output and error are open (a closed one is pointed at /dev/null, so no file
 // the engine opens takes its place); a closed pipe on standard output is an
-// error to ignore, not a signal that ends the process; SIGINT and SIGTERM
-// become a request to close the window, taken by the next PumpMessages
-// however early they arrive.
+// error to ignore, not a signal that ends the process, and so is a write past
+// a file-size limit; SIGINT, SIGTERM and SIGHUP become a request to close the
+// window, taken by the next PumpMessages however early they arrive.
 void PrepareProcess();
+
+// Called when the connection to the display is lost for good: the handler
+// writes what it can without the display and returns, then the process ends
+// with exit code 0. Nothing of the window or the device may be used in it.
+using DisplayLostHandler = void (*)(void* user);
+void SetDisplayLostHandler(DisplayLostHandler handler, void* user);
 
 // The display the window system was asked for (the DISPLAY or WAYLAND_DISPLAY
 // setting); empty when none is set.
@@ -147,8 +153,21 @@ bool DebugMonitorOpen();
 int WriteDebugMonitor(std::string_view utf8);
 // A blocking message box captioned "Error" with one OK button, owned by
 // `owner` when it is not null. Where no display can show one, the text goes
-// to standard error and the call returns at once, as if OK was pressed.
+// to standard error and the call returns at once, as if OK was pressed. A
+// close signal while it is shown dismisses it as OK does (and stays a close
+// request for the next PumpMessages).
 void ShowErrorBox(Window* owner, std::string_view utf8Text);
+
+// ---- the log file ------------------------------------------------------------
+
+struct LogFile;
+// Opens `path` emptied, for appending: every write lands at the end of the
+// file, whoever else writes to it. Null when it cannot be opened.
+LogFile* OpenLogFile(const char* path);
+// Writes the bytes in one write; 0, or the errno of a write that failed. What
+// did not fit is lost; the next write tries again.
+int WriteLogFile(LogFile* file, std::string_view bytes);
+void CloseLogFile(LogFile* file);
 
 // ---- usage ----------------------------------------------------------------
 

@@ -15,12 +15,13 @@ namespace {
 constexpr uint32_t kMainStride = 32;
 constexpr uint32_t kColorVertexStride = 28;
 
-// The whole source file; the missing-file status when it is absent or not a
-// readable regular file.
+// The whole source file; the status of why it could not be read otherwise
+// (missing, a link loop, a folder...).
 HRESULT ReadSource(const std::string& path, std::string& source)
 {
     std::string reason;
-    return ReadRegularFile(path, source, reason) == FileReadError::None ? S_OK : HRESULT_FROM_WIN32(ENOENT);
+    int error = 0;
+    return ReadRegularFile(path, source, reason, &error) == FileReadError::None ? S_OK : HRESULT_FROM_WIN32(error);
 }
 
 // Reports a failed step; the compiler's or linker's own words follow on the

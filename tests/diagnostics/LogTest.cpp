@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <cctype>
 #include <string_view>
 
@@ -60,11 +62,7 @@ protected:
         diagnostics.console = console.Sink();
         OpenLogFile(diagnostics);
     }
-    std::string Contents()
-    {
-        diagnostics.logFile.flush();
-        return folder.Read("log.txt");
-    }
+    std::string Contents() const { return folder.Read("log.txt"); }
 
     ScratchFolder folder;
     Diagnostics diagnostics;
@@ -101,6 +99,53 @@ TEST_F(LogFile, EveryPieceIsOnDiskAtOnce)
     EXPECT_EQ(folder.Read("log.txt").size(), 16u); // no flush asked for
 }
 
+// A file-size limit stands in for a full disk: writes past it fail (EFBIG)
+// until it is raised again, as space being freed.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousSignal);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousSignal)(int) = nullptr;
+};
+
+TEST_F(LogFile, AFailedWriteLosesOnlyItsPieceAndNoStampStandsAlone)
+{
+    Log(diagnostics, LineKind::Progress, true, L"before\n");
+    {
+        const FileSizeLimit full(Contents().size());
+        Log(diagnostics, LineKind::Progress, true, L"Doing something...");
+        Log(diagnostics, LineKind::Completion, false, L" done!\n");
+    }
+    Log(diagnostics, LineKind::Progress, true, L"after\n");
+    EXPECT_EQ(Unstamped(Contents()), "[T] before\n[T] after\n");
+}
+
+TEST_F(LogFile, TwoProgramsInOneFolderInterleaveWithoutGapsOrOverwrites)
+{
+    Log(diagnostics, LineKind::Progress, true, L"first program starts\n");
+    Diagnostics second;
+    OpenLogFile(second); // empties the file, as every start does
+    Log(second, LineKind::Progress, true, L"second program starts\n");
+    Log(diagnostics, LineKind::Progress, true, L"first program ends\n");
+    Log(second, LineKind::Progress, true, L"second program ends\n");
+    EXPECT_EQ(Unstamped(Contents()),
+              "[T] second program starts\n[T] first program ends\n[T] second program ends\n");
+}
+
 TEST(LogFileOpen, UnopenableLogLosesFileOutputOnly)
 {
     ScratchFolder folder;
@@ -108,7 +153,7 @@ TEST(LogFileOpen, UnopenableLogLosesFileOutputOnly)
     std::filesystem::create_directory(folder.Path() / "log.txt");
     Diagnostics diagnostics;
     OpenLogFile(diagnostics);
-    EXPECT_FALSE(diagnostics.logFile.is_open());
+    EXPECT_EQ(diagnostics.logFile, nullptr);
     EXPECT_EQ(Log(diagnostics, LineKind::Progress, true, L"lost\n"), S_OK);
     EXPECT_EQ(LogError(diagnostics, E_FAIL), S_OK);
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "log.txt"));

@@ -36,11 +36,18 @@ start_xvfb() {
     export DISPLAY=":$(head -n1 "$fifo")"
 }
 
+# copy_data: what the program reads, into the scratch folder, without the
+# log.txt a game played in data/ leaves there.
+copy_data() {
+    cp -r "$VELTRANE_DATA"/. "$E2E_DIR"/
+    rm -f "$E2E_DIR/log.txt"
+}
+
 # e2e_start CONFIG_TEXT: starts the program in the scratch folder and waits
 # for its window; stdout and stderr go to stdout.txt and stderr.txt.
 e2e_start() {
     start_xvfb
-    cp -r "$VELTRANE_DATA"/. "$E2E_DIR"/
+    copy_data
     printf '%s\n' "$1" >"$E2E_DIR/config.ini"
     e2e_launch
     wait_for_window

@@ -4,7 +4,7 @@
 # standard error and the run goes on as if OK was pressed.
 source "$E2E_LIB"
 
-cp -r "$VELTRANE_DATA"/. "$E2E_DIR"/
+copy_data
 rm "$E2E_DIR/Shaders/plain.glsl"
 printf '[display]\nWindowWidth=320\nWindowHeight=240\n' >"$E2E_DIR/config.ini"
 EXIT_CODE=0

@@ -5,7 +5,7 @@ source "$E2E_LIB"
 
 fresh_folder() {
     rm -rf "${E2E_DIR:?}"/*
-    cp -r "$VELTRANE_DATA"/. "$E2E_DIR"/
+    copy_data
 }
 
 stop_cleanly() {
@@ -28,12 +28,19 @@ e2e_launch
 wait_for_window
 stop_cleanly
 
-# A shader file that is a directory: the missing-file failure.
+# A shader file that cannot be read gives the shader failure with the real
+# reason: a directory (EISDIR), a symbolic-link loop (ELOOP).
+expect_shader_status() {
+    (cd "$E2E_DIR" && SDL_VIDEODRIVER=offscreen timeout -k 5 60 "$VELTRANE_BIN" >stdout.txt 2>stderr.txt) || fail "exit code $?"
+    grep -qF "Unable to compile shader from file." "$E2E_DIR/stderr.txt" || fail "shader box: $(cat "$E2E_DIR/stderr.txt")"
+    grep -qF "($1)" "$E2E_DIR/stderr.txt" || fail "shader status, expected $1: $(cat "$E2E_DIR/stderr.txt")"
+}
 fresh_folder
 rm "$E2E_DIR/Shaders/main.glsl" && mkdir "$E2E_DIR/Shaders/main.glsl"
-(cd "$E2E_DIR" && SDL_VIDEODRIVER=offscreen timeout -k 5 60 "$VELTRANE_BIN" >stdout.txt 2>stderr.txt) || fail "exit code $?"
-grep -qF "Unable to compile shader from file." "$E2E_DIR/stderr.txt" || fail "shader box: $(cat "$E2E_DIR/stderr.txt")"
-grep -qF "(0x80070002)" "$E2E_DIR/stderr.txt" || fail "shader status: $(cat "$E2E_DIR/stderr.txt")"
+expect_shader_status 0x80070015
+fresh_folder
+rm "$E2E_DIR/Shaders/main.glsl" && ln -s main.glsl "$E2E_DIR/Shaders/main.glsl"
+expect_shader_status 0x80070028
 
 # Debug on, the monitor piped into a reader that quits at once.
 fresh_folder

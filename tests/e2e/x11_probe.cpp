@@ -9,6 +9,9 @@
 //                                           that are exactly R G B
 //   x11_probe pixel WINDOW X Y              print the pixel's "R G B"
 //   x11_probe snap WINDOW FILE              save the window as a binary PPM
+//   x11_probe named TITLE                   exit 0 when a top-level window is
+//                                           named TITLE (also one xdotool's
+//                                           search passes over)
 //   x11_probe differ FILE1 FILE2 X0 Y0 X1 Y1
 //                                           count pixels in the rectangle
 //                                           that differ between two snaps
@@ -148,6 +151,25 @@ int Differ(char** args)
     return 0;
 }
 
+int Named(Display* display, const char* title)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return 1;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XTextProperty name{};
+        if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
+            found = name.nitems == std::strlen(title) && std::memcmp(name.value, title, name.nitems) == 0;
+            XFree(name.value);
+        }
+    }
+    XFree(children);
+    return found ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,6 +180,11 @@ int main(int argc, char** argv)
     if (display == nullptr) {
         std::fprintf(stderr, "usage: x11_probe close|bright|count|pixel|snap WINDOW ... (with an X display)\n");
         return 2;
+    }
+    if (std::strcmp(argv[1], "named") == 0) {
+        const int named = Named(display, argv[2]);
+        XCloseDisplay(display);
+        return named;
     }
     const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
     int result = 2;

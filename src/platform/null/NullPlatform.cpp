@@ -1,5 +1,6 @@
 // NullPlatform: every operation of the platform contract (Platform.h,
-// Graphics.h, Text.h) doing nothing or answering a fixed value. Linked with
+// Graphics.h, Text.h) doing nothing or answering a fixed value; only the log
+// file is real (standard C files), so a run can be checked. Linked with
 // the engine in place of the SDL back end, it proves that the engine reaches
 // the platform only through the contract: an operation the engine calls that
 // the contract lacks, or one the contract names that a back end forgot, fails
@@ -9,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/Text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct GpuShader {};
 struct GpuProgram {};
 struct GpuLayout {};
 struct Font {};
+struct LogFile {
+    std::FILE* file = nullptr;
+};
 struct GpuBuffer {
     std::vector<uint8_t> bytes; // what a fill writes through MapDiscard
 };
@@ -52,6 +57,7 @@ Rect DesktopRect() { return {0, 0, 1280, 720}; }
 int StartInputEvents(Window*) { return 0; }
 bool ReadPadState(uint8_t, PadState&) { return false; }
 void PrepareProcess() {}
+void SetDisplayLostHandler(DisplayLostHandler, void*) {}
 std::string DisplayName() { return "null"; }
 uint32_t MillisecondsSinceStart() { return 0; }
 void OpenDebugMonitor() {}
@@ -60,6 +66,23 @@ int WriteDebugMonitor(std::string_view) { return 0; }
 void ShowErrorBox(Window*, std::string_view utf8Text)
 {
     std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(utf8Text.size()), utf8Text.data());
+}
+LogFile* OpenLogFile(const char* path)
+{
+    std::FILE* file = std::fopen(path, "wb");
+    return file != nullptr ? new LogFile{file} : nullptr;
+}
+int WriteLogFile(LogFile* file, std::string_view bytes)
+{
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file->file) == bytes.size();
+    return std::fflush(file->file) == 0 && written ? 0 : EIO;
+}
+void CloseLogFile(LogFile* file)
+{
+    if (file == nullptr)
+        return;
+    std::fclose(file->file);
+    delete file;
 }
 bool ReadSystemTimes(ProcessorTimes&) { return false; }
 bool ReadProcessTimes(ProcessorTimes&) { return false; }

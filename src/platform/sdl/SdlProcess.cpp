@@ -40,13 +40,21 @@ void PrepareProcess()
 {
     OpenStandardDescriptors();
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit makes a write fail instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = &OnCloseSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // Ctrl-C, a polite kill, and the terminal of the debug monitor closing.
+    for (const int closeSignal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(closeSignal, &action, nullptr);
     // These handlers stay: SDL would otherwise put its own in when video starts.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+bool CloseRequested()
+{
+    return closeRequested != 0;
 }
 
 bool TakeCloseRequest()

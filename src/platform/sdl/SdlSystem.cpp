@@ -1,5 +1,6 @@
 // SdlSystem: clock, debug monitor and the blocking error box.
 #include "platform/Platform.h"
+#include "platform/sdl/SdlProcess.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <cerrno>
@@ -7,12 +8,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Platform {
 namespace {
 
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 bool debugMonitorOpen = false;
+constexpr auto kBoxPollInterval = std::chrono::milliseconds(20);
+
+// Waits until the box's process ends, or takes it down at a close signal.
+// False when no box could be shown (no display).
+bool WaitForBox(pid_t box)
+{
+    int status = 0;
+    while (waitpid(box, &status, WNOHANG) == 0) {
+        if (CloseRequested()) {
+            kill(-box, SIGKILL); // the box's process group: SDL may show it from a child of its own
+            waitpid(box, &status, 0);
+            return true; // dismissed, as OK would
+        }
+        std::this_thread::sleep_for(kBoxPollInterval);
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace
 
@@ -58,8 +81,23 @@ int WriteDebugMonitor(std::string_view utf8)
 void ShowErrorBox(Window* owner, std::string_view utf8Text)
 {
     const std::string text(utf8Text);
-    SDL_Window* parent = owner != nullptr ? owner->sdl : nullptr;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), parent) != 0)
+    if (CloseRequested()) // a close signal dismisses every box still to come
+        return;
+    // The box runs in a child process, so that a close signal can take it
+    // down while this one waits; the child has a display connection of its
+    // own and so shows the box on its own, not over the window.
+    const pid_t box = fork();
+    if (box == 0) {
+        setpgid(0, 0);
+        _exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0 ? 0 : 1);
+    }
+    if (box < 0) {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), owner != nullptr ? owner->sdl : nullptr) != 0)
+            std::fprintf(stderr, "Error: %s\n", text.c_str());
+        return;
+    }
+    setpgid(box, box); // as the child does: whichever runs first, the group exists
+    if (!WaitForBox(box))
         std::fprintf(stderr, "Error: %s\n", text.c_str());
 }
 
