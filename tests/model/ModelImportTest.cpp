@@ -232,7 +232,7 @@ TEST_F(ModelImport, EmptyNameAndMissingFile)
     EXPECT_EQ(LastLine(), L"&#03Call to FbxImporter::Initialize() failed! error: file not found");
     std::filesystem::create_directory("Models/folder.fbx");
     LoadModel(diagnostics, model, "folder.fbx");
-    EXPECT_EQ(LastLine(), L"&#03Call to FbxImporter::Initialize() failed! error: not a regular file");
+    EXPECT_EQ(LastLine(), L"&#03Call to FbxImporter::Initialize() failed! error: Is a directory"); // the system's own words
     EXPECT_TRUE(model.positions.empty());
 }
 
