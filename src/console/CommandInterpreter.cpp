@@ -1,4 +1,5 @@
 // CommandInterpreter: one submitted line split into words and run.
+#include "console/Commands.h"
 #include "console/DevConsole.h"
 #include "world/Entity.h"
 #include "world/SpawnRegistry.h"
@@ -8,7 +9,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cwchar>
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -62,8 +65,9 @@ void Warn(DevConsole& console, const std::wstring& text)
     console.AddLine(LineKind::Warning, text);
 }
 
-bool Spawn(WorldState& world, DevConsole& console, const std::vector<std::wstring>& words)
+bool Spawn(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
 {
+    WorldState& world = targets.world;
     const size_t n = words.size();
     if (n == 1) {
         Warn(console, L"Missing object ID after command 'spawn'\n");
@@ -116,36 +120,88 @@ bool Spawn(WorldState& world, DevConsole& console, const std::vector<std::wstrin
     }
     if (!SpawnObjects(world, console.Sink(), quantity, x, y, z, id))
         return false;
-    wchar_t position[128];
-    std::swprintf(position, std::size(position), L"%f %f %f", static_cast<double>(x), static_cast<double>(y),
-                  static_cast<double>(z));
     console.AddLine(LineKind::Completion, L"Spawned " + std::to_wstring(quantity) + L" '" + id +
-                                              L"' at coordinates " + position + L"\n");
+                                              L"' at coordinates " + FormatPosition(x, y, z) + L"\n");
     return true;
 }
 
+bool NotImplemented(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>&)
+{
+    console.AddLine(LineKind::Progress, kNotImplemented);
+    return false;
+}
+
+bool Give(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>& words)
+{
+    Warn(console, words.size() == 1 ? std::wstring(L"Missing object ID after command 'give'\n")
+                                    : L"Unrecognized object ID: '" + words[1] + L"'\n");
+    return false;
+}
+
+bool Quit(DevConsole&, ConsoleTargets& targets, const std::vector<std::wstring>&)
+{
+    PostQuitMessage(targets.messages, 0);
+    return false;
+}
+
+bool ClearConsole(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>&)
+{
+    console.ClearOutput();
+    return false;
+}
+
+// Completion lists matching names in this order.
+const ConsoleCommand kCommandTable[] = {
+    {{L"spawn"}, &Spawn, CompletesWith::SpawnIds},
+    {{L"help"}, &NotImplemented},
+    {{L"give"}, &Give},
+    {{L"remove"}, &NotImplemented},
+    {{L"loadmap"}, &NotImplemented},
+    {{L"load"}, &NotImplemented},
+    {{L"save"}, &NotImplemented},
+    {{L"connect"}, &NotImplemented},
+    {{L"quit", L"exit"}, &Quit},
+    {{L"clearconsole", L"cls"}, &ClearConsole},
+};
+
 } // namespace
+
+std::span<const ConsoleCommand> CommandTable()
+{
+    return kCommandTable;
+}
+
+const ConsoleCommand* FindCommand(std::wstring_view name)
+{
+    for (const ConsoleCommand& command : kCommandTable) {
+        if (std::find(command.names.begin(), command.names.end(), name) != command.names.end())
+            return &command;
+    }
+    return nullptr;
+}
+
+std::wstring FormatPosition(float x, float y, float z)
+{
+    // Sized by a first call: "%f" of the largest float alone is 46 characters.
+    const auto format = [&](char* buffer, size_t size) {
+        return std::snprintf(buffer, size, "%f %f %f", static_cast<double>(x), static_cast<double>(y),
+                             static_cast<double>(z));
+    };
+    const int length = format(nullptr, 0);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<size_t>(length), '\0');
+    format(text.data(), text.size() + 1);
+    return std::wstring(text.begin(), text.end());
+}
 
 bool DevConsole::Execute(ConsoleTargets& targets, std::wstring line)
 {
     const std::vector<std::wstring> words = SplitWords(line);
     if (words.empty())
         return false;
-    const std::wstring& command = words[0];
-    if (command == L"spawn")
-        return Spawn(targets.world, *this, words);
-    if (command == L"help" || command == L"remove" || command == L"loadmap" || command == L"load" ||
-        command == L"save" || command == L"connect") {
-        AddLine(LineKind::Progress, kNotImplemented);
-    } else if (command == L"give") {
-        Warn(*this, words.size() == 1 ? std::wstring(L"Missing object ID after command 'give'\n")
-                                      : L"Unrecognized object ID: '" + words[1] + L"'\n");
-    } else if (command == L"quit" || command == L"exit") {
-        PostQuitMessage(targets.messages, 0);
-    } else if (command == L"clearconsole" || command == L"cls") {
-        ClearOutput();
-    } else {
-        Warn(*this, L"Unrecognized command: '" + command + L"'\n");
-    }
+    if (const ConsoleCommand* command = FindCommand(words[0]))
+        return command->run(*this, targets, words);
+    Warn(*this, L"Unrecognized command: '" + words[0] + L"'\n");
     return false;
 }

@@ -75,3 +75,7 @@ struct DevConsole {
     // Runs one submitted line; true only after a spawn that confirmed.
     bool Execute(ConsoleTargets& targets, std::wstring line);
 };
+
+// "X Y Z" as spawn confirms a position: "%f" each, whole for any finite
+// coordinates.
+std::wstring FormatPosition(float x, float y, float z);

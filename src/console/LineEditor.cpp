@@ -1,5 +1,6 @@
 // LineEditor: the console's input line: editing keys, characters from the
 // key-down's own character messages, history, Tab completion and submission.
+#include "console/Commands.h"
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
 #include "world/WorldState.h"
@@ -8,9 +9,6 @@
 #include <array>
 
 namespace {
-
-constexpr std::array<std::wstring_view, 12> kCommands = {L"spawn", L"help", L"give",  L"remove", L"loadmap",      L"load",
-                                                         L"save",  L"connect", L"quit", L"exit", L"clearconsole", L"cls"};
 
 // Codes above 255, and the printable ASCII characters 32 to 126.
 bool Accepted(uint64_t character)
@@ -82,7 +80,16 @@ void Submit(ConsoleTargets& targets, DevConsole& console)
     console.ResetInput();
 }
 
-// The word being typed (the command, or spawn's object id) completed from
+// The names completion offers for the word after `command`.
+void NamesAfter(const ConsoleCommand& command, const SpawnRegistry& registry, std::vector<std::wstring_view>& names)
+{
+    if (command.completesWith == CompletesWith::SpawnIds) {
+        for (const SpawnableType& type : registry)
+            names.push_back(type.objectId);
+    }
+}
+
+// The word being typed (the command, or the word after it) completed from
 // the known names: a unique match completes, several are listed and their
 // common start is filled in.
 void Complete(const SpawnRegistry& registry, DevConsole& console)
@@ -95,15 +102,16 @@ void Complete(const SpawnRegistry& registry, DevConsole& console)
     std::vector<std::wstring_view> names;
     size_t wordStart = start;
     if (firstEnd == std::wstring::npos) {
-        names.assign(kCommands.begin(), kCommands.end());
-    } else if (input.compare(start, firstEnd - start, L"spawn") == 0) {
+        for (const ConsoleCommand& command : CommandTable())
+            names.insert(names.end(), command.names.begin(), command.names.end());
+    } else if (const ConsoleCommand* command =
+                   FindCommand(std::wstring_view(input).substr(start, firstEnd - start))) {
         wordStart = input.find_first_not_of(L' ', firstEnd);
         if (wordStart == std::wstring::npos)
             wordStart = input.size();
         if (input.find(L' ', wordStart) != std::wstring::npos)
             return;
-        for (const SpawnableType& type : registry)
-            names.push_back(type.objectId);
+        NamesAfter(*command, registry, names);
     } else {
         return;
     }

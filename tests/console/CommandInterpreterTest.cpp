@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"spawn_cube_at_the_player", L"spawn cube", L"&#01Spawned 1 'cube' at coordinates 1.000000 0.300000 -1.000000", 1, false},
         CommandCase{"quantity_text_after_the_number", L"spawn cube 2.5", L"&#01Spawned 2 'cube' at coordinates 1.000000 0.300000 -1.000000", 2, false},
         CommandCase{"quantity_at_the_limit", L"spawn cube 1000 0 50 0", L"&#01Spawned 1000 'cube' at coordinates 0.000000 50.000000 0.000000", 1000, false},
+        CommandCase{"largest_coordinates", L"spawn cube 1 1e38 1e38 -3e38",
+                    L"&#01Spawned 1 'cube' at coordinates 99999996802856924650656260769173209088.000000 "
+                    L"99999996802856924650656260769173209088.000000 -300000000549775575777803994281145270272.000000",
+                    1, false},
         CommandCase{"extra_words_ignored", L"spawn cube 2 1 2 3 junk", L"&#01Spawned 2 'cube' at coordinates 1.000000 2.000000 3.000000", 2, false},
         CommandCase{"test_factory", L"spawn test 2", L"&#01Spawned 2 'test' at coordinates 1.000000 0.300000 -1.000000", 0, false},
         CommandCase{"unregistered_id", L"spawn sphere", L"&#03Unrecognized object id: 'sphere'", 0, false},
