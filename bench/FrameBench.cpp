@@ -142,6 +142,43 @@ struct Engine {
         std::fflush(stdout);
     }
 
+    // The console open over 20 short lines and over 20 lines of 10,000
+    // characters, in blocks of 10 frames taken in turn; the first 2 frames of
+    // a block (the new lines' layouts) are left out of the figures.
+    void MeasureConsoleLines(const char* name, int blocks, size_t kLongLine = 10000)
+    {
+        std::vector<std::wstring> shortLines, longLines;
+        for (int i = 0; i < 20; ++i) {
+            const std::wstring words = L"spawn cube " + std::to_wstring(i) + L" 1.5 2 -3 ";
+            shortLines.push_back(L"&#05>> " + words);
+            std::wstring text;
+            while (text.size() < kLongLine)
+                text += words;
+            longLines.push_back(L"&#05>> " + text.substr(0, kLongLine));
+        }
+        DevConsole& console = ctx.devConsole;
+        console.enabled = console.open = true;
+        console.openness = 1.0f;
+        std::vector<double> shortMs, longMs;
+        for (int block = 0; block < 2 * blocks; ++block) {
+            const bool useLong = block % 2 == 1;
+            console.lines = useLong ? longLines : shortLines;
+            console.ScrollToNewest();
+            for (int frame = 0; frame < 10; ++frame) {
+                double u = 0, d = 0;
+                const Clock::time_point start = Clock::now();
+                Frame(u, d);
+                if (frame >= 2)
+                    (useLong ? longMs : shortMs).push_back(Since(start));
+            }
+        }
+        const double shortMedian = Percentile(shortMs, 0.5), longMedian = Percentile(longMs, 0.5);
+        std::printf("scene=%s short_ms=%.2f [%.2f %.2f] long_ms=%.2f [%.2f %.2f] long_minus_short_ms=%.2f\n", name,
+                    shortMedian, Percentile(shortMs, 0.1), Percentile(shortMs, 0.9), longMedian,
+                    Percentile(longMs, 0.1), Percentile(longMs, 0.9), longMedian - shortMedian);
+        std::fflush(stdout);
+    }
+
     // `count` cubes on a square grid 1.5 m apart, 1 to 3 m above the ground.
     void SpawnGrid(int count)
     {
@@ -204,6 +241,11 @@ std::vector<NamedScene> Scenes()
              engine.Measure("10000_resting", 30);
          }},
     };
+    scenes.push_back({"console_long_lines", [](Engine& engine) {
+                          engine.Run(10);
+                          engine.MeasureConsoleLines("console_long_lines", 15);
+                          engine.MeasureConsoleLines("console_screen_lines", 15, 180);
+                      }});
     for (int cubes : {100, 1000}) {
         const std::string name = "physics_view_" + std::to_string(cubes);
         scenes.push_back({name, [cubes, name](Engine& engine) {

@@ -33,6 +33,8 @@ bool TakeMessages(EngineContext& ctx)
             ConsoleTargets targets{ctx.world, ctx.messages, ctx.settings.kDevConsole};
             ctx.devConsole.OnKeyDown(targets, message);
         }
+        if (message.message == WM_CHAR && ctx.devConsole.open) // one no key-down took
+            ctx.devConsole.OnCharacter(message);
         WindowProc(ctx, message);
     }
     return running;

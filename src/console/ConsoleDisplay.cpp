@@ -16,6 +16,7 @@ constexpr float kInputBoxHeight = 25.0f;
 constexpr float kInputBoxGap = 21.0f;
 constexpr float kMargin = 10.0f;
 constexpr float kTextX = 20.0f;
+constexpr float kInputX = 28.0f; // the first input character, after the prompt
 constexpr float kCharacterPitch = 7.0f;
 constexpr float kTextSize = 12.0f;
 constexpr float kCaretSize = 10.0f;
@@ -41,6 +42,30 @@ size_t FindCode(std::wstring_view line, size_t from)
     return std::wstring_view::npos;
 }
 
+// Where text inside the boxes must end: the boxes' inner right edge, less
+// one character so a glyph starting before it stays inside.
+float ClipRight(const Settings& settings)
+{
+    return static_cast<float>(settings.ResolutionX) - kMargin - kCharacterPitch;
+}
+
+// How many input characters fit in the input box after the prompt.
+int32_t InputCapacity(const Settings& settings)
+{
+    const float room = ClipRight(settings) - kInputX;
+    return std::max(static_cast<int32_t>(room / kCharacterPitch), 1);
+}
+
+// The input line scrolls under the fixed box so that the caret stays in it.
+void FollowCaret(DevConsole& console, int32_t capacity)
+{
+    if (console.cursor < console.inputScroll)
+        console.inputScroll = console.cursor;
+    if (console.cursor >= console.inputScroll + capacity)
+        console.inputScroll = console.cursor - capacity + 1;
+    console.inputScroll = std::clamp(console.inputScroll, 0, std::max(console.cursor, 0));
+}
+
 void Box(RenderContext& ctx, float height, float bottom)
 {
     const Settings& s = ctx.settings;
@@ -60,26 +85,30 @@ void DrawBoxes(RenderContext& ctx, const DevConsole& console)
     Box(ctx, kInputBoxHeight, ctx.settings.screenBottom + (panelHeight + kInputBoxGap) * console.openness);
 }
 
-void Queue(RenderContext& ctx, float size, float x, std::wstring_view text, float y, uint32_t color, uint32_t flags = 0)
+float Queue(RenderContext& ctx, float size, float x, std::wstring_view text, float y, uint32_t color,
+            uint32_t flags = 0)
 {
-    QueueText(ctx, ctx.text.ConsolasText, size, x, text, y, color, flags);
+    return QueueText(ctx, ctx.text.ConsolasText, size, x, text, y, color, flags, ClipRight(ctx.settings));
 }
 
 void DrawInputRow(RenderContext& ctx, const DevConsole& console, float y0)
 {
     Queue(ctx, kTextSize, kTextX, L">", y0, kPromptColor);
-    for (size_t k = 0; k < console.input.size(); ++k)
-        Queue(ctx, kTextSize, 28 + kCharacterPitch * static_cast<float>(k), std::wstring_view(console.input).substr(k, 1),
-              y0, kInputColor);
+    const auto first = static_cast<size_t>(console.inputScroll);
+    const size_t end = std::min(console.input.size(), first + static_cast<size_t>(InputCapacity(ctx.settings)));
+    for (size_t k = first; k < end; ++k)
+        Queue(ctx, kTextSize, kInputX + kCharacterPitch * static_cast<float>(k - first),
+              std::wstring_view(console.input).substr(k, 1), y0, kInputColor);
     if (console.caretVisible)
-        Queue(ctx, kCaretSize, 27 + kCharacterPitch * static_cast<float>(console.cursor), L"|", y0 + 1, kPromptColor,
-              kCaretFlags);
+        Queue(ctx, kCaretSize, kInputX - 1 + kCharacterPitch * static_cast<float>(console.cursor - console.inputScroll),
+              L"|", y0 + 1, kPromptColor, kCaretFlags);
 }
 
 // One stored line: each piece in the colour of the code before it, side by
-// side. Text before the first code is not shown.
+// side, up to the box's edge. Text before the first code is not shown.
 void DrawSegments(RenderContext& ctx, std::wstring_view line, float y)
 {
+    const float clipRight = ClipRight(ctx.settings);
     uint8_t kind = 0;
     size_t from = 0;
     if (const size_t code = FindCode(line, 0); code != std::wstring_view::npos) {
@@ -87,14 +116,11 @@ void DrawSegments(RenderContext& ctx, std::wstring_view line, float y)
         from = code + 4;
     }
     float offset = 0.0f;
-    for (;;) {
+    while (kTextX + offset < clipRight) {
         const size_t next = FindCode(line, from);
         const std::wstring_view segment = line.substr(from, next == std::wstring_view::npos ? line.npos : next - from);
-        if (!segment.empty()) {
-            Queue(ctx, kTextSize, kTextX + offset, segment, y, kKindColors[kind]);
-            const TextRect extent = MeasureString(ctx.text.ConsolasText, segment, kTextSize);
-            offset += extent.right - extent.left;
-        }
+        if (!segment.empty())
+            offset += Queue(ctx, kTextSize, kTextX + offset, segment, y, kKindColors[kind]);
         if (next == std::wstring_view::npos)
             return;
         kind = static_cast<uint8_t>(line[next + 3] - L'0');
@@ -138,6 +164,9 @@ void DevConsole::Update(RenderContext& ctx, double frameTime, float wheelDelta)
     if (wheelDelta != 0.0f)
         ScrollBy(-static_cast<int>(std::lround(wheelDelta / kWheelNotch)) * kLinesPerNotch);
     const float y0 = kLinePitch * visibleLines * openness;
-    DrawInputRow(ctx, *this, y0);
+    FollowCaret(*this, InputCapacity(ctx.settings));
+    // The output first: its text slots then stay put while the input row
+    // grows, blinks and scrolls, so its layouts are kept from frame to frame.
     DrawOutput(ctx, *this, y0);
+    DrawInputRow(ctx, *this, y0);
 }

@@ -45,6 +45,7 @@ struct DevConsole {
     float scroll = 0.0f;   // whole part: index of the first line drawn
     double caretTimer = 0.0;
     int32_t cursor = 0;
+    int32_t inputScroll = 0; // the first input character shown; keeps the caret in the box
     int32_t historyIndex = 0;
     bool caretVisible = false;
 
@@ -69,6 +70,10 @@ struct DevConsole {
     // ---- line editor ----
     // A key-down while the console is open: editing, history, submission.
     void OnKeyDown(ConsoleTargets& targets, const Message& message);
+    // A typed character that came without a key-down of its own (an input
+    // method, a compose sequence, a character not on the layout): inserted
+    // at the caret under the same rule as typed keys.
+    void OnCharacter(const Message& message);
     void ResetInput();
 
     // ---- interpreter ----

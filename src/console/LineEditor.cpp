@@ -50,12 +50,19 @@ void DevConsole::ResetInput()
 {
     input.clear();
     cursor = 0;
+    inputScroll = 0;
     caretTimer = 0.0;
     caretVisible = false;
     historyIndex = static_cast<int32_t>(history.size());
 }
 
 namespace {
+
+void Insert(DevConsole& console, const std::wstring& typed)
+{
+    console.input.insert(static_cast<size_t>(console.cursor), typed);
+    console.cursor += static_cast<int32_t>(typed.size());
+}
 
 void Browse(DevConsole& console, bool older)
 {
@@ -172,11 +179,15 @@ void DevConsole::OnKeyDown(ConsoleTargets& targets, const Message& message)
         Complete(targets.world.spawnRegistry, *this);
         break;
     default:
-        if (key == static_cast<VirtualKey>(targets.consoleKey))
-            break;
         TakeCharacters(targets.messages, typed);
-        input.insert(static_cast<size_t>(cursor), typed);
-        cursor += static_cast<int32_t>(typed.size());
+        if (key != static_cast<VirtualKey>(targets.consoleKey)) // the console key types nothing
+            Insert(*this, typed);
         break;
     }
+}
+
+void DevConsole::OnCharacter(const Message& message)
+{
+    if (Accepted(message.wParam))
+        Insert(*this, std::wstring(1, static_cast<wchar_t>(message.wParam)));
 }

@@ -11,6 +11,7 @@
 #include "platform/StatusCodes.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,7 @@ struct TextVertex {
 HRESULT OpenFont(const std::string& family, Font*& font, std::string& description);
 LineExtent LayOutLine(Font* font, float pixelSize, std::wstring_view text, std::vector<GlyphPlacement>& glyphs);
 // Two triangles per visible glyph, pens counted from (originX, baselineY).
-void AppendGlyphQuads(Font* font, float pixelSize, const std::vector<GlyphPlacement>& glyphs, float originX,
+void AppendGlyphQuads(Font* font, float pixelSize, std::span<const GlyphPlacement> glyphs, float originX,
                       float baselineY, uint32_t color, std::vector<TextVertex>& out);
 void DrawTextVertices(const std::vector<TextVertex>& vertices);
 void CloseFonts();

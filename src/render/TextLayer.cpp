@@ -6,6 +6,9 @@
 #include "diagnostics/Log.h"
 #include "core/TextEncoding.h"
 
+#include <algorithm>
+#include <span>
+
 namespace {
 
 HRESULT CreateLayer(RenderContext& ctx, TextLayer& layer, const wchar_t* family, std::vector<std::wstring>& found)
@@ -31,15 +34,19 @@ void MakeLayout(TextLayout& layout, const TextLayer& layer, float size, std::wst
 }
 
 // The layout's glyphs into the layer's geometry at (x, y): its top-left
-// corner, or its centre for a centred layout.
-void AppendLayoutQuads(TextLayer& layer, const TextLayout& layout, float x, float y, uint32_t color)
+// corner, or its centre for a centred layout. Glyphs whose pen position lies
+// at or past `clipRight` are left out: a long line costs what its visible
+// part costs.
+void AppendLayoutQuads(TextLayer& layer, const TextLayout& layout, float x, float y, uint32_t color, float clipRight)
 {
     const Platform::LineExtent& extent = layout.extent;
     const float height = extent.ascent + extent.descent;
     const float left = layout.centred ? x - extent.width / 2.0f : x;
     const float top = layout.centred ? y - height / 2.0f : y;
-    Platform::AppendGlyphQuads(layout.font, layout.size, layout.glyphs, left, top + extent.ascent, color,
-                               layer.geometry);
+    const auto visibleEnd = std::partition_point(layout.glyphs.begin(), layout.glyphs.end(),
+                                                 [&](const Platform::GlyphPlacement& g) { return left + g.penX < clipRight; });
+    Platform::AppendGlyphQuads(layout.font, layout.size, std::span(layout.glyphs.begin(), visibleEnd), left,
+                               top + extent.ascent, color, layer.geometry);
 }
 
 } // namespace
@@ -58,11 +65,11 @@ HRESULT LoadFonts(RenderContext& ctx)
     return S_OK;
 }
 
-void QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
-               uint32_t color, uint32_t flags)
+float QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
+                uint32_t color, uint32_t flags, float clipRight)
 {
     if (!layer.active)
-        return;
+        return 0.0f;
     std::vector<TextSlot>& slots = ctx.text.textSlots;
     const size_t k = ctx.text.textSlotIndex;
     if (k == slots.size())
@@ -78,8 +85,9 @@ void QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::w
     slot.y = y;
     slot.size = size;
     slot.color = color;
-    AppendLayoutQuads(layer, slot.layout, x, y, color);
+    AppendLayoutQuads(layer, slot.layout, x, y, color, clipRight);
     ++ctx.text.textSlotIndex;
+    return slot.layout.extent.width;
 }
 
 TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size)

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,13 @@ struct TextRect {
 };
 
 HRESULT LoadFonts(RenderContext& ctx);
-void QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
-               uint32_t color, uint32_t flags);
+inline constexpr float kNoClip = std::numeric_limits<float>::infinity();
+
+// Queues the text at (x, y); glyphs that start at or past `clipRight` (a
+// back-buffer x) are not drawn. Returns the whole text's laid-out width (0 on
+// a layer without a font).
+float QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
+                uint32_t color, uint32_t flags, float clipRight = kNoClip);
 TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size);
 // Empties the text queued for the frame.
 void StartTextFrame(TextState& text);

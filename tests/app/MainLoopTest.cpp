@@ -108,6 +108,21 @@ TEST_F(MainLoop, EndOfFrameTurnsPressesIntoHolds)
     EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Held);
 }
 
+TEST_F(MainLoop, CharacterWithoutAKeyDownReachesTheOpenConsoleOnly)
+{
+    Message character;
+    character.message = WM_CHAR;
+    character.wParam = 0x416; // Cyrillic Zhe, from an input method
+    ctx.messages.Post(character);
+    RunFrame(ctx, clock);
+    EXPECT_EQ(ctx.devConsole.input, L"") << "typed into a closed console";
+    ctx.devConsole.enabled = true;
+    ctx.devConsole.open = true;
+    ctx.messages.Post(character);
+    RunFrame(ctx, clock);
+    EXPECT_EQ(ctx.devConsole.input, L"\u0416");
+}
+
 TEST_F(MainLoop, KeyWithoutACharacterInTheOpenConsoleLeavesTheNextMessagesToTheIntake)
 {
     ctx.settings.kDevConsole = VK_OEM_3;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ConsoleDisplay : public RenderFixture {
@@ -34,10 +36,23 @@ protected:
         return queued;
     }
 
-    // The queued output lines: the texts after the prompt and input row.
-    static std::vector<TextSlot> OutputOf(const std::vector<TextSlot>& queued, size_t inputCharacters = 0)
+    // The prompt's place among the queued texts: the output lines come
+    // first, then the input row from the prompt on.
+    static std::ptrdiff_t PromptAt(const std::vector<TextSlot>& queued)
     {
-        return {queued.begin() + 1 + static_cast<std::ptrdiff_t>(inputCharacters), queued.end()};
+        const auto prompt = std::find_if(queued.begin(), queued.end(), [](const TextSlot& slot) {
+            return slot.text == L">" && slot.color == 0xBBFFFFFFu;
+        });
+        EXPECT_NE(prompt, queued.end()) << "no prompt queued";
+        return prompt - queued.begin();
+    }
+    static std::vector<TextSlot> OutputOf(const std::vector<TextSlot>& queued)
+    {
+        return {queued.begin(), queued.begin() + PromptAt(queued)};
+    }
+    static std::vector<TextSlot> InputRowOf(const std::vector<TextSlot>& queued)
+    {
+        return {queued.begin() + PromptAt(queued), queued.end()};
     }
 
     DevConsole console;
@@ -49,7 +64,7 @@ TEST_F(ConsoleDisplay, InputRowPromptCharactersAndCaret)
     console.input = L"ab";
     console.cursor = 1;
     console.caretTimer = 0.9;
-    const std::vector<TextSlot> queued = Frame(0.1); // the blink flips the caret on
+    const std::vector<TextSlot> queued = InputRowOf(Frame(0.1)); // the blink flips the caret on
     ASSERT_EQ(queued.size(), 4u);
     EXPECT_EQ(queued[0].text, L">");
     EXPECT_EQ(queued[0].x, 20.0f);
@@ -165,6 +180,54 @@ TEST_F(ConsoleDisplay, PanelDarkensTheSceneAndIsOutlined)
     const Pixel outline = At(10, 200); // the panel's left edge, 2 pixels wide
     EXPECT_NEAR(outline[0], 77, 2);
     EXPECT_NEAR(outline[1], 26, 2);
+}
+
+} // namespace
+
+namespace {
+
+// 640 pixels wide: the boxes' inner right edge at 630, glyphs start before 623.
+constexpr float kClipRight = 623.0f;
+
+TEST_F(ConsoleDisplay, LongInputScrollsUnderTheBoxKeepingTheCaretInView)
+{
+    for (int i = 0; i < 300; ++i)
+        console.input += static_cast<wchar_t>(L'a' + i % 26);
+    console.cursor = 300;
+    console.caretVisible = true;
+    std::vector<TextSlot> row = InputRowOf(Frame());
+    ASSERT_GE(row.size(), 3u);
+    const TextSlot& caret = row.back();
+    EXPECT_EQ(caret.text, L"|");
+    EXPECT_LE(caret.x, kClipRight);
+    const TextSlot& lastShown = row[row.size() - 2];
+    EXPECT_EQ(lastShown.text, std::wstring(1, console.input.back())) << "the newest character in view";
+    EXPECT_EQ(caret.x, lastShown.x + 6.0f); // right after it
+    for (size_t i = 1; i + 1 < row.size(); ++i)
+        EXPECT_LT(row[i].x, kClipRight) << "character " << i;
+
+    console.cursor = 0; // Home-like: back to the start
+    row = InputRowOf(Frame());
+    EXPECT_EQ(row[1].text, L"a");
+    EXPECT_EQ(row[1].x, 28.0f);
+    EXPECT_EQ(row.back().x, 27.0f);
+    EXPECT_EQ(console.inputScroll, 0);
+}
+
+TEST_F(ConsoleDisplay, LongLinesAndManyColourCodesDrawOnlyWhatFitsInTheBox)
+{
+    console.AddLine(LineKind::Notable, std::wstring(10000, L'w') + L"\n");
+    std::wstring codes;
+    for (int i = 0; i < 2000; ++i)
+        codes += L"&#0" + std::to_wstring(i % 6) + L"ab";
+    console.AddLine(LineKind::Progress, codes + L"\n");
+    const std::vector<TextSlot> out = OutputOf(Frame());
+    EXPECT_LT(out.size(), 100u) << "segments past the edge are not queued";
+    const std::vector<Platform::TextVertex>& quads = ctx.text.ConsolasText.geometry;
+    ASSERT_FALSE(quads.empty());
+    EXPECT_LT(quads.size(), 6u * 200u) << "glyphs past the edge are not drawn";
+    for (const Platform::TextVertex& vertex : quads)
+        ASSERT_LE(vertex.x, 630.0f);
 }
 
 } // namespace

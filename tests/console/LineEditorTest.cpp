@@ -103,12 +103,25 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"console_key_types_nothing", {kA, {VK_OEM_3, L"`"}}, L"a", 1}),
     [](const testing::TestParamInfo<EditCase>& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(LineEditor, ConsoleKeyLeavesItsCharacterForTheIntake)
+TEST_F(LineEditor, ConsoleKeyTakesItsOwnCharacterAndTypesNothing)
 {
     Press({VK_OEM_3, L"`"});
-    const Message* left = messages.Peek();
-    ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->message, WM_CHAR);
+    EXPECT_EQ(messages.Peek(), nullptr) << "the intake would type the console key's character";
+    EXPECT_EQ(console.input, L"");
+}
+
+TEST_F(LineEditor, CharactersWithoutAKeyDownAreTypedUnderTheSameRule)
+{
+    Type(L"ab");
+    Press({VK_LEFT, L""});
+    for (const wchar_t c : std::wstring(L"\u00fc\u041f\U0001F600x\r\t")) {
+        Message character;
+        character.message = WM_CHAR;
+        character.wParam = static_cast<uint64_t>(c);
+        console.OnCharacter(character);
+    }
+    EXPECT_EQ(console.input, L"a\u041f\U0001F600xb"); // u-umlaut (252), CR and Tab refused as typed keys are
+    EXPECT_EQ(console.cursor, 4);
 }
 
 TEST_F(LineEditor, BlankOnlyLineIsNotSubmitted)

@@ -185,7 +185,7 @@ LineExtent LayOutLine(Font*, float, std::wstring_view, std::vector<GlyphPlacemen
     glyphs.clear();
     return {};
 }
-void AppendGlyphQuads(Font*, float, const std::vector<GlyphPlacement>&, float, float, uint32_t,
+void AppendGlyphQuads(Font*, float, std::span<const GlyphPlacement>, float, float, uint32_t,
                       std::vector<TextVertex>&)
 {
 }

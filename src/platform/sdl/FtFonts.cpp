@@ -9,12 +9,17 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace Platform {
 
 struct Font {
     FT_Face face = nullptr;
     uint32_t id = 0;
+    // Each glyph's advance by pixel size and glyph index: loading a glyph runs
+    // the font's hinting program, far too slow to do for every character of
+    // every layout.
+    std::unordered_map<uint64_t, float> advances;
 };
 
 namespace {
@@ -79,6 +84,17 @@ void SetSize(Font* font, float pixelSize)
     FT_Set_Pixel_Sizes(font->face, 0, static_cast<FT_UInt>(std::lround(std::max(pixelSize, 1.0f))));
 }
 
+// The glyph's advance at the face's current size; 0 for a glyph that does
+// not load.
+float AdvanceOf(Font* font, float pixelSize, FT_UInt glyph)
+{
+    const uint64_t key = (uint64_t{static_cast<uint32_t>(std::lround(std::max(pixelSize, 1.0f)))} << 32) | glyph;
+    const auto [entry, added] = font->advances.try_emplace(key, 0.0f);
+    if (added && FT_Load_Glyph(font->face, glyph, FT_LOAD_DEFAULT) == 0)
+        entry->second = FromFixed(font->face->glyph->advance.x);
+    return entry->second;
+}
+
 } // namespace
 
 HRESULT OpenFont(const std::string& family, Font*& font, std::string& description)
@@ -113,15 +129,14 @@ LineExtent LayOutLine(Font* font, float pixelSize, std::wstring_view text, std::
             pen += FromFixed(kerning.x);
         }
         glyphs.push_back({glyph, pen});
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0)
-            pen += FromFixed(face->glyph->advance.x);
+        pen += AdvanceOf(font, pixelSize, glyph);
         previous = glyph;
     }
     const FT_Size_Metrics& metrics = face->size->metrics;
     return {pen, FromFixed(metrics.ascender), -FromFixed(metrics.descender)};
 }
 
-void AppendGlyphQuads(Font* font, float pixelSize, const std::vector<GlyphPlacement>& glyphs, float originX,
+void AppendGlyphQuads(Font* font, float pixelSize, std::span<const GlyphPlacement> glyphs, float originX,
                       float baselineY, uint32_t color, std::vector<TextVertex>& out)
 {
     SetSize(font, pixelSize);
