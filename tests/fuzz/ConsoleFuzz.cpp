@@ -1,9 +1,18 @@
-// Fuzz target: any bytes typed into the open developer console. Bytes below
-// 0x20 pick an editing key (Enter submits the line to the interpreter);
-// other bytes arrive as characters behind a key-down, as the platform queues
-// them. After each key the console draws a frame (with no renderer its text
-// and shapes are dropped, but the line parsing runs). Nothing may crash, read
-// out of bounds or hang.
+// Fuzz target: any text typed into the open developer console. Bytes below
+// 0x20 pick an editing key (Enter submits the line to the interpreter); a
+// byte from 0xF0 takes the next three as any code point, typed behind a
+// key-down (0xF0 to 0xF7) or alone as an input method sends it (0xF8 on);
+// other bytes are characters behind a key-down. After each key the console
+// draws a frame (with no renderer its text and shapes are dropped, but the
+// layout logic runs).
+//
+// Nothing may crash, read out of bounds or hang, and every reply must hold:
+// only characters that were typed or that the console's messages are made
+// of (printable ASCII), no NUL, and a spawn's confirmation ends in three
+// numbers that read back as the position the line asked for.
+//
+// The world is built once per process; what a line can change (the
+// console, the message queue, spawned entities) is put back between inputs.
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
 #include "render/RenderContext.h"
@@ -13,6 +22,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cwchar>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,14 +42,30 @@ struct ConsoleOnWorld {
     {
         InitPhysics(world, diagnostics, nullptr);
         BuildStartingScene(world, diagnostics);
+        startingEntities = world.entityList.size();
+    }
+
+    // Back to the state after start-up: no spawned entity, no message, a
+    // fresh open console.
+    void Reset()
+    {
+        while (world.entityList.size() > startingEntities) {
+            world.entityList.pop_back();
+            world.dynamicsWorld->entities.pop_back(); // its destructor takes the body out of the world
+        }
+        Message left;
+        while (messages.Take(left)) {
+        }
+        console = DevConsole{};
         console.enabled = true;
         console.open = true;
     }
 
     Diagnostics diagnostics;
     WorldState world;
+    size_t startingEntities = 0;
     MessageQueue messages;
-    ConsoleTargets targets{world, messages, 0};
+    ConsoleTargets targets{world, messages, VK_OEM_3};
     DevConsole console;
     RendererState renderer;
     Transforms transforms;
@@ -59,19 +89,108 @@ void Press(ConsoleOnWorld& ctx, VirtualKey key, uint32_t character)
     ctx.console.Update(ctx.render, 0.016, 0.0f);
 }
 
+void TypeAlone(ConsoleOnWorld& ctx, uint32_t character)
+{
+    Message typed;
+    typed.message = WM_CHAR;
+    typed.wParam = character;
+    ctx.console.OnCharacter(typed);
+    ctx.console.Update(ctx.render, 0.016, 0.0f);
+}
+
+std::vector<std::wstring> Words(std::wstring_view line)
+{
+    std::vector<std::wstring> words;
+    for (size_t start = 0; start < line.size();) {
+        const size_t end = std::min(line.find(L' ', start), line.size());
+        if (end > start)
+            words.emplace_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// The stored line without its "&#0k" kind codes.
+std::wstring WithoutCodes(const std::wstring& line)
+{
+    std::wstring text;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, 3, L"&#0") == 0 && i + 3 < line.size() && line[i + 3] >= L'0' && line[i + 3] <= L'5')
+            i += 3;
+        else
+            text += line[i];
+    }
+    return text;
+}
+
+// "Spawned N 'id' at coordinates X Y Z": the three numbers read back, and
+// when the submitted line gave the position, they are its coordinates.
+void CheckConfirmation(const std::wstring& reply, const std::wstring& submitted)
+{
+    const std::vector<std::wstring> words = Words(reply);
+    if (words.size() < 3)
+        std::abort();
+    float position[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::wstring& number = words[words.size() - 3 + static_cast<size_t>(i)];
+        wchar_t* end = nullptr;
+        position[i] = static_cast<float>(std::wcstod(number.c_str(), &end));
+        if (end != number.c_str() + number.size())
+            std::abort();
+    }
+    const std::vector<std::wstring> asked = Words(submitted);
+    if (asked.size() < 6)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        const float coordinate = static_cast<float>(std::wcstod(asked[3 + static_cast<size_t>(i)].c_str(), nullptr));
+        if (coordinate != position[i])
+            std::abort();
+    }
+}
+
+// Every stored line against what was typed; each confirmation against the
+// line echoed before it.
+void CheckReplies(const DevConsole& console, const std::set<wchar_t>& typed)
+{
+    std::wstring submitted;
+    for (const std::wstring& stored : console.lines) {
+        const std::wstring line = WithoutCodes(stored);
+        for (const wchar_t c : line) {
+            const bool formatted = c >= 0x20 && c <= 0x7E;
+            if (c == L'\0' || (!formatted && typed.count(c) == 0))
+                std::abort();
+        }
+        if (line.starts_with(L">> "))
+            submitted = line.substr(3);
+        else if (line.starts_with(L"Spawned "))
+            CheckConfirmation(line, submitted);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ConsoleOnWorld ctx;
+    static ConsoleOnWorld ctx;
+    ctx.Reset();
+    std::set<wchar_t> typed;
     for (size_t i = 0; i < size; ++i) {
-        if (data[i] < 0x20)
+        if (data[i] < 0x20) {
             Press(ctx, kEditingKeys[data[i] % std::size(kEditingKeys)], 0);
-        else if (data[i] >= 0xF0 && i + 1 < size) // a character beyond Latin-1
-            Press(ctx, VirtualKeyLetter('A'), 0x400u + data[++i]);
-        else
+        } else if (data[i] >= 0xF0 && i + 3 < size) {
+            const uint32_t character = ((uint32_t{data[i + 1]} << 16) | (uint32_t{data[i + 2]} << 8) | data[i + 3]) % 0x110000;
+            typed.insert(static_cast<wchar_t>(character));
+            if (data[i] < 0xF8)
+                Press(ctx, VirtualKeyLetter('A'), character);
+            else
+                TypeAlone(ctx, character);
+            i += 3;
+        } else {
+            typed.insert(static_cast<wchar_t>(data[i]));
             Press(ctx, VirtualKeyLetter('A'), data[i]);
+        }
     }
     Press(ctx, VK_RETURN, 0);
+    CheckReplies(ctx.console, typed);
     return 0;
 }
