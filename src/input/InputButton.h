@@ -2,7 +2,9 @@
 //
 // Raw events and controller polls move a record with Press / Release /
 // ReleasePolled; once per frame EndFrame turns the one-frame states (Pressed,
-// Released) into lasting ones (Held, Up). Readers test the state directly.
+// Released) into lasting ones (Held, Up). A key pressed and released between
+// two frames is still seen: Pressed in one frame, Released in the next, then
+// Up. Readers test the state directly.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@ struct InputButton {
     std::string name;
     uint16_t code = 0;      // virtual-key code, mouse release flag or controller mask
     uint16_t pressMask = 0; // mouse press flag; 0 elsewhere
+    bool releaseAfterFrame = false; // released in the frame it was pressed
 
     void Press();
     void Release();

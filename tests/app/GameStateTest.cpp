@@ -110,7 +110,8 @@ TEST(GameState, HeldOrReleasedKeysDoNotAct)
     ctx.input.keyboard.Escape().Press();
     ctx.input.keyboard.Escape().EndFrame(); // Held
     ctx.input.keyboard.kPause().Press();
-    ctx.input.keyboard.kPause().Release(); // pressed and released in one intake
+    ctx.input.keyboard.kPause().EndFrame();
+    ctx.input.keyboard.kPause().Release(); // released after a frame: Released
     UpdateGameState(ctx);
     EXPECT_EQ(ctx.gameState, GameState::Playing);
 }

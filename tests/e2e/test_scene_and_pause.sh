@@ -1,6 +1,6 @@
 # The picture of the real program under Xvfb: the scene from behind the
 # player over the background in the first seconds, "GAME PAUSED" after P, gone
-# again after a second P.
+# again after a second P, however quick the tap.
 source "$E2E_LIB"
 
 e2e_start "[display]
@@ -27,9 +27,11 @@ for _ in $(seq 20); do # the text pulses: take the brightest moment
     sleep 0.1
 done
 [ "$best" -gt $((before + 100)) ] || fail "no GAME PAUSED text ($best bright pixels, $before before)"
-press p
+# Resumed by a tap with no hold at all: pressed and released between two
+# frames, it still counts.
+xdotool key p
 sleep 0.3
-[ "$(text_pixels)" -le $((before + 10)) ] || fail "pause text still shown after resuming"
+[ "$(text_pixels)" -le $((before + 10)) ] || fail "pause text still shown after resuming with a quick tap"
 
 press Escape Escape
 wait_for_exit

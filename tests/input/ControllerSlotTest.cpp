@@ -105,6 +105,7 @@ TEST_F(Controllers, TriggersPressAtTheSlightestPullAndReleaseAtZero)
     Intake();
     EXPECT_EQ(slot.leftTrigger, 255);
     EXPECT_EQ(slot.LeftTrigger().state, ButtonState::Pressed);
+    EndInputFrame(ctx.input);
     pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
     Intake();
     EXPECT_EQ(slot.leftTrigger, 0);
@@ -116,7 +117,7 @@ TEST_F(Controllers, TriggersPressAtTheSlightestPullAndReleaseAtZero)
     EXPECT_EQ(slot.RightTrigger().state, ButtonState::Pressed);
 }
 
-TEST_F(Controllers, ButtonPressedAndReleasedBetweenPollsEndsTheIntakeReleased)
+TEST_F(Controllers, ButtonPressedAndReleasedWithinOneFrameIsPressedThenReleasedThenUp)
 {
     VirtualPad& pad = Plug();
     Start();
@@ -128,6 +129,8 @@ TEST_F(Controllers, ButtonPressedAndReleasedBetweenPollsEndsTheIntakeReleased)
     EXPECT_TRUE((slot.padState.buttons & Platform::kPadA) != 0);
     pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
     Intake();
+    EXPECT_EQ(slot.A().state, ButtonState::Pressed) << "seen for the frame it went down in";
+    EndInputFrame(ctx.input);
     EXPECT_EQ(slot.A().state, ButtonState::Released);
     EndInputFrame(ctx.input);
     EXPECT_EQ(slot.A().state, ButtonState::Up);

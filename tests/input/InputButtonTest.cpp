@@ -46,10 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TransitionCase{ButtonState::Pressed, DoPress, ButtonState::Pressed}, TransitionCase{ButtonState::Held, DoPress, ButtonState::Held},
                     TransitionCase{ButtonState::Released, DoPress, ButtonState::Pressed},
                     TransitionCase{ButtonState::Inactive, DoRelease, ButtonState::Inactive}, TransitionCase{ButtonState::Up, DoRelease, ButtonState::Released},
-                    TransitionCase{ButtonState::Pressed, DoRelease, ButtonState::Released}, TransitionCase{ButtonState::Held, DoRelease, ButtonState::Released},
+                    TransitionCase{ButtonState::Pressed, DoRelease, ButtonState::Pressed}, TransitionCase{ButtonState::Held, DoRelease, ButtonState::Released},
                     TransitionCase{ButtonState::Released, DoRelease, ButtonState::Released},
                     TransitionCase{ButtonState::Inactive, DoReleasePolled, ButtonState::Inactive}, TransitionCase{ButtonState::Up, DoReleasePolled, ButtonState::Up},
-                    TransitionCase{ButtonState::Pressed, DoReleasePolled, ButtonState::Released},
+                    TransitionCase{ButtonState::Pressed, DoReleasePolled, ButtonState::Pressed},
                     TransitionCase{ButtonState::Held, DoReleasePolled, ButtonState::Released},
                     TransitionCase{ButtonState::Released, DoReleasePolled, ButtonState::Released},
                     TransitionCase{ButtonState::Inactive, DoEndFrame, ButtonState::Inactive}, TransitionCase{ButtonState::Up, DoEndFrame, ButtonState::Up},
@@ -81,6 +81,28 @@ TEST(InputButton, AssignKeepsTheState)
     EXPECT_EQ(button.state, ButtonState::Pressed);
     EXPECT_EQ(button.code, 0x41);
     EXPECT_EQ(button.name, "A");
+}
+
+// A tap between two frames (a slow frame, a typing tool): the press is seen
+// for a frame, then the release, in order; pressed again meanwhile, it stays.
+TEST(InputButton, PressAndReleaseBeforeAFrameEndsArePressedThenReleasedThenUp)
+{
+    for (const bool polled : {false, true}) {
+        InputButton button;
+        button.Press();
+        polled ? button.ReleasePolled() : button.Release();
+        EXPECT_EQ(button.state, ButtonState::Pressed) << "polled " << polled;
+        button.EndFrame();
+        EXPECT_EQ(button.state, ButtonState::Released) << "polled " << polled;
+        button.EndFrame();
+        EXPECT_EQ(button.state, ButtonState::Up) << "polled " << polled;
+    }
+    InputButton button;
+    button.Press();
+    button.Release();
+    button.Press(); // down again before the frame ended
+    button.EndFrame();
+    EXPECT_EQ(button.state, ButtonState::Held);
 }
 
 } // namespace

@@ -52,14 +52,16 @@ TEST_F(Intake, KeyStateIsCurrentForTheFrameThatTookIt)
     EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Held);
 }
 
-TEST_F(Intake, PressAndReleaseInOneIntakeIsReleasedThenUp)
+TEST_F(Intake, PressAndReleaseInOneIntakeArePressedThenReleasedThenUp)
 {
-    ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYDOWN));
+    ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYDOWN)); // Escape tapped between two frames
     ctx.messages.Post(RawKeyMessage(0x1B, WM_KEYUP));
     TakeInput();
-    EXPECT_EQ(ctx.input.keyboard.Escape().state, ButtonState::Released);
+    EXPECT_EQ(ctx.input.keyboard.Escape().state, ButtonState::Pressed);
     UpdateGameState(ctx);
-    EXPECT_EQ(ctx.gameState, GameState::Playing); // not "just pressed"
+    EXPECT_EQ(ctx.gameState, GameState::Exiting) << "the tap was lost";
+    DrawStep(ctx, FrameClock{});
+    EXPECT_EQ(ctx.input.keyboard.Escape().state, ButtonState::Released);
     DrawStep(ctx, FrameClock{});
     EXPECT_EQ(ctx.input.keyboard.Escape().state, ButtonState::Up);
 }
