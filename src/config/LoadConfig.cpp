@@ -1,5 +1,5 @@
 // LoadConfig: every key of config.ini in its reading order, with its default
-// and width, the zero-size fallbacks and the derived fields.
+// and width, the zero-size and non-finite fallbacks and the derived fields.
 #include "config/LoadConfig.h"
 
 #include "config/Settings.h"
@@ -7,6 +7,7 @@
 #include "diagnostics/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <variant>
@@ -100,14 +101,28 @@ struct StoreInteger {
     void operator()(float Settings::*field) const { settings.*field = static_cast<float>(value); }
 };
 
-void ReadKey(const IniFile& ini, const KeySpec& spec, Settings& settings)
+// A number that is not finite (nan, inf) would poison whatever it scales:
+// the key's default stands instead, with a warning on the loading line.
+float ReadFiniteNumber(const IniFile& ini, const KeySpec& spec, Diagnostics& diagnostics)
+{
+    const float value = ReadNumber(ReadText(ini, spec.section, spec.key, spec.textDefault));
+    if (std::isfinite(value))
+        return value;
+    const std::string_view key = spec.key, fallback = spec.textDefault;
+    Log(diagnostics, LineKind::Warning, false,
+        std::wstring(key.begin(), key.end()) + L" must be a finite number! defaulting to " +
+            std::wstring(fallback.begin(), fallback.end()) + L"... ");
+    return ReadNumber(fallback);
+}
+
+void ReadKey(const IniFile& ini, const KeySpec& spec, Settings& settings, Diagnostics& diagnostics)
 {
     switch (spec.reading) {
     case Reading::Integer:
         std::visit(StoreInteger{settings, ReadInt(ini, spec.section, spec.key, spec.integerDefault)}, spec.field);
         break;
     case Reading::Number:
-        settings.*std::get<float Settings::*>(spec.field) = ReadNumber(ReadText(ini, spec.section, spec.key, spec.textDefault));
+        settings.*std::get<float Settings::*>(spec.field) = ReadFiniteNumber(ini, spec, diagnostics);
         break;
     case Reading::KeyCode:
         // Text that is not a number leaves the binding at 0.
@@ -195,6 +210,6 @@ void LoadConfig(Settings& settings, Diagnostics& diagnostics, const IniFile& ini
     DeriveWindowFields(settings);
     ReadResolutionKeys(settings, diagnostics, ini);
     for (const KeySpec& spec : kRemainingKeys)
-        ReadKey(ini, spec, settings);
+        ReadKey(ini, spec, settings, diagnostics);
     Log(diagnostics, LineKind::Completion, false, L" done!\n");
 }

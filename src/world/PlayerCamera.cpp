@@ -118,6 +118,14 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 float Inversion(bool inverted) { return inverted ? -1.0f : 1.0f; }
 
+// Turns by `change` unless it is not finite (an absurd sensitivity times a
+// large move): the camera's angles stay numbers whatever the input.
+void Turn(float& angle, float change)
+{
+    if (std::isfinite(change))
+        angle += change;
+}
+
 void Look(Camera& camera, const Settings& settings, MouseState& mouse, const ControllerSlot& pad, double dt)
 {
     const float mouseGain = settings.mSensibility * kMouseGain;
@@ -129,8 +137,9 @@ void Look(Camera& camera, const Settings& settings, MouseState& mouse, const Con
     const InputButton& rightButton = mouse.Right();
     const InputButton& leftTrigger = pad.LeftTrigger();
     if (rightButton.state == ButtonState::Up && leftTrigger.state < ButtonState::Pressed) {
-        camera.azimuth -= pad.rightX.delta * padGain * cx + mouse.deltaX * mouseGain * sx;
-        camera.polar += mouse.deltaY * mouseGain * sy - pad.rightY.delta * padGain * cy;
+        Turn(camera.azimuth, -(pad.rightX.delta * padGain * cx + mouse.deltaX * mouseGain * sx));
+        Turn(camera.polar, mouse.deltaY * mouseGain * sy - pad.rightY.delta * padGain * cy);
+        camera.azimuth = std::remainder(camera.azimuth, 2.0f * kPi); // one turn: precision kept however long one orbits
     } else if (rightButton.IsDown() || leftTrigger.IsDown()) {
         camera.zoom += mouse.deltaY * kZoomRate;
         camera.zoom -= pad.rightY.delta * kZoomRate;

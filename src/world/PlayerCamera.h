@@ -50,7 +50,7 @@ struct Camera {
     float yaw = 0.0f;                            // view heading in XZ, from +X towards +Z
     float zoom = 1.0f;                           // orbit size, at least 0.2
     float fovFactor = 1.0f;                      // field of view = fovFactor x pi/4, in [0.1, 3.9]
-    float azimuth = std::numbers::pi_v<float> / 2; // orbit angle about +Y, not wrapped
+    float azimuth = std::numbers::pi_v<float> / 2; // orbit angle about +Y, kept within one turn (-pi to pi)
     float polar = std::numbers::pi_v<float> / 2;   // orbit angle from +Y, in [0.1, pi - 0.1]
 };
 

@@ -222,6 +222,24 @@ TEST(LoadConfig, ZeroSizesWarnOnTheLoadingLine)
     EXPECT_EQ(log.substr(11), expected); // after the "[HH:MM:SS] " stamp
 }
 
+TEST(LoadConfig, NumbersThatAreNotFiniteFallBackToTheirDefaultsWithAWarning)
+{
+    const LoadedConfig loaded =
+        Load("[controls]\nmSensibility=nan\nxSensibility=-inf\n[display]\nRenderDistance1=1e39\nRenderDistance2=inf\n");
+    EXPECT_EQ(loaded.settings.mSensibility, 0.5f);
+    EXPECT_EQ(loaded.settings.xSensibility, 0.5f);
+    EXPECT_EQ(loaded.settings.RenderDistance1, 1024.0f); // too large for a float: infinite
+    EXPECT_EQ(loaded.settings.RenderDistance2, 1024.0f);
+    ASSERT_GE(loaded.log.size(), 11u);
+    EXPECT_EQ(loaded.log.substr(11), "Loading config files..."
+                                     "RenderDistance1 must be a finite number! defaulting to 1024.0... "
+                                     "RenderDistance2 must be a finite number! defaulting to 1024.0... "
+                                     "mSensibility must be a finite number! defaulting to .5... "
+                                     "xSensibility must be a finite number! defaulting to .5... "
+                                     " done!\n");
+    EXPECT_EQ(Load("[controls]\nmSensibility=1e38\n").settings.mSensibility, 1e38f) << "large but finite stays";
+}
+
 TEST(LoadConfig, ValidSizesLogOnlyTheLoadingLine)
 {
     const std::string log = Load("[display]\nWindowWidth=640\nWindowHeight=480\n").log;

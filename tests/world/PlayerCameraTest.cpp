@@ -302,6 +302,27 @@ TEST_F(PlayerCamera, DisabledControlIgnoresMouseAndStick)
     EXPECT_EQ(ctx.world.camera.fovFactor, 1.0f);
 }
 
+TEST_F(PlayerCamera, AnglesStayFiniteAndWithinOneTurnWhateverTheInput)
+{
+    ctx.settings.mSensibility = 1e38f; // finite, as config.ini allows
+    ctx.input.mouse.deltaX = 1e6f;
+    ctx.input.mouse.deltaY = -1e6f;
+    UpdateCameraFor(kFrame);
+    const Camera& camera = ctx.world.camera;
+    EXPECT_TRUE(std::isfinite(camera.azimuth) && std::isfinite(camera.polar));
+    EXPECT_TRUE(std::isfinite(ctx.transforms.ViewMatrix.m[3][0]));
+
+    ctx.settings.mSensibility = 0.5f;
+    ctx.input.mouse.deltaY = 0;
+    ctx.input.mouse.deltaX = 4000; // 10 radians a frame
+    const float start = camera.azimuth;
+    for (int frame = 0; frame < 100; ++frame) {
+        UpdateCameraFor(kFrame);
+        ASSERT_LE(std::abs(camera.azimuth), kPi) << "frame " << frame;
+    }
+    EXPECT_NEAR(std::cos(camera.azimuth), std::cos(start - 1000.0f), 1e-3f);
+}
+
 TEST_F(PlayerCamera, SmoothingIsIndependentOfTheFrameRate)
 {
     Smoother once{{0, 0, 0}, {10, -4, 2}, 0.99};
