@@ -110,8 +110,17 @@ void ControllerSlot::Disconnect()
     if (!connected)
         return;
     connected = false;
-    for (InputButton& button : buttons)
+    for (InputButton& button : buttons) {
         button.state = ButtonState::Inactive;
+        button.releaseAfterFrame = false;
+    }
+    // A controller unplugged with a stick pushed must not keep walking or
+    // turning: the slot reads centred sticks and released triggers.
+    for (StickAxis* axis : {&rightX, &rightY, &leftX, &leftY}) {
+        axis->delta = 0.0f;
+        axis->previous = axis->accumulated;
+    }
+    rightTrigger = leftTrigger = 0;
 }
 
 void ControllerSlot::EndFrame()

@@ -29,7 +29,8 @@ struct ControllerSlot {
     void Poll();
     // Buttons to Up when the slot was disconnected.
     void Connect();
-    // Buttons to Inactive when the slot was connected; sticks keep their values.
+    // Buttons to Inactive, sticks centred and triggers released when the
+    // slot was connected.
     void Disconnect();
     void EndFrame();
 

@@ -78,12 +78,14 @@ TEST_P(StickCases, DeltaIsTheFilteredDeflection)
     pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, c.sdlX);
     pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, c.sdlY);
     pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, c.sdlX);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, c.sdlY);
     Intake();
     const ControllerSlot& slot = ctx.input.controllers[0];
     ASSERT_TRUE(slot.connected);
     EXPECT_NEAR(slot.leftX.delta, c.deltaX, 1e-4);
     EXPECT_NEAR(slot.leftY.delta, c.deltaY, 1e-4);
     EXPECT_NEAR(slot.rightX.delta, c.deltaX, 1e-4);
+    EXPECT_NEAR(slot.rightY.delta, c.deltaY, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                     StickCase{"half_right", 16384, 0, 0.5f / 3.0f, 0.0f},
                     StickCase{"full_right", 32767, 0, 0.99993f, 0.0f},
                     StickCase{"full_left_negative_scale", -32768, 0, -1.0f, 0.0f},
-                    StickCase{"half_up_is_positive_y", 0, -16384, 0.0f, 0.5f / 3.0f}),
+                    StickCase{"half_up_is_positive_y", 0, -16384, 0.0f, 0.5f / 3.0f},
+                    // The dead zone is a circle: a diagonal of length 0.24 is
+                    // still; one of 0.28 moves although each axis is at 0.2.
+                    StickCase{"diagonal_inside_the_dead_zone", 5570, -5570, 0.0f, 0.0f},
+                    StickCase{"diagonal_past_the_dead_zone_each_axis_inside", 6554, -6554, 0.008761f, 0.008761f},
+                    // A full corner's length is clamped to 1 (sqrt 2 would
+                    // give 1.55 on each axis).
+                    StickCase{"full_corner_clamped", 32767, -32768, 0.99997f, 0.99997f}),
     [](const testing::TestParamInfo<StickCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Controllers, TriggersPressAtTheSlightestPullAndReleaseAtZero)
@@ -136,7 +145,7 @@ TEST_F(Controllers, ButtonPressedAndReleasedWithinOneFrameIsPressedThenReleasedT
     EXPECT_EQ(slot.A().state, ButtonState::Up);
 }
 
-TEST_F(Controllers, ControllerThatGoesAwayTurnsEveryButtonInactiveAtOnce)
+TEST_F(Controllers, ControllerThatGoesAwayTurnsEveryButtonInactiveAndCentresItsSticksAtOnce)
 {
     VirtualPad& pad = Plug();
     Start();
@@ -144,15 +153,22 @@ TEST_F(Controllers, ControllerThatGoesAwayTurnsEveryButtonInactiveAtOnce)
     ControllerSlot& slot = ctx.input.controllers[0];
     pad.SetButton(SDL_CONTROLLER_BUTTON_B, true);
     pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
     Intake();
     EndInputFrame(ctx.input);
     ASSERT_EQ(slot.B().state, ButtonState::Held);
+    ASSERT_GT(slot.leftX.delta, 0.9f);
     pad.Detach();
     Intake();
     EXPECT_FALSE(slot.connected);
     for (const InputButton& button : slot.buttons)
         EXPECT_EQ(button.state, ButtonState::Inactive) << button.name;
-    EXPECT_NEAR(slot.leftX.delta, 0.99993f, 1e-4) << "sticks keep their last values";
+    // Unplugged with sticks pushed: nothing keeps walking or turning.
+    for (const StickAxis* axis : {&slot.leftX, &slot.leftY, &slot.rightX, &slot.rightY})
+        EXPECT_EQ(axis->delta, 0.0f);
+    EXPECT_EQ(slot.leftTrigger, 0);
+    EXPECT_EQ(slot.rightTrigger, 0);
 }
 
 TEST_F(Controllers, StartUpProbeConnectsAControllerPluggedInBefore)

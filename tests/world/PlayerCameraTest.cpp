@@ -415,17 +415,31 @@ TEST_F(PlayerCamera, WithoutWobbleTheFirstFrameIsBehindThePlayer)
     EXPECT_NEAR(eye.z, -3, 1e-5f);
 }
 
-TEST_F(PlayerCamera, MiddleButtonSwingsTheLookAtPointToThePlayer)
+// The middle mouse button and the right stick's click recentre on the
+// player; the left stick's click does not.
+TEST_F(PlayerCamera, MiddleButtonAndRightStickClickSwingTheLookAtPointToThePlayer)
 {
-    ctx.world.cameraTargetIndex = 0; // the ground plane
-    ctx.world.camera.zoom = 2.0f;
-    Hold(ctx.input.mouse.Middle());
-    UpdateCameraFor(kFrame);
-    EXPECT_EQ(ctx.world.camera.zoom, 1.0f);
-    const Float3 target = ctx.world.camera.lookAtSmoother.target;
-    EXPECT_NEAR(target.x, 1, 1e-5f);
-    EXPECT_NEAR(target.y, 0.3f, 1e-5f);
-    EXPECT_NEAR(target.z, -1, 1e-5f);
+    struct Recentre {
+        const char* name;
+        InputButton* button;
+        bool recentres;
+    };
+    ControllerSlot& pad = ctx.input.controllers[0];
+    for (const Recentre& r : {Recentre{"middle button", &ctx.input.mouse.Middle(), true},
+                              Recentre{"right stick click", &pad.RightStick(), true},
+                              Recentre{"left stick click", &pad.buttons[4], false}}) {
+        ctx.world.cameraTargetIndex = 0; // the ground plane
+        ctx.world.camera.zoom = 2.0f;
+        Hold(*r.button);
+        UpdateCameraFor(kFrame);
+        r.button->Release();
+        r.button->EndFrame();
+        EXPECT_EQ(ctx.world.camera.zoom, r.recentres ? 1.0f : 2.0f) << r.name;
+        const Float3 target = ctx.world.camera.lookAtSmoother.target;
+        EXPECT_EQ(std::abs(target.x - 1) < 1e-5f && std::abs(target.y - 0.3f) < 1e-5f && std::abs(target.z + 1) < 1e-5f,
+                  r.recentres)
+            << r.name;
+    }
 }
 
 } // namespace
