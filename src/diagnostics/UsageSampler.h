@@ -48,8 +48,10 @@ struct MemoryFigures {
 void FillStartingHistory(UsageSampler& sampler);
 // The start-up step: the starting history; no reading is taken yet. Always 0.
 HRESULT StartSampler(UsageSampler& sampler);
-// A new sample when more than 200 ms have passed since the last; appends the
-// clamped share to the history either way and returns the last share.
+// A new sample when more than 200 ms have passed since the last (or none was
+// taken yet): its clamped share joins the history. A call that does not
+// sample (too early, a failed read) leaves the history as it is; a nested
+// call records the last share without measuring. Returns the last share.
 uint16_t SampleCpu(UsageSampler& sampler);
 // Reads the resident set into `workingSet` (kept as it was when the read
 // fails) and derives the figures against the machine's total memory.

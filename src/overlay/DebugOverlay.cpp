@@ -58,8 +58,9 @@ void DrawEntityMarkers(RenderContext& ctx, const EntityList& entities)
 {
     const Settings& s = ctx.settings;
     const Matrix4x4 viewProjection = Multiply(ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix);
-    const auto width = static_cast<float>(s.WindowWidth);
-    const auto height = static_cast<float>(s.WindowHeight);
+    // Back-buffer pixels, as every other overlay shape is drawn in.
+    const auto width = static_cast<float>(s.ResolutionX);
+    const auto height = static_cast<float>(s.ResolutionY);
     for (const Entity* entity : entities) {
         const btVector3 p = Origin(*entity);
         const ScreenPoint screen = ProjectToScreen(viewProjection, {p.x(), p.y(), p.z()}, width, height);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // What the next readings return; the sources below read them.
@@ -72,23 +74,24 @@ TEST_F(Sampler, StartsWithNinetyNineZeroPointsAndNoShare)
 TEST_F(Sampler, SharesOfTheMachineAreMeasuredOnlyAfterMoreThan200Ms)
 {
     After(0, 0, 0);
+    ASSERT_EQ(After(300, 1000, 400), 40); // a point that stands out among the zeros
     const struct {
         uint64_t ms, machine, used;
         int16_t expected;
     } steps[] = {
-        {50, 1000, 250, -1},  // 50 ms: no new sample
-        {50, 1000, 250, -1},  // 100
-        {50, 1000, 250, -1},  // 150
-        {50, 1000, 250, -1},  // 200: still not more than 200 ms
-        {50, 1000, 250, 25},  // 250: 1250 of 5000 since the first sample
+        {50, 1000, 250, 40},   // 50 ms: no new sample, the last share
+        {50, 1000, 250, 40},   // 100
+        {50, 1000, 250, 40},   // 150
+        {50, 1000, 250, 40},   // 200: still not more than 200 ms
+        {50, 1000, 250, 25},   // 250: 1250 of 5000 since the last sample
         {201, 3000, 2999, 99}, // truncated, not rounded
     };
     for (const auto& step : steps)
         EXPECT_EQ(After(step.ms, step.machine, step.used), step.expected) << "after " << step.ms << " ms";
-    // Every call adds a point, measured or not.
+    // Only the calls that measured added a point.
     EXPECT_EQ(sampler.cpuHistory.size(), 100u);
-    const std::vector<int16_t> tail(sampler.cpuHistory.end() - 6, sampler.cpuHistory.end());
-    EXPECT_EQ(tail, (std::vector<int16_t>{0, 0, 0, 0, 25, 99}));
+    const std::vector<int16_t> tail(sampler.cpuHistory.end() - 5, sampler.cpuHistory.end());
+    EXPECT_EQ(tail, (std::vector<int16_t>{0, 0, 40, 25, 99}));
 }
 
 TEST_F(Sampler, ASharePastOneHundredIsKeptButGraphedAsOneHundred)
@@ -107,7 +110,8 @@ TEST_F(Sampler, AFailingReadChangesNothingAndRepeatsTheLastShare)
     readings.countersWork = false;
     EXPECT_EQ(After(300, 1000, 900), 40);
     EXPECT_EQ(sampler.lastSampleTick, tickBefore);
-    EXPECT_EQ(sampler.cpuHistory.back(), 40); // the failed call added no point
+    EXPECT_EQ(sampler.cpuHistory.back(), 40);
+    EXPECT_EQ(std::count(sampler.cpuHistory.begin(), sampler.cpuHistory.end(), 40), 1) << "the failed call added a point";
     readings.countersWork = true;
     EXPECT_EQ(After(300, 0, 0), 90); // 900 of 1000 since the last good sample
 }

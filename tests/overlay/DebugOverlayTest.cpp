@@ -52,7 +52,13 @@ protected:
     void SetUp() override
     {
         RenderFixture::SetUp();
-        ASSERT_TRUE(StartGraphics(kWidth, kHeight, kWidth, kHeight));
+        Start(kWidth, kHeight);
+    }
+
+    // A 1280x720 window drawn at this resolution, with the starting scene.
+    void Start(int resolutionX, int resolutionY)
+    {
+        ASSERT_TRUE(StartGraphics(kWidth, kHeight, resolutionX, resolutionY));
         ASSERT_EQ(LoadFonts(ctx), S_OK);
         InitPhysics(world, diagnostics, std::make_unique<DXDebugDrawer>(ctx));
         BuildStartingScene(world, diagnostics);
@@ -304,3 +310,38 @@ TEST_F(Overlay, PhysicsViewDrawsWireframesMarkersAndOneBatchEqualsLineByLine)
     drawer.drawEachLine = false;
     EXPECT_TRUE(pixels == batched);
 }
+
+namespace {
+
+// Drawn at 1920x1080 into a 1280x720 window: the markers still sit on their
+// entities in the back buffer, as everything else is drawn there.
+class StretchedOverlay : public Overlay {
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        Start(1920, 1080);
+    }
+};
+
+TEST_F(StretchedOverlay, EntityMarkersAreProjectedWithTheBackBuffersSize)
+{
+    ctx.transforms.ViewMatrix = LookTo({0, 4, -10}, {0, -0.3f, 1}, {0, 1, 0});
+    views.physicsViewVisible = true;
+    DrawOverlay(true);
+    ASSERT_EQ(width, 1920);
+    const Matrix4x4 viewProjection = Multiply(ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix);
+    int marked = 0;
+    for (const Entity* entity : world.entityList) {
+        const Matrix4x4 placed = entity->GetWorldMatrix();
+        const ScreenPoint p = ProjectToScreen(viewProjection, {placed.m[3][0], placed.m[3][1], placed.m[3][2]}, 1920, 1080);
+        if (entity->kind == EntityKind::Player || p.depth <= 0 || std::abs(p.x) > 900 || std::abs(p.y) > 500)
+            continue;
+        EXPECT_EQ(At(static_cast<int>(std::floor(960 + p.x)), static_cast<int>(std::floor(540 + p.y))), kRedPixel)
+            << "entity kind " << static_cast<int>(entity->kind);
+        ++marked;
+    }
+    EXPECT_GE(marked, 5);
+}
+
+} // namespace
