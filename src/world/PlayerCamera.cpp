@@ -188,19 +188,40 @@ void Recentre(Camera& camera, const Player& player)
     camera.lookAtSmoother.k = kRecentreLookAt;
 }
 
-// The eye pulled in front of whatever lies between the head and the eye.
-Float3 UnobstructedEye(btCollisionWorld& collisionWorld, Float3 head, Float3 eye)
+// The closest hit along a ray, the body it starts in left out.
+struct ClosestHitOutside : btCollisionWorld::ClosestRayResultCallback {
+    ClosestHitOutside(const btVector3& from, const btVector3& to, const btCollisionObject* start)
+        : ClosestRayResultCallback(from, to), startBody(start)
+    {
+        m_collisionFilterGroup = 1;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return proxy->m_clientObject != startBody && ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* startBody;
+};
+
+// The eye pulled in front of whatever lies between the head and the eye. The
+// ray starts at the head, inside the target's own body (which it ignores),
+// so no other body's face can be its start: a player touching a wall still
+// sees the wall from its own side.
+Float3 UnobstructedEye(btCollisionWorld& collisionWorld, const Entity& target, Float3 head, Float3 eye)
 {
     Float3 n;
     if (!TryNormalize(eye - head, n))
         return eye;
-    const btVector3 from = ToBt(head + kObstructionGap * n);
+    const btVector3 from = ToBt(head);
     const btVector3 to = ToBt(eye);
-    btCollisionWorld::ClosestRayResultCallback hit(from, to);
-    hit.m_collisionFilterGroup = 1;
-    hit.m_collisionFilterMask = -1;
+    ClosestHitOutside hit(from, to, target.body.get());
     collisionWorld.rayTest(from, to, hit);
-    return hit.hasHit() ? ToFloat3(hit.m_hitPointWorld) - kObstructionGap * n : eye;
+    if (!hit.hasHit())
+        return eye;
+    const Float3 wall = ToFloat3(hit.m_hitPointWorld);
+    // A gap before the obstacle, but never back past the head.
+    const float distance = Length(wall - head);
+    return head + std::max(distance - kObstructionGap, 0.0f) * n;
 }
 
 } // namespace
@@ -273,7 +294,7 @@ void UpdateCamera(WorldState& world, Transforms& transforms, const Settings& set
     if (!TryNormalize(camera.lookAtSmoother.current - camera.eyeSmoother.current, view))
         return;
     camera.yaw = std::atan2(view.z, view.x);
-    const Float3 eye = UnobstructedEye(*world.dynamicsWorld->world, head, camera.eyeSmoother.current);
+    const Float3 eye = UnobstructedEye(*world.dynamicsWorld->world, CameraTarget(world), head, camera.eyeSmoother.current);
     Float3 direction;
     if (TryNormalize(camera.lookAtSmoother.current - eye, direction))
         transforms.ViewMatrix = LookTo(eye, direction, {0, 1, 0});

@@ -374,6 +374,30 @@ TEST_F(PlayerCamera, WallBetweenHeadAndEyePullsTheEyeInFront)
     EXPECT_NEAR(ctx.world.camera.eyeSmoother.current.x, head.x - 2.0f, 1e-4f) << "the smoother keeps its own eye";
 }
 
+// Where the view matrix puts the eye: minus the last row turned back by the axes.
+Float3 EyeOf(const Matrix4x4& view)
+{
+    float eye[3];
+    for (int i = 0; i < 3; ++i)
+        eye[i] = -(view.m[3][0] * view.m[i][0] + view.m[3][1] * view.m[i][1] + view.m[3][2] * view.m[i][2]);
+    return {eye[0], eye[1], eye[2]};
+}
+
+TEST_F(PlayerCamera, EyeStaysOnThePlayersSideOfTheWallAtEveryDistanceTouchingToo)
+{
+    // The wall's face is at x = -2.7; the player's body has a radius of 0.1.
+    for (const float x : {-2.6f, -2.61f, -2.65f, -2.5f, -2.3f, -1.5f}) {
+        PlacePlayer(x, 0.3f, -1);
+        StepSimulation(ctx.world, kFrame);
+        ctx.world.cameraTargetIndex = 1;
+        ctx.world.camera.azimuth = 0; // looking at the wall: the eye would be 2 m behind it
+        UpdateCameraFor(kFrame);
+        const Float3 eye = EyeOf(ctx.transforms.ViewMatrix);
+        EXPECT_GT(eye.x, -2.7f) << "player at x " << x;
+        EXPECT_TRUE(std::isfinite(eye.x)) << "player at x " << x;
+    }
+}
+
 TEST_F(PlayerCamera, EyeOnTheLookAtPointKeepsTheLastHeadingAndView)
 {
     ctx.world.camera.yaw = 0.7f;
