@@ -92,6 +92,15 @@ struct Engine {
         drawMs = Since(drawStart);
     }
 
+    // Frames for `seconds` of wall time.
+    void RunFor(double seconds)
+    {
+        const Clock::time_point start = Clock::now();
+        double update = 0, draw = 0;
+        while (Since(start) < seconds * 1000.0)
+            Frame(update, draw);
+    }
+
     void Run(int frames)
     {
         double update = 0, draw = 0;
@@ -255,12 +264,25 @@ std::vector<NamedScene> Scenes()
                               engine.MeasurePhysicsView(name.c_str(), 30);
                           }});
     }
-    for (int burst : {250, 500, 1000, 2000}) {
-        const std::string name = "burst_" + std::to_string(burst);
+    // Spawn commands at the player's feet, as the console gives them: the
+    // frames after a settling time, and the resident memory then.
+    const struct {
+        int commands, quantity;
+        double settleSeconds;
+    } bursts[] = {{1, 250, 2}, {1, 500, 2}, {1, 1000, 2}, {1, 2000, 2}, {10, 1000, 5}, {10, 1000, 10}};
+    for (const auto& burst : bursts) {
+        const std::string name = "burst_" + (burst.commands > 1 ? std::to_string(burst.commands) + "x" : "") +
+                                 std::to_string(burst.quantity) + "_after_" + std::to_string(static_cast<int>(burst.settleSeconds)) + "s";
         scenes.push_back({name, [burst, name](Engine& engine) {
                               engine.Run(30);
-                              SpawnObjects(engine.ctx.world, {}, burst, 1.0f, 0.3f, -1.0f, L"cube");
+                              for (int command = 0; command < burst.commands; ++command)
+                                  SpawnObjects(engine.ctx.world, {}, burst.quantity, 1.0f, 0.3f, -1.0f, L"cube");
+                              engine.RunFor(burst.settleSeconds);
                               engine.Measure(name.c_str(), 60);
+                              uint64_t resident = 0;
+                              Platform::ReadResidentSetBytes(resident);
+                              std::printf("scene=%s resident_mb=%.0f after_s=%.0f\n", name.c_str(),
+                                          static_cast<double>(resident) / (1024.0 * 1024.0), burst.settleSeconds);
                           }});
     }
     return scenes;

@@ -19,9 +19,10 @@
 struct RenderContext;
 struct WorldState;
 
-// The most objects one spawn command makes. Measured with
-// veltrane-bench-frame on a 2-core machine (llvmpipe, 1280x720): a burst of
-// 1000 cubes at one point runs at 18 frames per second (median), 2000 at 8.
+// The most objects one spawn command makes. Spawned cubes stand apart on a
+// lattice (world/SpawnRegistry.h), so a burst of 1000 plays at hundreds of
+// frames per second within two seconds (veltrane-bench-frame burst_1000);
+// the world's spawn budget bounds what many commands add.
 inline constexpr int32_t kMaxSpawnQuantity = 1000;
 
 // What a submitted line can reach: the world it spawns into, the queue that

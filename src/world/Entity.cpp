@@ -101,6 +101,15 @@ void Entity::SetTransform(const Matrix4x4& matrix)
     const btTransform transform(basis, btVector3(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]));
     body->setWorldTransform(transform);
     motionState->setWorldTransform(transform);
+    UpdateBounds();
+}
+
+// The world refreshes the bounds of moving bodies only: one put somewhere by
+// hand (a platform, a reset) gets its new bounds at once.
+void Entity::UpdateBounds()
+{
+    if (world != nullptr)
+        world->updateSingleAabb(body.get());
 }
 
 void Entity::ResetToStart()
@@ -111,6 +120,7 @@ void Entity::ResetToStart()
     body->setWorldTransform(startTransform);
     motionState->setWorldTransform(startTransform);
     body->activate();
+    UpdateBounds();
 }
 
 std::unique_ptr<btCollisionShape> CreateShape(ShapeType shapeType, const btVector3& dimensions)

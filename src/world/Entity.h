@@ -40,6 +40,8 @@ ATTRIBUTE_ALIGNED16(struct) Entity {
     void SetTransform(const Matrix4x4& matrix);
     // Back to the start transform, at rest; dynamic bodies are woken.
     void ResetToStart();
+    // The body's bounds in the broadphase from where it stands now.
+    void UpdateBounds();
 
     btDiscreteDynamicsWorld* world = nullptr;
     std::unique_ptr<btCollisionShape> shape;

@@ -66,6 +66,10 @@ HRESULT InitPhysics(WorldState& state, Diagnostics& diagnostics, std::unique_ptr
     Log(diagnostics, LineKind::Progress, true, L"Initializing physics...");
     state.dynamicsWorld = std::make_unique<PhysicsWorld>(std::move(debugDrawer));
     state.dynamicsWorld->world->setGravity(btVector3(0, -10, 0));
+    // Sleeping and static bodies keep their bounds; bodies moved by hand
+    // refresh their own (Entity::UpdateBounds). Thousands of resting cubes
+    // then cost nothing here.
+    state.dynamicsWorld->world->setForceUpdateAllAabbs(false);
     CreateFirstEntities(state);
     RegisterSpawnable(state.spawnRegistry, L"test", &SpawnBuiltinObject);
     RegisterSpawnable(state.spawnRegistry, L"cube", &SpawnBuiltinObject);

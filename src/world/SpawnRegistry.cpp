@@ -5,11 +5,47 @@
 #include "world/WorldState.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool RegisterSpawnable(SpawnRegistry& registry, std::wstring objectId, SpawnFactory factory)
 {
     registry.push_back({std::move(objectId), factory});
     return true;
+}
+
+namespace {
+
+constexpr float kCubeHalfExtent = 0.3f; // the ground is at y = 0
+constexpr float kRestTolerance = 1e-4f;
+constexpr float kCellProbeHalf = 0.3f; // a cube's half extent: touching neighbours do not count
+
+// Whether anything but the ground plane stands in a cube-sized box at `centre`
+// (the player, a wall, a platform, a cube spawned before, one of this spawn).
+struct SomethingInCell : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        found = found || object->getCollisionShape()->getShapeType() != STATIC_PLANE_PROXYTYPE;
+        return !found;
+    }
+    bool found = false;
+};
+
+bool CellTaken(WorldState& world, const btVector3& centre)
+{
+    const btVector3 half(kCellProbeHalf, kCellProbeHalf, kCellProbeHalf);
+    SomethingInCell probe;
+    world.dynamicsWorld->broadphase->aabbTest(centre - half, centre + half, probe);
+    return probe.found;
+}
+
+} // namespace
+
+Float3 LatticeCell(int32_t index)
+{
+    const auto across = static_cast<float>(index % kSpawnRowLength);
+    const auto along = static_cast<float>(index / kSpawnRowLength);
+    return {across * kSpawnCellPitch, 0.0f, along * kSpawnCellPitch};
 }
 
 bool SpawnObjects(WorldState& world, const LineSink& reply, int32_t quantity, float x, float y, float z, const std::wstring& objectId)
@@ -20,16 +56,36 @@ bool SpawnObjects(WorldState& world, const LineSink& reply, int32_t quantity, fl
         reply(LineKind::Warning, L"Unrecognized object id: '" + objectId + L"'\n");
         return false;
     }
+    if (quantity > 0 && world.spawnedEntities + static_cast<size_t>(quantity) > kSpawnBudget) {
+        reply(LineKind::Warning, L"Spawn refused: the world takes " + std::to_wstring(kSpawnBudget) +
+                                     L" spawned objects at most and holds " + std::to_wstring(world.spawnedEntities) +
+                                     L"\n");
+        return false;
+    }
     bool handled = false;
-    for (int32_t i = 0; i < quantity; ++i)
-        handled = entry->factory(world, reply, objectId, x, y, z);
+    const size_t entitiesBefore = world.entityList.size();
+    int32_t cell = 0;
+    for (int32_t i = 0; i < quantity; ++i) {
+        btVector3 at;
+        do {
+            const Float3 offset = LatticeCell(cell++);
+            at = btVector3(x + offset.x, y, z + offset.z);
+        } while (CellTaken(world, at) && cell < kSpawnCellLimit);
+        handled = entry->factory(world, reply, objectId, at.x(), at.y(), at.z());
+    }
+    world.spawnedEntities += world.entityList.size() - entitiesBefore;
     return handled;
 }
 
 bool SpawnBuiltinObject(WorldState& world, const LineSink& reply, std::wstring objectId, float x, float y, float z)
 {
     if (objectId == L"cube") {
-        AddEntity(world, CreateCube(btVector3(x, y, z), world.dynamicsWorld->world.get()));
+        Entity* cube = AddEntity(world, CreateCube(btVector3(x, y, z), world.dynamicsWorld->world.get()));
+        // A cube put down on the ground in a free cell is at rest already:
+        // it starts asleep instead of being solved for two seconds first.
+        // Anything that touches it wakes it.
+        if (cube != nullptr && std::abs(y - kCubeHalfExtent) < kRestTolerance)
+            cube->body->setActivationState(ISLAND_SLEEPING);
         return true;
     }
     if (objectId == L"test") {

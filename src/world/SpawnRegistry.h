@@ -2,6 +2,7 @@
 // the factory that makes it.
 #pragma once
 
+#include "core/Float3.h"
 #include "core/LineSink.h"
 
 #include <cstdint>
@@ -22,10 +23,31 @@ struct SpawnableType {
 
 using SpawnRegistry = std::vector<SpawnableType>;
 
+// The most objects spawn commands may add to the world over a run.
+// Measured with veltrane-bench-frame: 10,000 resting cubes play at about 40
+// frames per second here, 20,000 at about 20.
+inline constexpr size_t kSpawnBudget = 20000;
+// Spawned cubes stand in cells this far apart on a flat lattice: a cube's
+// 0.6 m and a gap wide enough that neighbours' broadphase boxes do not
+// overlap, so a burst costs what as many resting cubes cost.
+inline constexpr float kSpawnCellPitch = 0.8f;
+// Cells in a row across (+X); rows follow along +Z. No layers: a stack of
+// cubes keeps the solver busy long after it looks still.
+inline constexpr int32_t kSpawnRowLength = 32;
+// How far a spawn looks for free cells: past every cell the budget can fill.
+inline constexpr int32_t kSpawnCellLimit = 4 * static_cast<int32_t>(kSpawnBudget);
+
 bool RegisterSpawnable(SpawnRegistry& registry, std::wstring objectId, SpawnFactory factory);
+// The index-th cell of the lattice relative to the asked point: rows of
+// kSpawnRowLength cells across (+X), one after another along (+Z).
+Float3 LatticeCell(int32_t index);
 // Calls the factory of the first entry whose id equals `objectId` (exactly)
-// `quantity` times; an unknown id gets a warning through `reply`. Returns the
-// last call's result, false for a quantity of 0.
+// `quantity` times, each in the next free cell of the lattice that starts at
+// (x, y, z): a cell where anything but the ground already stands (the
+// player, a wall, a platform, an earlier cube) is passed over, so no two
+// bodies start inside each other. An unknown id gets a warning through `reply`,
+// and so does a quantity that would pass the spawn budget (nothing is made
+// then). Returns the last call's result, false for a quantity of 0.
 bool SpawnObjects(WorldState& world, const LineSink& reply, int32_t quantity, float x, float y, float z, const std::wstring& objectId);
 // The factory of "cube" (a 10 kg box of half extent 0.3) and "test".
 bool SpawnBuiltinObject(WorldState& world, const LineSink& reply, std::wstring objectId, float x, float y, float z);

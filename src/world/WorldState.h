@@ -27,4 +27,5 @@ struct WorldState {
     Camera camera;
     SpawnRegistry spawnRegistry;
     int cameraTargetIndex = 0;
+    size_t spawnedEntities = 0; // made by spawn commands, against the spawn budget
 };

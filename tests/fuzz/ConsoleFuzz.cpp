@@ -53,6 +53,7 @@ struct ConsoleOnWorld {
             world.entityList.pop_back();
             world.dynamicsWorld->entities.pop_back(); // its destructor takes the body out of the world
         }
+        world.spawnedEntities = 0;
         Message left;
         while (messages.Take(left)) {
         }

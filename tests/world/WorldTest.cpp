@@ -199,7 +199,7 @@ TEST_F(World, SpawnRegistryMakesCubesAndAnswersTest)
     ASSERT_EQ(world.entityList.size(), 13u);
     for (size_t i = 10; i < 13; ++i) {
         EXPECT_EQ(world.entityList[i]->kind, EntityKind::Cube);
-        EXPECT_EQ(PositionOf(i), btVector3(1, 2, 3));
+        EXPECT_EQ(PositionOf(i), btVector3(1 + 0.8f * static_cast<float>(i - 10), 2, 3)) << "a row across from the point";
     }
 
     ReplyRecorder replies;
@@ -228,6 +228,65 @@ TEST_F(World, ResetPutsEntitiesBackAtRest)
     EXPECT_EQ(world.player.entity->GetWorldMatrix().m[0][0], 1.0f);
     Simulate(0.5);
     EXPECT_LT(PositionOf(7).y(), 40.0f); // falls again from there
+}
+
+// ---- spawn bursts ----------------------------------------------------------
+
+// Every pair of spawned cubes at least a cube's width apart.
+bool NoTwoOverlap(const EntityList& entities, size_t first)
+{
+    for (size_t i = first; i < entities.size(); ++i)
+        for (size_t j = i + 1; j < entities.size(); ++j) {
+            const Matrix4x4 a = entities[i]->GetWorldMatrix(), b = entities[j]->GetWorldMatrix();
+            const float dx = std::abs(a.m[3][0] - b.m[3][0]), dy = std::abs(a.m[3][1] - b.m[3][1]),
+                        dz = std::abs(a.m[3][2] - b.m[3][2]);
+            if (dx < 0.6f && dy < 0.6f && dz < 0.6f)
+                return false;
+        }
+    return true;
+}
+
+TEST_F(World, BurstsAtOnePointFillFreeCellsAndPassOverTakenOnes)
+{
+    const size_t first = world.entityList.size();
+    for (int command = 0; command < 3; ++command) // typed again and again at the player's feet
+        ASSERT_TRUE(SpawnObjects(world, {}, 40, 1, 0.3f, -1, L"cube"));
+    ASSERT_EQ(world.entityList.size(), first + 120);
+    EXPECT_TRUE(NoTwoOverlap(world.entityList, first));
+    for (size_t i = first; i < world.entityList.size(); ++i) {
+        const btVector3 p = PositionOf(i);
+        EXPECT_FALSE(std::abs(p.x() - 1) < 0.3f && std::abs(p.z() + 1) < 0.3f) << "a cube inside the player";
+        // Put down on the ground, each starts asleep: nothing to solve.
+        EXPECT_EQ(world.entityList[i]->body->getActivationState(), ISLAND_SLEEPING) << i;
+    }
+    // In the air they fall.
+    ASSERT_TRUE(SpawnObjects(world, {}, 2, 20, 5, 20, L"cube"));
+    EXPECT_EQ(world.entityList.back()->body->getActivationState(), ACTIVE_TAG);
+    EXPECT_EQ(world.spawnedEntities, 122u);
+}
+
+TEST_F(World, ASpawnPastTheBudgetIsRefusedWholeWithAWarning)
+{
+    ReplyRecorder replies;
+    world.spawnedEntities = kSpawnBudget - 5; // as if the world were nearly full
+    const size_t before = world.entityList.size();
+    EXPECT_FALSE(SpawnObjects(world, replies.Sink(), 6, 50, 0.3f, 50, L"cube"));
+    EXPECT_EQ(world.entityList.size(), before) << "nothing is made";
+    ASSERT_EQ(replies.lines.size(), 1u);
+    EXPECT_EQ(replies.lines[0].first, LineKind::Warning);
+    EXPECT_EQ(replies.lines[0].second, L"Spawn refused: the world takes 20000 spawned objects at most and holds 19995\n");
+    EXPECT_TRUE(SpawnObjects(world, replies.Sink(), 5, 50, 0.3f, 50, L"cube")) << "up to the budget";
+    EXPECT_EQ(world.spawnedEntities, kSpawnBudget);
+}
+
+TEST_F(World, ResetReturnsEachSpawnedCubeToItsOwnCell)
+{
+    ASSERT_TRUE(SpawnObjects(world, {}, 5, 10, 3, 10, L"cube"));
+    const size_t first = world.entityList.size() - 5;
+    Simulate(1.0);
+    ResetEntities(world);
+    for (size_t i = first; i < world.entityList.size(); ++i)
+        EXPECT_EQ(PositionOf(i), btVector3(10 + 0.8f * static_cast<float>(i - first), 3, 10));
 }
 
 } // namespace

@@ -46,8 +46,14 @@ void PrepareProcess()
     action.sa_handler = &OnCloseSignal;
     sigemptyset(&action.sa_mask);
     // Ctrl-C, a polite kill, and the terminal of the debug monitor closing.
-    for (const int closeSignal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(closeSignal, &action, nullptr);
+    // Ctrl-C and the hang-up keep an ignored disposition they were started
+    // with (nohup, a background job of a script).
+    sigaction(SIGTERM, &action, nullptr);
+    for (const int closeSignal : {SIGINT, SIGHUP}) {
+        struct sigaction inherited {};
+        if (sigaction(closeSignal, nullptr, &inherited) == 0 && inherited.sa_handler != SIG_IGN)
+            sigaction(closeSignal, &action, nullptr);
+    }
     // These handlers stay: SDL would otherwise put its own in when video starts.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
