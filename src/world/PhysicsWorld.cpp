@@ -8,6 +8,26 @@
 
 namespace {
 
+// The library's world, but the motion prediction before each sub-step skips
+// sleeping bodies: their velocity is zero and their prediction unused, and
+// with thousands of resting cubes it was the largest part of a step.
+class RestAwareDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override
+    {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive())
+                continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 constexpr float kGroundMass = 0.0f;
 constexpr float kPlayerMass = 100.0f;
 constexpr float kCameraSphereMass = 0.0f;
@@ -32,8 +52,8 @@ PhysicsWorld::PhysicsWorld(std::unique_ptr<btIDebugDraw> drawer)
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get()))
+      world(std::make_unique<RestAwareDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                     configuration.get()))
 {
     if (!debugDrawer)
         return;
