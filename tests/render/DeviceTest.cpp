@@ -30,6 +30,26 @@ TEST_F(Render, ClearedFrameIsTheBackgroundColourEverywhere)
             ASSERT_EQ(At(x, y), kClearPixel) << x << "," << y;
 }
 
+// Without a screen nothing holds the program back at the swap: frames that
+// queue up without end would take the driver's memory with them.
+TEST_F(Render, ThousandsOfFramesWithoutAScreenKeepMemoryFlat)
+{
+    ASSERT_TRUE(StartGraphics());
+    const auto frame = [&] {
+        BeginFrame(ctx);
+        DrawScreenTriangles(renderer.plainProgram, Quad(-100, -100, 100, 100, 0.5f, {1, 0, 0, 1}));
+        PresentFrame(ctx);
+    };
+    for (int i = 0; i < 200; ++i)
+        frame();
+    uint64_t before = 0, after = 0;
+    ASSERT_TRUE(Platform::ReadResidentSetBytes(before));
+    for (int i = 0; i < 3000; ++i)
+        frame();
+    ASSERT_TRUE(Platform::ReadResidentSetBytes(after));
+    EXPECT_LT(after, before + (64ull << 20)) << (after - before) / (1 << 20) << " MB more after 3000 frames";
+}
+
 TEST_F(Render, OriginLandsAtTheCentreOfTheStartingView)
 {
     ASSERT_TRUE(StartGraphics());

@@ -245,6 +245,20 @@ void Clear(const Rgba& color, float depth)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// A display's swap chain holds the program back when frames pile up; a
+// screenless driver does not, and the driver's queue (and its memory) would
+// grow without bound. Waits for the frame before last instead.
+void LimitQueuedFrames()
+{
+    GLsync& oldest = device.frameFences[device.nextFence];
+    if (oldest != nullptr) {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(oldest);
+    }
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    device.nextFence = (device.nextFence + 1) % device.frameFences.size();
+}
+
 HRESULT Present(bool)
 {
     // The swap interval set with the swap chain decides whether this waits.
@@ -264,6 +278,8 @@ HRESULT Present(bool)
         glBindFramebuffer(GL_FRAMEBUFFER, device.framebuffer);
     }
     SDL_GL_SwapWindow(device.window);
+    if (device.headless)
+        LimitQueuedFrames();
     return TakeGlError();
 }
 
@@ -272,6 +288,11 @@ void ReleaseDevice()
     if (device.context == nullptr)
         return;
     ReleaseTextObjects();
+    for (GLsync& fence : device.frameFences) {
+        if (fence != nullptr)
+            glDeleteSync(fence);
+        fence = nullptr;
+    }
     ReleaseAll(device.shaders, [](GpuShader& s) { glDeleteShader(s.id); });
     ReleaseAll(device.programs, [](GpuProgram& p) { glDeleteProgram(p.id); });
     ReleaseAll(device.layouts, [](GpuLayout& l) { glDeleteVertexArrays(1, &l.vertexArray); });

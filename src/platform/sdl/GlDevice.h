@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,6 +44,10 @@ struct GlDevice {
     GLuint depthBuffer = 0;
     GLuint framebuffer = 0;
     bool headless = false; // a video driver without a screen
+    // Without a screen nothing waits at the swap: a fence per frame, and the
+    // one from two frames back waited for, keeps at most two frames queued.
+    std::array<GLsync, 2> frameFences{};
+    size_t nextFence = 0;
     bool windowHasDepth = false;
     bool drawsToWindow = false; // frames go straight into the window's drawable
     GpuLayout* currentLayout = nullptr;
