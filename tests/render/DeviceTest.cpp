@@ -34,6 +34,9 @@ TEST_F(Render, ClearedFrameIsTheBackgroundColourEverywhere)
 // queue up without end would take the driver's memory with them.
 TEST_F(Render, ThousandsOfFramesWithoutAScreenKeepMemoryFlat)
 {
+#ifdef VELTRANE_SANITIZED
+    GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
+#endif
     ASSERT_TRUE(StartGraphics());
     const auto frame = [&] {
         BeginFrame(ctx);
