@@ -63,7 +63,6 @@ void FollowCaret(DevConsole& console, int32_t capacity)
         console.inputScroll = console.cursor;
     if (console.cursor >= console.inputScroll + capacity)
         console.inputScroll = console.cursor - capacity + 1;
-    console.inputScroll = std::clamp(console.inputScroll, 0, std::max(console.cursor, 0));
 }
 
 void Box(RenderContext& ctx, float height, float bottom)

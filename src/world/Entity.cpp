@@ -151,6 +151,6 @@ std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float
 std::unique_ptr<Entity> CreateCube(const btVector3& position, btDiscreteDynamicsWorld* world)
 {
     constexpr float kCubeMass = 10.0f;
-    const btVector3 halfExtents(0.3f, 0.3f, 0.3f);
+    const btVector3 halfExtents(kCubeHalfExtent, kCubeHalfExtent, kCubeHalfExtent);
     return CreateEntity(EntityKind::Cube, ShapeType::Box, kCubeMass, halfExtents, position, world);
 }

@@ -29,6 +29,9 @@ enum class ShapeType : int {
     Capsule = 4,  // radius x, height y, axis Y
 };
 
+// The half extent of every cube the scene and spawn commands make.
+inline constexpr float kCubeHalfExtent = 0.3f;
+
 ATTRIBUTE_ALIGNED16(struct) Entity {
     BT_DECLARE_ALIGNED_ALLOCATOR();
 

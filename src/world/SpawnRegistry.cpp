@@ -15,9 +15,7 @@ bool RegisterSpawnable(SpawnRegistry& registry, std::wstring objectId, SpawnFact
 
 namespace {
 
-constexpr float kCubeHalfExtent = 0.3f; // the ground is at y = 0
-constexpr float kRestTolerance = 1e-4f;
-constexpr float kCellProbeHalf = 0.3f; // a cube's half extent: touching neighbours do not count
+constexpr float kRestTolerance = 1e-4f; // the ground is at y = 0
 
 // Whether anything but the ground plane stands in a cube-sized box at `centre`
 // (the player, a wall, a platform, a cube spawned before, one of this spawn).
@@ -33,7 +31,8 @@ struct SomethingInCell : btBroadphaseAabbCallback {
 
 bool CellTaken(WorldState& world, const btVector3& centre)
 {
-    const btVector3 half(kCellProbeHalf, kCellProbeHalf, kCellProbeHalf);
+    // A cube's own size: neighbours that only touch it do not count.
+    const btVector3 half(kCubeHalfExtent, kCubeHalfExtent, kCubeHalfExtent);
     SomethingInCell probe;
     world.dynamicsWorld->broadphase->aabbTest(centre - half, centre + half, probe);
     return probe.found;

@@ -21,6 +21,12 @@ const std::chrono::steady_clock::time_point processStart = std::chrono::steady_c
 bool debugMonitorOpen = false;
 constexpr auto kBoxPollInterval = std::chrono::milliseconds(20);
 
+// SDL's box; false where no display can show one.
+bool ShowBox(const std::string& text, SDL_Window* parent)
+{
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), parent) == 0;
+}
+
 // Waits until the box's process ends, or takes it down at a close signal.
 // False when no box could be shown (no display).
 bool WaitForBox(pid_t box)
@@ -89,15 +95,16 @@ void ShowErrorBox(Window* owner, std::string_view utf8Text)
     const pid_t box = fork();
     if (box == 0) {
         setpgid(0, 0);
-        _exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) == 0 ? 0 : 1);
+        _exit(ShowBox(text, nullptr) ? 0 : 1);
     }
-    if (box < 0) {
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), owner != nullptr ? owner->sdl : nullptr) != 0)
-            std::fprintf(stderr, "Error: %s\n", text.c_str());
-        return;
+    bool shown = false;
+    if (box < 0) { // no process to spare: shown here, beyond a signal's reach
+        shown = ShowBox(text, owner != nullptr ? owner->sdl : nullptr);
+    } else {
+        setpgid(box, box); // as the child does: whichever runs first, the group exists
+        shown = WaitForBox(box);
     }
-    setpgid(box, box); // as the child does: whichever runs first, the group exists
-    if (!WaitForBox(box))
+    if (!shown)
         std::fprintf(stderr, "Error: %s\n", text.c_str());
 }
 
