@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cwchar>
 #include <set>
 #include <string>
@@ -125,26 +126,26 @@ std::wstring WithoutCodes(const std::wstring& line)
 }
 
 // "Spawned N 'id' at coordinates X Y Z": the three numbers read back, and
-// when the submitted line gave the position, they are its coordinates.
+// when the submitted line gave the position, each is its coordinate as "%f"
+// writes it (six decimals: 1e-8 reads 0.000000).
 void CheckConfirmation(const std::wstring& reply, const std::wstring& submitted)
 {
     const std::vector<std::wstring> words = Words(reply);
     if (words.size() < 3)
         std::abort();
-    float position[3];
-    for (int i = 0; i < 3; ++i) {
-        const std::wstring& number = words[words.size() - 3 + static_cast<size_t>(i)];
+    const std::vector<std::wstring> asked = Words(submitted);
+    for (size_t i = 0; i < 3; ++i) {
+        const std::wstring& number = words[words.size() - 3 + i];
         wchar_t* end = nullptr;
-        position[i] = static_cast<float>(std::wcstod(number.c_str(), &end));
+        std::wcstod(number.c_str(), &end);
         if (end != number.c_str() + number.size())
             std::abort();
-    }
-    const std::vector<std::wstring> asked = Words(submitted);
-    if (asked.size() < 6)
-        return;
-    for (int i = 0; i < 3; ++i) {
-        const float coordinate = static_cast<float>(std::wcstod(asked[3 + static_cast<size_t>(i)].c_str(), nullptr));
-        if (coordinate != position[i])
+        if (asked.size() < 6)
+            continue;
+        const auto coordinate = static_cast<float>(std::wcstod(asked[3 + i].c_str(), nullptr));
+        char expected[64];
+        const int length = std::snprintf(expected, sizeof expected, "%f", static_cast<double>(coordinate));
+        if (length <= 0 || number != std::wstring(expected, expected + length))
             std::abort();
     }
 }
