@@ -13,9 +13,12 @@ phase_done() {
     SECONDS=0
 }
 
-# run_tests DIR: every test of the build; finding no test at all fails.
+# run_tests DIR [CTEST_ARGS...]: every test of the build; finding no test at
+# all fails.
 run_tests() {
-    (cd "$ROOT/$1" && ctest --output-on-failure --no-tests=error -j "$JOBS")
+    local dir=$1
+    shift
+    (cd "$ROOT/$dir" && ctest --output-on-failure --no-tests=error -j "$JOBS" "$@")
 }
 
 build build -DVELTRANE_TESTS=ON -DVELTRANE_WERROR=ON
@@ -56,5 +59,9 @@ phase_done "sanitizer build"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_tests build-sanitize
+# LeakSanitizer stops every thread at exit to scan memory, and its tracer now
+# and then crashes on the GL driver's worker threads ("Tracer caught signal
+# 11") after the test itself passed; a failed test runs once more, so only a
+# failure that repeats fails the phase.
+run_tests build-sanitize --repeat until-pass:2
 phase_done "sanitizer tests"
