@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -213,14 +214,20 @@ struct Engine {
     }
 };
 
-// Each scene in an engine of its own, so that none inherits another's cubes.
-void Scene(const std::function<void(Engine&)>& body)
+// Each scene in an engine of its own, so that none inherits another's cubes;
+// its end (the shutdown steps and the engine's release) is timed too:
+//   scene=NAME shutdown_ms=M
+void Scene(const std::string& name, const std::function<void(Engine&)>& body)
 {
-    Engine engine;
-    if (!engine.Start())
+    auto engine = std::make_unique<Engine>();
+    if (!engine->Start())
         std::exit(1);
-    body(engine);
-    ShutdownEngine(engine.ctx);
+    body(*engine);
+    const Clock::time_point start = Clock::now();
+    ShutdownEngine(engine->ctx);
+    engine.reset();
+    std::printf("scene=%s shutdown_ms=%.1f\n", name.c_str(), Since(start));
+    std::fflush(stdout);
 }
 
 struct NamedScene {
@@ -269,7 +276,7 @@ std::vector<NamedScene> Scenes()
     const struct {
         int commands, quantity;
         double settleSeconds;
-    } bursts[] = {{1, 250, 2}, {1, 500, 2}, {1, 1000, 2}, {1, 2000, 2}, {10, 1000, 5}, {10, 1000, 10}};
+    } bursts[] = {{1, 250, 2}, {1, 500, 2}, {1, 1000, 2}, {1, 2000, 2}, {10, 1000, 5}, {10, 1000, 10}, {20, 1000, 10}};
     for (const auto& burst : bursts) {
         const std::string name = "burst_" + (burst.commands > 1 ? std::to_string(burst.commands) + "x" : "") +
                                  std::to_string(burst.quantity) + "_after_" + std::to_string(static_cast<int>(burst.settleSeconds)) + "s";
@@ -298,14 +305,14 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = PrepareFolder();
     const std::string only = argc > 1 ? argv[1] : "";
 
-    Scene([&](Engine& engine) {
+    Scene("startup", [&](Engine& engine) {
         double u = 0, d = 0;
         engine.Frame(u, d);
         std::printf("startup_ms=%.1f\n", Since(processStart));
     });
     for (const NamedScene& scene : Scenes())
         if (scene.name.starts_with(only))
-            Scene(scene.body);
+            Scene(scene.name, scene.body);
     std::filesystem::current_path(folder.parent_path());
     std::filesystem::remove_all(folder);
     return 0;

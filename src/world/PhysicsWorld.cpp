@@ -44,6 +44,11 @@ void CreateFirstEntities(WorldState& state)
         CreateEntity(EntityKind::CameraSphere, ShapeType::Sphere, kCameraSphereMass, btVector3(0.1f, 0, 0), btVector3(0, -1, 0), world));
 }
 
+// Says yes to every pair, which the pair cache then removes.
+struct RemoveEveryPair : btOverlapCallback {
+    bool processOverlap(btBroadphasePair&) override { return true; }
+};
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld(std::unique_ptr<btIDebugDraw> drawer)
@@ -63,9 +68,18 @@ PhysicsWorld::PhysicsWorld(std::unique_ptr<btIDebugDraw> drawer)
 
 PhysicsWorld::~PhysicsWorld()
 {
-    while (!entities.empty())
-        entities.pop_back();
+    // Removing a body scans every broadphase pair, and the world's own
+    // teardown does the same per body: with thousands of cubes that took
+    // seconds. The pairs go first in one pass, then the world with its
+    // bodies still in it, and the bodies last, no longer in any world.
+    if (world) {
+        RemoveEveryPair removeEveryPair;
+        world->getPairCache()->processAllOverlappingPairs(&removeEveryPair, dispatcher.get());
+    }
+    for (const auto& entity : entities)
+        entity->world = nullptr;
     world.reset();
+    entities.clear();
     solver.reset();
     broadphase.reset();
     dispatcher.reset();

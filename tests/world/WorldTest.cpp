@@ -290,3 +290,20 @@ TEST_F(World, ResetReturnsEachSpawnedCubeToItsOwnCell)
 }
 
 } // namespace
+
+// Releasing a world of thousands of touching bodies frees every pair and
+// manifold (more than the dispatcher's pool holds, so some are on the heap:
+// the sanitizer build's leak check sees one left behind) and detaches the
+// bodies before they go.
+TEST_F(World, AWorldFullOfContactsIsReleasedWhole)
+{
+    ASSERT_TRUE(SpawnObjects(world, {}, 1000, 0, 0.3f, 30, L"cube"));
+    for (int command = 0; command < 4; ++command)
+        ASSERT_TRUE(SpawnObjects(world, {}, 1000, 40.0f * static_cast<float>(command), 0.3f, -30, L"cube"));
+    for (Entity* entity : world.entityList)
+        entity->body->activate(true);
+    StepSimulation(world, 1.0 / 240.0);
+    ASSERT_GT(world.dynamicsWorld->dispatcher->getNumManifolds(), 4096);
+    world.dynamicsWorld.reset();
+    SUCCEED();
+}
