@@ -3,11 +3,17 @@
 // A node is "Name:" followed by comma-separated values on its line and an
 // optional block of child nodes in braces. Values are numbers, quoted strings,
 // bare words (T, Y, ...) or an array "*N { a: v, v, ... }". ';' starts a
-// comment. The version is the FBXVersion node of FBXHeaderExtension.
+// comment. The version is the FBXVersion node of FBXHeaderExtension. A UTF-8
+// byte-order mark before the first line is skipped.
+#include "model/FbxBudget.h"
 #include "model/FbxDocument.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace Fbx {
 namespace {
@@ -20,6 +26,7 @@ public:
 
     bool ReadNodeList(Node& parent, size_t depth, bool closedByBrace);
     std::string error;
+    ReadBudget budget;
 
 private:
     bool Fail(const std::string& reason)
@@ -32,6 +39,9 @@ private:
     Token Next();
     bool ReadValues(Node& node, size_t depth);
     bool ReadArray(Property& property);
+    bool Charge(size_t size) { return budget.Charge(size) || Fail(kOverBudget); }
+    template <typename T>
+    bool Append(std::vector<T>& list, T&& item) { return budget.Append(list, std::move(item)) || Fail(kOverBudget); }
 
     std::string_view text;
     size_t position = 0;
@@ -46,19 +56,41 @@ bool IsNumberChar(char c)
     return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
+// The whole lexeme as a T, a leading '+' allowed; false for anything else,
+// and for a value out of T's range.
+template <typename T>
+bool ParseWhole(std::string_view lexeme, T& value, bool& outOfRange)
+{
+    if (lexeme.size() > 1 && lexeme[0] == '+' && lexeme[1] != '-')
+        lexeme.remove_prefix(1);
+    const char* end = lexeme.data() + lexeme.size();
+    const auto [stop, status] = std::from_chars(lexeme.data(), end, value);
+    outOfRange = status == std::errc::result_out_of_range && stop == end;
+    return status == std::errc() && stop == end;
+}
+
+// A number past a double's range reads as the C library reads it (infinity,
+// or zero below the smallest).
 double ParseNumber(std::string_view lexeme, bool& ok)
 {
-    char buffer[64];
-    if (lexeme.size() >= sizeof buffer) {
-        ok = false;
-        return 0.0;
+    double value = 0.0;
+    bool outOfRange = false;
+    ok = ParseWhole(lexeme, value, outOfRange);
+    if (outOfRange) {
+        value = std::strtod(std::string(lexeme).c_str(), nullptr);
+        ok = true;
     }
-    lexeme.copy(buffer, lexeme.size());
-    buffer[lexeme.size()] = '\0';
-    char* end = nullptr;
-    const double value = std::strtod(buffer, &end);
-    ok = end == buffer + lexeme.size();
     return value;
+}
+
+// Integers past 64 bits saturate, as strtoll does.
+int64_t ParseInteger(std::string_view lexeme, double approximate)
+{
+    int64_t value = 0;
+    bool outOfRange = false;
+    if (ParseWhole(lexeme, value, outOfRange))
+        return value;
+    return approximate < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
 Token AsciiReader::Next()
@@ -130,9 +162,11 @@ bool AsciiReader::ReadArray(Property& property)
         if (token != Token::Number)
             return Fail("bad array value");
         bool ok = false;
-        property.values.push_back(ParseNumber(lexeme, ok));
+        const double value = ParseNumber(lexeme, ok);
         if (!ok)
             return Fail("bad number in array");
+        if (!Append(property.values, double(value)))
+            return false;
     }
 }
 
@@ -161,6 +195,8 @@ bool AsciiReader::ReadValues(Node& node, size_t depth)
             break;
         case Token::Text:
         case Token::Word:
+            if (!Charge(lexeme.size()))
+                return false;
             property.kind = Property::Kind::Text;
             property.text.assign(lexeme);
             break;
@@ -171,14 +207,15 @@ bool AsciiReader::ReadValues(Node& node, size_t depth)
                 return Fail("bad number");
             const bool whole = lexeme.find_first_of(".eE") == std::string_view::npos;
             property.kind = whole ? Property::Kind::Integer : Property::Kind::Number;
-            property.integer = whole ? std::strtoll(std::string(lexeme).c_str(), nullptr, 10) : 0;
+            property.integer = whole ? ParseInteger(lexeme, property.number) : 0;
             break;
         }
         default:
             return Fail("unexpected text");
         }
         continued = false;
-        node.properties.push_back(std::move(property));
+        if (!Append(node.properties, std::move(property)))
+            return false;
     }
 }
 
@@ -196,11 +233,12 @@ bool AsciiReader::ReadNodeList(Node& parent, size_t depth, bool closedByBrace)
             return closedByBrace ? true : Fail("unexpected '}'");
         if (token != Token::Key)
             return Fail("expected a node name");
+        if (!Charge(lexeme.size()))
+            return false;
         Node node;
         node.name.assign(lexeme);
-        if (!ReadValues(node, depth))
+        if (!ReadValues(node, depth) || !Append(parent.children, std::move(node)))
             return false;
-        parent.children.push_back(std::move(node));
     }
 }
 
@@ -208,6 +246,9 @@ bool AsciiReader::ReadNodeList(Node& parent, size_t depth, bool closedByBrace)
 
 bool ReadAscii(std::string_view text, Document& document, std::string& error)
 {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     AsciiReader reader(text);
     document = Document{};
     if (!reader.ReadNodeList(document.root, 0, false)) {
@@ -227,6 +268,7 @@ bool ReadAscii(std::string_view text, Document& document, std::string& error)
         return false;
     }
     document.version = static_cast<uint32_t>(value);
+    document.heldBytes = reader.budget.Used();
     return true;
 }
 

@@ -5,10 +5,12 @@
 // property count and property-list length (32-bit before version 7500,
 // 64-bit after), a name, the properties, then the nested records closed by
 // an all-zero record.
+#include "model/FbxBudget.h"
 #include "model/FbxDocument.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Fbx {
@@ -16,6 +18,9 @@ namespace {
 
 constexpr std::string_view kMagic{"Kaydara FBX Binary  \0", 21};
 constexpr size_t kHeaderSize = 27;
+// Compressed arrays are inflated through a buffer of this size, a multiple of
+// every element size, and converted as they come.
+constexpr size_t kInflateChunk = 64u << 10;
 
 class BinaryReader {
 public:
@@ -27,6 +32,7 @@ public:
     bool ReadNodeList(Node& parent, size_t end, size_t depth);
 
     std::string error;
+    ReadBudget budget;
 
 private:
     bool Fail(const std::string& reason)
@@ -63,13 +69,13 @@ private:
     bool TakeScalar(Property& property, Property::Kind kind);
     bool ReadProperty(Property& property);
     bool ReadArray(char type, Property& property);
-    bool Inflate(std::string_view packed, size_t decodedSize, std::string& out);
+    bool InflateElements(std::string_view packed, char type, size_t count, std::vector<double>& values);
+    bool Charge(size_t size) { return budget.Charge(size) || Fail(kOverBudget); }
 
     std::string_view bytes;
     bool wide;
     size_t position = kHeaderSize;
-    size_t arrayBytes = 0;
-    std::string inflated; // reused by every compressed array of the file
+    std::vector<char> chunk; // the inflate buffer, made at the first compressed array
 };
 
 size_t ElementSize(char type)
@@ -93,19 +99,47 @@ double Element(char type, const char* data)
     }
 }
 
-bool BinaryReader::Inflate(std::string_view packed, size_t decodedSize, std::string& out)
+// The `count` elements at `data` onto the end of `values`, as doubles.
+void AppendElements(char type, const char* data, size_t count, std::vector<double>& values)
 {
-    if (out.size() < decodedSize)
-        out.resize(decodedSize);
+    const size_t size = ElementSize(type);
+    for (size_t i = 0; i < count; ++i)
+        values.push_back(Element(type, data + i * size));
+}
+
+bool BinaryReader::InflateElements(std::string_view packed, char type, size_t count, std::vector<double>& values)
+{
+    const size_t elementSize = ElementSize(type);
+    const size_t decodedSize = count * elementSize;
+    chunk.resize(kInflateChunk);
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return Fail("zlib could not start");
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(decodedSize);
-    const int status = inflate(&stream, Z_FINISH);
-    const size_t produced = decodedSize - stream.avail_out;
+    size_t produced = 0, pending = 0; // pending: bytes of a split element at the chunk's start
+    int status = Z_OK;
+    while (status == Z_OK && produced < decodedSize) {
+        const size_t room = std::min(chunk.size() - pending, decodedSize - produced);
+        stream.next_out = reinterpret_cast<Bytef*>(chunk.data() + pending);
+        stream.avail_out = static_cast<uInt>(room);
+        status = inflate(&stream, Z_NO_FLUSH);
+        produced += room - stream.avail_out;
+        const size_t held = pending + room - stream.avail_out;
+        const size_t whole = held / elementSize;
+        AppendElements(type, chunk.data(), whole, values);
+        pending = held - whole * elementSize;
+        std::memmove(chunk.data(), chunk.data() + whole * elementSize, pending);
+    }
+    // The stream must end exactly at the array's last byte.
+    if (status == Z_OK && produced == decodedSize) {
+        Bytef extra = 0;
+        stream.next_out = &extra;
+        stream.avail_out = 1;
+        status = inflate(&stream, Z_FINISH);
+        if (stream.avail_out == 0)
+            status = Z_DATA_ERROR;
+    }
     inflateEnd(&stream);
     if (status != Z_STREAM_END || produced != decodedSize)
         return Fail("bad compressed array");
@@ -126,17 +160,13 @@ bool BinaryReader::ReadArray(char type, Property& property)
     if (encoding > 1 || (encoding == 0 && decodedSize != storedLength) ||
         (encoding == 1 && decodedSize / 1032 > storedLength + 64))
         return Fail("array length does not fit its data");
-    // What the arrays take in memory: every element is kept as a double.
-    arrayBytes += static_cast<size_t>(count) * sizeof(double);
-    if (arrayBytes > kMaxArrayBytes)
-        return Fail("arrays larger than the reader allows");
-    if (encoding == 1 && !Inflate(stored, decodedSize, inflated))
-        return false;
-    const char* data = encoding == 1 ? inflated.data() : stored.data();
+    // Every element is kept as a double.
+    if (!budget.Reserve(property.values, count))
+        return Fail(kOverBudget);
     property.kind = Property::Kind::Array;
-    property.values.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
-        property.values.push_back(Element(type, data + static_cast<size_t>(i) * ElementSize(type)));
+    if (encoding == 1)
+        return InflateElements(stored, type, count, property.values);
+    AppendElements(type, stored.data(), count, property.values);
     return true;
 }
 
@@ -170,6 +200,8 @@ bool BinaryReader::ReadProperty(Property& property)
             return false;
         if (!Has(length))
             return Fail("string past the end of the file");
+        if (!Charge(length))
+            return false;
         property.kind = Property::Kind::Text;
         property.text.assign(bytes.data() + position, length);
         position += length;
@@ -196,12 +228,16 @@ bool BinaryReader::ReadNode(Node& node, bool& isNull, size_t depth)
         return Fail("node end offset outside the file");
     if (!Has(nameLength))
         return Fail("node name past the end of the file");
+    if (!Charge(nameLength))
+        return false;
     node.name.assign(bytes.data() + position, nameLength);
     position += nameLength;
     // Every property takes at least two bytes.
     if (position > end || propertyBytes > end - position || propertyCount > propertyBytes / 2 + 1)
         return Fail("property list does not fit its node");
     const size_t propertiesEnd = position + propertyBytes;
+    if (!budget.Reserve(node.properties, propertyCount))
+        return Fail(kOverBudget);
     node.properties.resize(propertyCount);
     for (Property& property : node.properties) {
         if (!ReadProperty(property))
@@ -226,7 +262,8 @@ bool BinaryReader::ReadNodeList(Node& parent, size_t end, size_t depth)
             return false;
         if (isNull)
             return true;
-        parent.children.push_back(std::move(child));
+        if (!budget.Append(parent.children, std::move(child)))
+            return Fail(kOverBudget);
     }
     return true;
 }
@@ -252,6 +289,7 @@ bool ReadBinary(std::string_view bytes, Document& document, std::string& error)
         error = reader.error;
         return false;
     }
+    document.heldBytes = reader.budget.Used();
     return true;
 }
 

@@ -3,9 +3,10 @@
 // raw or zlib-compressed) or the ASCII form.
 //
 // Reading is bounded for hostile files: every offset and count is checked
-// against the file, nesting is limited, and decompressed arrays may not grow
-// past what their compressed bytes can hold (zlib's 1032:1) or past a budget
-// for all arrays of the file.
+// against the file, nesting is limited, decompressed arrays may not grow past
+// what their compressed bytes can hold (zlib's 1032:1), and everything the
+// reader holds counts against one memory budget (FbxBudget.h), charged before
+// it is allocated.
 #pragma once
 
 #include <cstdint>
@@ -35,12 +36,12 @@ struct Node {
 };
 
 struct Document {
-    uint32_t version = 0; // 7400 for FBX 7.4
-    Node root;            // the top-level records as its children
+    uint32_t version = 0;  // 7400 for FBX 7.4
+    Node root;             // the top-level records as its children
+    size_t heldBytes = 0;  // what reading charged to the memory budget
 };
 
 inline constexpr size_t kMaxDepth = 64;
-inline constexpr size_t kMaxArrayBytes = 256u << 20; // all arrays of one file together, in memory
 
 // Reads a whole file, binary or ASCII by its first bytes; false with a
 // one-line reason in `error`.

@@ -2,6 +2,8 @@
 // and attributes under models, and the mesh arrays of a geometry.
 #include "model/FbxScene.h"
 
+#include "model/FbxBudget.h"
+
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -78,27 +80,36 @@ bool IsIndex(double value)
 
 // Polygons from the corner list: a negative entry (-k - 1) is the last corner
 // of its polygon; corners after the last such entry form one more polygon.
-bool ReadPolygons(const std::vector<double>& raw, Mesh& mesh, std::string& error)
+// The list's doubles are released once read.
+bool ReadPolygons(std::vector<double>& raw, Mesh& mesh, ReadBudget& budget, std::string& error)
 {
-    mesh.polygonVertices.reserve(raw.size());
-    mesh.polygonStarts.push_back(0);
+    size_t polygons = 0;
     for (size_t i = 0; i < raw.size(); ++i) {
         if (!IsIndex(raw[i])) {
             error = "polygon vertex " + std::to_string(i) + " is not an index";
             return false;
         }
+        polygons += raw[i] < 0 || i + 1 == raw.size() ? 1 : 0;
+    }
+    if (!budget.Reserve(mesh.polygonVertices, raw.size()) || !budget.Reserve(mesh.polygonStarts, polygons + 1)) {
+        error = kOverBudget;
+        return false;
+    }
+    mesh.polygonStarts.push_back(0);
+    for (size_t i = 0; i < raw.size(); ++i) {
         const auto value = static_cast<int32_t>(raw[i]);
         mesh.polygonVertices.push_back(value < 0 ? -(value + 1) : value);
         if (value < 0 || i + 1 == raw.size())
             mesh.polygonStarts.push_back(static_cast<uint32_t>(i + 1));
     }
+    budget.Release(raw);
     return true;
 }
 
-bool ReadMesh(Node& geometry, Mesh& mesh, std::string& error)
+bool ReadMesh(Node& geometry, Mesh& mesh, ReadBudget& budget, std::string& error)
 {
     std::vector<double>* vertices = ArrayOf(geometry, "Vertices");
-    const std::vector<double>* corners = ArrayOf(geometry, "PolygonVertexIndex");
+    std::vector<double>* corners = ArrayOf(geometry, "PolygonVertexIndex");
     if (vertices == nullptr || corners == nullptr || vertices->size() % 3 != 0) {
         error = "mesh without whole vertices and polygons";
         return false;
@@ -106,7 +117,7 @@ bool ReadMesh(Node& geometry, Mesh& mesh, std::string& error)
     mesh.controlPoints = std::move(*vertices);
     mesh.normals = ReadElement(geometry, "LayerElementNormal", "Normals", "NormalsIndex");
     mesh.uvs = ReadElement(geometry, "LayerElementUV", "UV", "UVIndex");
-    return ReadPolygons(*corners, mesh, error);
+    return ReadPolygons(*corners, mesh, budget, error);
 }
 
 AttributeType TypeOf(const Node& attribute)
@@ -124,6 +135,26 @@ AttributeType TypeOf(const Node& attribute)
 struct Link {
     int64_t child, parent;
 };
+
+using ObjectsById = std::unordered_map<int64_t, Node*>;
+
+bool IsAttribute(const Node& object)
+{
+    return object.name == "Geometry" || object.name == "NodeAttribute";
+}
+
+// Each parent's first attribute in link order, found in one pass over the
+// links.
+std::unordered_map<int64_t, Node*> FirstAttributes(const std::vector<Link>& links, const ObjectsById& objects)
+{
+    std::unordered_map<int64_t, Node*> first;
+    for (const Link& link : links) {
+        const auto attribute = objects.find(link.child);
+        if (attribute != objects.end() && IsAttribute(*attribute->second))
+            first.emplace(link.parent, attribute->second);
+    }
+    return first;
+}
 
 std::vector<Link> ObjectLinks(const Node& root)
 {
@@ -147,32 +178,32 @@ bool BuildScene(Document&& document, Scene& scene, std::string& error)
     scene.minor = static_cast<int>(document.version / 100 % 10);
     scene.revision = static_cast<int>(document.version % 100);
 
-    std::unordered_map<int64_t, Node*> objects;
+    // The polygon lists count against the budget the reading left.
+    ReadBudget budget;
+    budget.Charge(document.heldBytes);
+    ObjectsById objects;
     if (Node* list = document.root.Child("Objects")) {
         for (Node& object : list->children)
             objects.emplace(IdOf(object), &object);
     }
     const std::vector<Link> links = ObjectLinks(document.root);
+    const auto attributes = FirstAttributes(links, objects);
     for (const Link& toRoot : links) {
         const auto model = objects.find(toRoot.child);
         if (toRoot.parent != 0 || model == objects.end() || model->second->name != "Model")
             continue;
         RootChild child;
-        for (const Link& toModel : links) {
-            const auto attribute = objects.find(toModel.child);
-            if (toModel.parent != toRoot.child || attribute == objects.end() ||
-                (attribute->second->name != "Geometry" && attribute->second->name != "NodeAttribute"))
-                continue;
+        const auto attribute = attributes.find(toRoot.child);
+        if (attribute != attributes.end()) {
             child.hasAttribute = true;
             child.type = TypeOf(*attribute->second);
             if (child.type == AttributeType::Mesh) {
                 Mesh mesh;
-                if (!ReadMesh(*attribute->second, mesh, error))
+                if (!ReadMesh(*attribute->second, mesh, budget, error))
                     return false;
                 child.meshIndex = static_cast<int>(scene.meshes.size());
                 scene.meshes.push_back(std::move(mesh));
             }
-            break;
         }
         scene.rootChildren.push_back(child);
     }

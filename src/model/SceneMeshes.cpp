@@ -5,18 +5,27 @@
 #include "model/ModelImport.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// An index array's entry as an index below `limit`: false for a fraction,
+// a negative, a value at or past the limit, infinity or NaN.
+bool AsIndex(double entry, size_t limit, size_t& index)
+{
+    if (!(entry >= 0.0 && entry < static_cast<double>(limit)) || entry != std::floor(entry))
+        return false;
+    index = static_cast<size_t>(entry);
+    return index < limit;
+}
 
 // The value at `index` of a layer element's direct array, through its index
 // array where the reference mode says so; false when out of range.
 bool ElementValue(const Fbx::LayerElement& element, size_t index, size_t components, const double*& value)
 {
-    if (element.reference != Fbx::Reference::Direct) {
-        if (index >= element.index.size() || element.index[index] < 0)
-            return false;
-        index = static_cast<size_t>(element.index[index]);
-    }
+    if (element.reference != Fbx::Reference::Direct &&
+        (index >= element.index.size() || !AsIndex(element.index[index], element.direct.size() / components, index)))
+        return false;
     if (index >= element.direct.size() / components)
         return false;
     value = &element.direct[index * components];
@@ -63,26 +72,51 @@ bool CornerUv(const Fbx::Mesh& mesh, size_t corner, size_t controlPoint, Float2&
     return true;
 }
 
-// A polygon of more than three corners becomes a fan of triangles around its
-// first corner; fewer than three gives none.
-void AppendTriangles(const Fbx::Mesh& mesh, size_t polygon, std::vector<int32_t>& indices)
+// The triangle corners a polygon gives: a fan around its first corner, none
+// for fewer than three corners.
+size_t TriangleCorners(size_t polygonSize)
+{
+    return polygonSize < 3 ? 0 : 3 * (polygonSize - 2);
+}
+
+// The polygon's fan of triangles, its corners renumbered through `slotOf`.
+void AppendTriangles(const Fbx::Mesh& mesh, size_t polygon, const std::vector<int32_t>& slotOf,
+                     std::vector<int32_t>& indices)
 {
     const size_t first = mesh.polygonStarts[polygon];
     const size_t size = mesh.PolygonSize(polygon);
+    const auto slot = [&](size_t corner) { return slotOf[static_cast<size_t>(mesh.polygonVertices[corner])]; };
     for (size_t c = 1; c + 1 < size; ++c) {
-        indices.push_back(mesh.polygonVertices[first]);
-        indices.push_back(mesh.polygonVertices[first + c]);
-        indices.push_back(mesh.polygonVertices[first + c + 1]);
+        indices.push_back(slot(first));
+        indices.push_back(slot(first + c));
+        indices.push_back(slot(first + c + 1));
     }
 }
 
-template <typename T>
-void CutAfter(std::vector<T>& list, size_t lastSlot, bool keep)
+// Numbers the control points the polygons name, in control-point order, so
+// that the model holds only those; -1 for the others. False with the reason
+// when a corner names a point the mesh does not have.
+bool NumberUsedPoints(const Fbx::Mesh& mesh, std::vector<int32_t>& slotOf, size_t& used, std::string& error)
 {
-    if (!keep)
-        list.clear();
-    else if (list.size() > lastSlot + 1)
-        list.resize(lastSlot + 1);
+    const size_t pointCount = mesh.ControlPointCount();
+    slotOf.assign(pointCount, -1);
+    for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
+        for (size_t c = 0; c < mesh.PolygonSize(p); ++c) {
+            const int32_t k = mesh.polygonVertices[mesh.polygonStarts[p] + c];
+            if (k < 0 || static_cast<size_t>(k) >= pointCount) {
+                error = "polygon " + std::to_string(p) + " names control point " + std::to_string(k) + " of " +
+                        std::to_string(pointCount);
+                return false;
+            }
+            slotOf[static_cast<size_t>(k)] = 0;
+        }
+    }
+    used = 0;
+    for (int32_t& slot : slotOf) {
+        if (slot == 0)
+            slot = static_cast<int32_t>(used++);
+    }
+    return true;
 }
 
 } // namespace
@@ -99,43 +133,41 @@ std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene)
 
 bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
 {
-    const size_t pointCount = mesh.ControlPointCount();
-    // Every corner names a control point (checked below), so one slot per
-    // control point holds them all.
-    const size_t slots = pointCount;
     model = Model{};
-    model.positions.assign(slots, Float3{});
-    model.normals.assign(slots, Float3{});
-    model.uvs.assign(slots, Float2{});
+    std::vector<int32_t> slotOf;
+    size_t used = 0, triangleCorners = 0;
+    if (!NumberUsedPoints(mesh, slotOf, used, error))
+        return false;
+    for (size_t p = 0; p < mesh.PolygonCount(); ++p)
+        triangleCorners += TriangleCorners(mesh.PolygonSize(p));
+    if (triangleCorners == 0)
+        return true;
+    model.indices.reserve(triangleCorners);
+    model.positions.assign(used, Float3{});
+    model.normals.assign(used, Float3{});
+    model.uvs.assign(used, Float2{});
     bool hasNormals = false, hasUvs = false;
-    size_t highestSlot = 0;
     for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
         for (size_t c = 0; c < mesh.PolygonSize(p); ++c) {
             const size_t corner = mesh.polygonStarts[p] + c;
-            const int32_t k = mesh.polygonVertices[corner];
-            if (k < 0 || static_cast<size_t>(k) >= pointCount) {
-                error = "polygon " + std::to_string(p) + " names control point " + std::to_string(k) +
-                        " of " + std::to_string(pointCount);
-                model = Model{};
-                return false;
-            }
-            const auto slot = static_cast<size_t>(k);
-            highestSlot = std::max(highestSlot, slot);
-            const double* point = &mesh.controlPoints[slot * 3];
-            model.positions[slot] = {static_cast<float>(point[0]), static_cast<float>(point[1]),
-                                     static_cast<float>(point[2])};
+            const auto point = static_cast<size_t>(mesh.polygonVertices[corner]);
+            const auto slot = static_cast<size_t>(slotOf[point]);
+            const double* xyz = &mesh.controlPoints[point * 3];
+            model.positions[slot] = {static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])};
+            // The last corner naming a point sets its normal and UV.
             Float3 normal;
-            hasNormals = CornerNormal(mesh, p, corner, slot, normal) || hasNormals;
+            hasNormals = CornerNormal(mesh, p, corner, point, normal) || hasNormals;
             model.normals[slot] = normal;
             Float2 uv;
-            hasUvs = CornerUv(mesh, corner, slot, uv) || hasUvs;
+            hasUvs = CornerUv(mesh, corner, point, uv) || hasUvs;
             model.uvs[slot] = uv;
         }
-        AppendTriangles(mesh, p, model.indices);
+        AppendTriangles(mesh, p, slotOf, model.indices);
     }
-    CutAfter(model.positions, highestSlot, !model.indices.empty());
-    CutAfter(model.normals, highestSlot, hasNormals);
-    CutAfter(model.uvs, highestSlot, hasUvs);
+    if (!hasNormals)
+        model.normals = {};
+    if (!hasUvs)
+        model.uvs = {};
     for (size_t t = 0; t + 2 < model.indices.size(); t += 3)
         std::swap(model.indices[t], model.indices[t + 2]);
     for (Float2& uv : model.uvs)

@@ -39,17 +39,20 @@ constexpr std::array<std::array<Float3, 2>, 7> kGridLines{{
     {{{0, 0, 0}, {0, 0.5f, 0}}},
 }};
 
-// Splits the model's triangles into draws that fit the shared blocks;
-// triangles naming a vertex the model does not have are left out.
+// Splits the model's triangles into draws that fit the shared blocks, in one
+// pass; triangles naming a vertex the model does not have are left out.
 void BuildBatches(Model& model)
 {
     std::vector<int32_t> local(model.positions.size(), -1);
+    std::vector<size_t> inBatch; // the model vertices the open batch holds
     ModelBatch batch;
     const auto flush = [&] {
         if (!batch.indices.empty())
             model.drawBatches.push_back(std::move(batch));
         batch = ModelBatch{};
-        std::fill(local.begin(), local.end(), -1);
+        for (size_t index : inBatch)
+            local[index] = -1;
+        inBatch.clear();
     };
     for (size_t t = 0; t + 2 < model.indices.size(); t += 3) {
         const int32_t* corners = &model.indices[t];
@@ -61,6 +64,7 @@ void BuildBatches(Model& model)
             const auto index = static_cast<size_t>(corners[c]);
             if (local[index] < 0) {
                 local[index] = static_cast<int32_t>(batch.vertices.size());
+                inBatch.push_back(index);
                 const Float3& p = model.positions[index];
                 batch.vertices.push_back(MakeVertex(p.x, p.y, p.z, index < model.colors.size() ? model.colors[index] : kWhite));
             }

@@ -2,6 +2,7 @@
 // form written here (binary with 32- and 64-bit records, ASCII), the mapping
 // and reference modes, the choice of mesh, the log lines and bad files.
 #include "console/DevConsole.h"
+#include "core/FileRead.h"
 #include "diagnostics/Diagnostics.h"
 #include "model/FbxTestFiles.h"
 #include "model/Model.h"
@@ -10,17 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace {
 
 std::string Fixture(const std::string& name)
 {
-    std::ifstream file(std::string(VELTRANE_FIXTURE_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string bytes, error;
+    ReadRegularFile(std::string(VELTRANE_FIXTURE_DIR) + "/" + name, bytes, error);
+    return bytes;
 }
 
 class ModelImport : public testing::Test {
@@ -326,16 +328,135 @@ std::string UnknownPropertyType(std::string file)
 }
 std::string NotFbx(std::string) { return "hello, world"; }
 
+std::string CompressedArrayShorterThanItsStream(std::string)
+{
+    std::string file = BinaryFbx({{TestObject::Kind::Mesh, Triangle()}}, 7400, true);
+    const size_t at = ArrayAt(file, 'd');
+    uint32_t count = 0;
+    std::memcpy(&count, &file[at + 1], 4);
+    --count; // the stream holds one double more than the array says
+    std::memcpy(&file[at + 1], &count, 4);
+    return file;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, Damaged,
     testing::Values(DamageCase{"truncated", Truncated, "end"},
                     DamageCase{"huge_array_count", HugeArrayCount, "array"},
                     DamageCase{"offset_past_the_end", OffsetPastTheEnd, "offset"},
                     DamageCase{"bad_zlib_data", BadZlib, "compressed"},
+                    DamageCase{"compressed_stream_longer_than_its_array", CompressedArrayShorterThanItsStream, "compressed"},
                     DamageCase{"zlib_bomb_size", ZlibBomb, "array length"},
                     DamageCase{"deep_nesting", DeepNesting, "deeply"},
                     DamageCase{"unknown_property_type", UnknownPropertyType, "unknown property type 'Q'"},
                     DamageCase{"not_fbx", NotFbx, "line 1"}),
     [](const testing::TestParamInfo<DamageCase>& testInfo) { return std::string(testInfo.param.name); });
+
+// ---- cost at scale and hostile values ---------------------------------------
+
+TEST_F(ModelImport, TheModelHoldsOnlyThePointsItsPolygonsName)
+{
+    TestObject object;
+    for (int i = 0; i < 3000; ++i)
+        object.mesh.points.insert(object.mesh.points.end(), {static_cast<double>(i), 0, 0});
+    object.mesh.corners = {2999, 0, -1501}; // points 2999, 0 and 1500 of 3000
+    Load(BinaryFbx({object}));
+    ASSERT_EQ(model.positions.size(), 3u);
+    EXPECT_EQ(model.positions.capacity(), 3u) << "no room kept for the points not drawn";
+    EXPECT_EQ(model.positions[0].x, 0.0f);
+    EXPECT_EQ(model.positions[1].x, 1500.0f);
+    EXPECT_EQ(model.positions[2].x, 2999.0f);
+    // (2999, 0, 1500) reversed, in the kept points' numbering.
+    EXPECT_EQ(model.indices, (std::vector<int32_t>{1, 0, 2}));
+}
+
+TEST_F(ModelImport, CompressedArraysLargerThanTheInflateBufferMatchTheRawOnes)
+{
+    TestObject object;
+    for (int i = 0; i < 30000; ++i) // 90,000 doubles: many inflate buffers
+        object.mesh.points.insert(object.mesh.points.end(), {i * 0.5, -i * 0.25, i % 7 * 1.0});
+    for (int32_t i = 0; i + 2 < 30000; i += 3)
+        object.mesh.corners.insert(object.mesh.corners.end(), {i, i + 1, -(i + 2) - 1});
+    Load(BinaryFbx({object}, 7500, true));
+    const Model compressed = model;
+    Load(BinaryFbx({object}, 7500, false));
+    ASSERT_EQ(compressed.positions.size(), 30000u);
+    EXPECT_EQ(compressed.indices, model.indices);
+    for (size_t i = 0; i < model.positions.size(); ++i)
+        ASSERT_EQ(compressed.positions[i].x, model.positions[i].x) << i;
+}
+
+TEST_F(ModelImport, AsciiFileWithAByteOrderMarkLoads)
+{
+    Load("\xEF\xBB\xBF" + AsciiFbx({{TestObject::Kind::Mesh, Triangle()}}));
+    EXPECT_EQ(model.indices.size(), 3u);
+    EXPECT_EQ(LastLine(), L"&#05Loaded FBX scene from file 'test.fbx' (FBX v7.4.0)");
+}
+
+// Files of a few megabytes whose nodes and properties would take hundreds:
+// refused by the memory budget before the memory is taken.
+std::string BinaryNodeOfOneByteProperties(uint32_t count)
+{
+    std::string file("Kaydara FBX Binary  \0\x1A\0", 23);
+    const uint32_t version = 7400;
+    file.append(reinterpret_cast<const char*>(&version), 4);
+    const uint32_t propertyBytes = 2 * count;
+    const uint32_t end = static_cast<uint32_t>(file.size()) + 13 + 1 + propertyBytes;
+    for (uint32_t field : {end, count, propertyBytes})
+        file.append(reinterpret_cast<const char*>(&field), 4);
+    file += "\x01P";
+    for (uint32_t i = 0; i < count; ++i)
+        file += "C\x01";
+    return file + std::string(13, '\0');
+}
+
+std::string AsciiOfEmptyNodes(size_t count)
+{
+    std::string file = "FBXHeaderExtension: {\nFBXVersion: 7400\n}\n";
+    for (size_t i = 0; i < count; ++i)
+        file += "A:\n";
+    return file;
+}
+
+TEST_F(ModelImport, NodesAndPropertiesPastTheMemoryBudgetAreRefused)
+{
+    for (const std::string& file : {BinaryNodeOfOneByteProperties(5'200'000), AsciiOfEmptyNodes(3'500'000)}) {
+        Load(file);
+        const std::wstring expected = L"&#03Call to FbxImporter::Initialize() failed! error: file takes more memory "
+                                      L"than the reader allows" + std::wstring(file[0] == 'K' ? L" at byte " : L" on line ");
+        EXPECT_EQ(LastLine().rfind(expected, 0), 0u) << "refused, with where it stopped";
+        EXPECT_TRUE(model.positions.empty());
+    }
+}
+
+// An index array entry that is no index into its values gives no value, like
+// a negative one; the conversion never sees it.
+class HostileIndex : public testing::TestWithParam<double> {};
+
+TEST_P(HostileIndex, GivesNoNormalOrUv)
+{
+    Fbx::Mesh mesh;
+    mesh.controlPoints = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    mesh.polygonVertices = {0, 1, 2};
+    mesh.polygonStarts = {0, 3};
+    mesh.normals = {true, Fbx::Mapping::ByPolygonVertex, Fbx::Reference::IndexToDirect, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {GetParam(), 0, 1}};
+    mesh.uvs = {true, Fbx::Mapping::ByPolygonVertex, Fbx::Reference::IndexToDirect, {0.25, 0.75, 0.5, 0.5, 1, 0}, {GetParam(), 0, 1}};
+    Model model;
+    std::string error;
+    ASSERT_TRUE(ExtractMesh(mesh, model, error)) << error;
+    ASSERT_EQ(model.normals.size(), 3u);
+    EXPECT_EQ(model.normals[0].x, 0.0f) << "corner 0 has none";
+    EXPECT_EQ(model.normals[1].x, 1.0f);
+    EXPECT_EQ(model.normals[2].y, 1.0f);
+    ASSERT_EQ(model.uvs.size(), 3u);
+    EXPECT_EQ(model.uvs[0].v, 0.0f);
+    EXPECT_EQ(model.uvs[1].v, 0.75f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HostileIndex,
+                         testing::Values(1e300, 18446744073709551616.0, 3.0, 0.5, -1.0,
+                                         std::numeric_limits<double>::infinity(),
+                                         -std::numeric_limits<double>::infinity(),
+                                         std::numeric_limits<double>::quiet_NaN()));
 
 } // namespace
