@@ -5,7 +5,9 @@
 #include "model/ModelImport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -79,27 +81,43 @@ size_t TriangleCorners(size_t polygonSize)
     return polygonSize < 3 ? 0 : 3 * (polygonSize - 2);
 }
 
-// The polygon's fan of triangles, its corners renumbered through `slotOf`.
-void AppendTriangles(const Fbx::Mesh& mesh, size_t polygon, const std::vector<int32_t>& slotOf,
-                     std::vector<int32_t>& indices)
-{
-    const size_t first = mesh.polygonStarts[polygon];
-    const size_t size = mesh.PolygonSize(polygon);
-    const auto slot = [&](size_t corner) { return slotOf[static_cast<size_t>(mesh.polygonVertices[corner])]; };
-    for (size_t c = 1; c + 1 < size; ++c) {
-        indices.push_back(slot(first));
-        indices.push_back(slot(first + c));
-        indices.push_back(slot(first + c + 1));
-    }
-}
+// The control points the polygons name, one bit each, numbered in
+// control-point order by counting the named points before them: about one
+// and a half bits per control point, however many the file holds.
+class PointNumbering {
+public:
+    explicit PointNumbering(size_t pointCount) : words((pointCount + 63) / 64, 0) {}
 
-// Numbers the control points the polygons name, in control-point order, so
-// that the model holds only those; -1 for the others. False with the reason
-// when a corner names a point the mesh does not have.
-bool NumberUsedPoints(const Fbx::Mesh& mesh, std::vector<int32_t>& slotOf, size_t& used, std::string& error)
+    void Mark(size_t point) { words[point / 64] |= uint64_t{1} << (point % 64); }
+
+    // Numbers the marked points; returns how many there are.
+    size_t Finish()
+    {
+        before.resize(words.size());
+        uint32_t count = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+            before[i] = count;
+            count += static_cast<uint32_t>(std::popcount(words[i]));
+        }
+        return count;
+    }
+
+    int32_t SlotOf(size_t point) const
+    {
+        const uint64_t below = words[point / 64] & ((uint64_t{1} << (point % 64)) - 1);
+        return static_cast<int32_t>(before[point / 64] + static_cast<uint32_t>(std::popcount(below)));
+    }
+
+private:
+    std::vector<uint64_t> words;
+    std::vector<uint32_t> before; // marked points in the words before each
+};
+
+// Marks every control point a corner names; false with the reason when one
+// names a point the mesh does not have.
+bool MarkNamedPoints(const Fbx::Mesh& mesh, PointNumbering& numbering, std::string& error)
 {
     const size_t pointCount = mesh.ControlPointCount();
-    slotOf.assign(pointCount, -1);
     for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
         for (size_t c = 0; c < mesh.PolygonSize(p); ++c) {
             const int32_t k = mesh.polygonVertices[mesh.polygonStarts[p] + c];
@@ -108,15 +126,24 @@ bool NumberUsedPoints(const Fbx::Mesh& mesh, std::vector<int32_t>& slotOf, size_
                         std::to_string(pointCount);
                 return false;
             }
-            slotOf[static_cast<size_t>(k)] = 0;
+            numbering.Mark(static_cast<size_t>(k));
         }
     }
-    used = 0;
-    for (int32_t& slot : slotOf) {
-        if (slot == 0)
-            slot = static_cast<int32_t>(used++);
-    }
     return true;
+}
+
+// The polygon's fan of triangles, its corners renumbered to the kept points.
+void AppendTriangles(const Fbx::Mesh& mesh, size_t polygon, const PointNumbering& numbering,
+                     std::vector<int32_t>& indices)
+{
+    const size_t first = mesh.polygonStarts[polygon];
+    const size_t size = mesh.PolygonSize(polygon);
+    const auto slot = [&](size_t corner) { return numbering.SlotOf(static_cast<size_t>(mesh.polygonVertices[corner])); };
+    for (size_t c = 1; c + 1 < size; ++c) {
+        indices.push_back(slot(first));
+        indices.push_back(slot(first + c));
+        indices.push_back(slot(first + c + 1));
+    }
 }
 
 } // namespace
@@ -134,35 +161,44 @@ std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene)
 bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
 {
     model = Model{};
-    std::vector<int32_t> slotOf;
-    size_t used = 0, triangleCorners = 0;
-    if (!NumberUsedPoints(mesh, slotOf, used, error))
+    PointNumbering numbering(mesh.ControlPointCount());
+    if (!MarkNamedPoints(mesh, numbering, error))
         return false;
+    size_t triangleCorners = 0;
     for (size_t p = 0; p < mesh.PolygonCount(); ++p)
         triangleCorners += TriangleCorners(mesh.PolygonSize(p));
     if (triangleCorners == 0)
         return true;
+    // The model keeps only the points the polygons name, and normals and
+    // UVs only when the mesh has them.
+    const size_t used = numbering.Finish();
     model.indices.reserve(triangleCorners);
-    model.positions.assign(used, Float3{});
-    model.normals.assign(used, Float3{});
-    model.uvs.assign(used, Float2{});
+    model.positions.resize(used);
+    if (mesh.normals.present)
+        model.normals.resize(used);
+    if (mesh.uvs.present)
+        model.uvs.resize(used);
     bool hasNormals = false, hasUvs = false;
     for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
         for (size_t c = 0; c < mesh.PolygonSize(p); ++c) {
             const size_t corner = mesh.polygonStarts[p] + c;
             const auto point = static_cast<size_t>(mesh.polygonVertices[corner]);
-            const auto slot = static_cast<size_t>(slotOf[point]);
+            const auto slot = static_cast<size_t>(numbering.SlotOf(point));
             const double* xyz = &mesh.controlPoints[point * 3];
             model.positions[slot] = {static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])};
             // The last corner naming a point sets its normal and UV.
             Float3 normal;
-            hasNormals = CornerNormal(mesh, p, corner, point, normal) || hasNormals;
-            model.normals[slot] = normal;
             Float2 uv;
-            hasUvs = CornerUv(mesh, corner, point, uv) || hasUvs;
-            model.uvs[slot] = uv;
+            if (mesh.normals.present) {
+                hasNormals = CornerNormal(mesh, p, corner, point, normal) || hasNormals;
+                model.normals[slot] = normal;
+            }
+            if (mesh.uvs.present) {
+                hasUvs = CornerUv(mesh, corner, point, uv) || hasUvs;
+                model.uvs[slot] = uv;
+            }
         }
-        AppendTriangles(mesh, p, slotOf, model.indices);
+        AppendTriangles(mesh, p, numbering, model.indices);
     }
     if (!hasNormals)
         model.normals = {};
