@@ -100,7 +100,7 @@ std::string BinaryNodeOfOneByteProperties(uint32_t count)
 {
     std::string file = BinaryHeader();
     const uint32_t propertyBytes = 2 * count;
-    const uint32_t end = static_cast<uint32_t>(file.size()) + 13 + 2 + propertyBytes;
+    const uint32_t end = static_cast<uint32_t>(file.size()) + 12 + 2 + propertyBytes;
     for (uint32_t field : {end, count, propertyBytes})
         file.append(reinterpret_cast<const char*>(&field), 4);
     file += "\x01P";

@@ -28,15 +28,16 @@ phase_done "tests"
 
 build build-fuzz -DVELTRANE_FUZZ=ON -DVELTRANE_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 phase_done "fuzz build"
-# run_fuzzer NAME SECONDS SEED_FOLDERS...: a crash, a sanitizer report or a
-# hang fails the run and leaves the input in build-fuzz/.
+# run_fuzzer NAME SECONDS SEED_FOLDERS_AND_FLAGS...: a crash, a sanitizer
+# report or a hang fails the run and leaves the input in build-fuzz/. The log
+# ends with the functions the run covered.
 run_fuzzer() {
     local name=$1 seconds=$2
     shift 2
     local corpus log="$ROOT/build-fuzz/$name.log"
     corpus=$(mktemp -d)
     if ! "$ROOT/build-fuzz/bin/$name" "$corpus" "$@" -max_total_time="$seconds" -timeout=10 \
-        -artifact_prefix="$ROOT/build-fuzz/$name-" -print_final_stats=1 >"$log" 2>&1; then
+        -artifact_prefix="$ROOT/build-fuzz/$name-" -print_final_stats=1 -print_coverage=1 >"$log" 2>&1; then
         echo "Fuzzing $name failed:"
         tail -n 40 "$log"
         return 1
@@ -46,12 +47,19 @@ run_fuzzer() {
     rm -rf "$corpus"
 }
 # One fuzzer per core: both run at once.
-run_fuzzer veltrane-fuzz-fbx 60 "$ROOT/tests/model/fixtures" "$ROOT/data/Models" & fbx=$!
+run_fuzzer veltrane-fuzz-fbx 60 "$ROOT/tests/model/fixtures" "$ROOT/data/Models" "$ROOT/tests/fuzz/fbx_seeds" \
+    -dict="$ROOT/tests/fuzz/fbx.dict" & fbx=$!
 run_fuzzer veltrane-fuzz-console 60 "$ROOT/tests/fuzz/console_seeds" & console=$!
 fuzz_failed=0
 wait $fbx || fuzz_failed=1
 wait $console || fuzz_failed=1
 [ $fuzz_failed -eq 0 ]
+# FBX fuzzing must reach both readers (the binary one with its 64-bit
+# records) and the mesh reading and conversion.
+for function in 'AsciiReader::ReadNodeList' 'BinaryReader::TakeOffset' 'Fbx::.*ReadMesh' 'ExtractMesh'; do
+    grep -E "COVERED_FUNC: .*$function" "$ROOT/build-fuzz/veltrane-fuzz-fbx.log" ||
+        { echo "FBX fuzzing never reached $function"; exit 1; }
+done
 phase_done "fuzzing"
 
 build build-sanitize -DVELTRANE_TESTS=ON -DVELTRANE_WERROR=ON -DVELTRANE_SANITIZE=ON
