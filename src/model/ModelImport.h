@@ -28,7 +28,8 @@ void LoadModel(Diagnostics& diagnostics, Model& model, std::string_view fileName
 bool ImportScene(Diagnostics& diagnostics, Fbx::Scene& scene, std::string_view fileName);
 // The meshes of the root's direct children, in child order.
 std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene);
-// The mesh as a model; false with the reason when a corner names a control
-// point the mesh does not have.
+// The mesh as a model holding only the control points its polygons name
+// (renumbered in control-point order); false with the reason when a corner
+// names a control point the mesh does not have.
 bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error);
 void ReleaseModelImport();

@@ -33,7 +33,7 @@
 //   system    PrepareProcess, DisplayName, MillisecondsSinceStart, OpenDebugMonitor,
 //             DebugMonitorOpen, WriteDebugMonitor, ShowErrorBox
 //   usage     ReadSystemTimes, ReadProcessTimes, TickMilliseconds,
-//             ReadResidentSetBytes
+//             ReadResidentSetBytes, ReturnFreedMemory
 // Every function runs on the main thread.
 #pragma once
 
@@ -186,5 +186,8 @@ bool ReadProcessTimes(ProcessorTimes& times);
 uint64_t TickMilliseconds();
 // This process's resident set in bytes; false when it cannot be read.
 bool ReadResidentSetBytes(uint64_t& bytes);
+// Hands memory the process has freed back to the system, after a large
+// passing load (a model file's node tree) that the allocator would keep.
+void ReturnFreedMemory();
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 
 #include "world/WorldState.h"
 #include "model/ModelImport.h"
+#include "platform/Platform.h"
 #include "world/PhysicsWorld.h"
 
 #include <cmath>
@@ -40,6 +41,8 @@ void BuildStartingScene(WorldState& world, Diagnostics& diagnostics)
     AddCube(world, btVector3(0, 80, 0));
     AddCube(world, btVector3(3, 4, 2));
     LoadModel(diagnostics, world.player.model, "chara.fbx");
+    // The file's node tree is gone; its many small blocks go back too.
+    Platform::ReturnFreedMemory();
 }
 
 void AnimatePlatforms(WorldState& world, double dt)

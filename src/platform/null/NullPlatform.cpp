@@ -88,6 +88,7 @@ bool ReadSystemTimes(ProcessorTimes&) { return false; }
 bool ReadProcessTimes(ProcessorTimes&) { return false; }
 uint64_t TickMilliseconds() { return 0; }
 bool ReadResidentSetBytes(uint64_t&) { return false; }
+void ReturnFreedMemory() {}
 
 // ---- graphics ----
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -81,6 +82,11 @@ bool ReadResidentSetBytes(uint64_t& bytes)
         return false;
     bytes = resident * static_cast<uint64_t>(pageSize);
     return true;
+}
+
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
 }
 
 } // namespace Platform
