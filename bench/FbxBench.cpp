@@ -89,26 +89,6 @@ std::vector<TestObject> RootObjects(int count)
     return objects;
 }
 
-std::string BinaryHeader()
-{
-    std::string file("Kaydara FBX Binary  \0\x1A\0", 23);
-    const uint32_t version = 7400;
-    return file.append(reinterpret_cast<const char*>(&version), 4);
-}
-
-std::string BinaryNodeOfOneByteProperties(uint32_t count)
-{
-    std::string file = BinaryHeader();
-    const uint32_t propertyBytes = 2 * count;
-    const uint32_t end = static_cast<uint32_t>(file.size()) + 12 + 2 + propertyBytes;
-    for (uint32_t field : {end, count, propertyBytes})
-        file.append(reinterpret_cast<const char*>(&field), 4);
-    file += "\x01P";
-    for (uint32_t i = 0; i < count; ++i)
-        file += "C\x01";
-    return file + std::string(13, '\0');
-}
-
 const std::string kAsciiHeader = "FBXHeaderExtension: {\nFBXVersion: 7400\n}\n";
 
 std::string AsciiLineOfNumbers(size_t count)
@@ -117,14 +97,6 @@ std::string AsciiLineOfNumbers(size_t count)
     for (size_t i = 1; i < count; ++i)
         file += ",1";
     return file + "\n";
-}
-
-std::string AsciiEmptyNodes(size_t count)
-{
-    std::string file = kAsciiHeader;
-    for (size_t i = 0; i < count; ++i)
-        file += "A:\n";
-    return file;
 }
 
 // One triangle over the first three of `doubles` / 3 points, the rest zeros.
@@ -164,7 +136,7 @@ std::vector<GeneratedFile> Files()
                          [count] { return BinaryFbx(RootObjects(count), 7400, true); }, true});
     files.push_back({"zeros_33m_compressed.fbx", [] { return ZerosAndATriangle(33'000'000); }, false});
     files.push_back({"ascii_line_5m_numbers.fbx", [] { return AsciiLineOfNumbers(5'200'000); }, false});
-    files.push_back({"ascii_3m_empty_nodes.fbx", [] { return AsciiEmptyNodes(3'500'000); }, false});
+    files.push_back({"ascii_3m_empty_nodes.fbx", [] { return AsciiOfEmptyNodes(3'500'000); }, false});
     files.push_back({"binary_5m_byte_properties.fbx", [] { return BinaryNodeOfOneByteProperties(5'200'000); }, false});
     files.push_back({"points_8m_triangles_1m.fbx", EightMillionPoints, false});
     return files;

@@ -207,3 +207,27 @@ TestMesh Triangle()
     mesh.corners = {0, 1, -3};
     return mesh;
 }
+
+std::string BinaryNodeOfOneByteProperties(uint32_t count)
+{
+    std::string file("Kaydara FBX Binary  \0\x1A\0", 23);
+    Append<uint32_t>(file, 7400);
+    const uint32_t propertyBytes = 2 * count;
+    // The record's head (end, count, length, name length), its one-letter
+    // name, then the properties.
+    Append<uint32_t>(file, static_cast<uint32_t>(file.size()) + 13 + 1 + propertyBytes);
+    Append<uint32_t>(file, count);
+    Append<uint32_t>(file, propertyBytes);
+    file += "\x01P";
+    for (uint32_t i = 0; i < count; ++i)
+        file += "C\x01";
+    return file + std::string(13, '\0');
+}
+
+std::string AsciiOfEmptyNodes(size_t count)
+{
+    std::string file = "FBXHeaderExtension: {\nFBXVersion: 7400\n}\n";
+    for (size_t i = 0; i < count; ++i)
+        file += "A:\n";
+    return file;
+}

@@ -32,3 +32,8 @@ std::string BinaryFbx(const std::vector<TestObject>& objects, uint32_t version =
 
 // One triangle (0, 1, 2) over three points, with no elements.
 TestMesh Triangle();
+
+// Files of a few megabytes that would take hundreds in a naive reader: a
+// binary node of `count` one-byte properties, and `count` empty ASCII nodes.
+std::string BinaryNodeOfOneByteProperties(uint32_t count);
+std::string AsciiOfEmptyNodes(size_t count);

@@ -395,29 +395,6 @@ TEST_F(ModelImport, AsciiFileWithAByteOrderMarkLoads)
 
 // Files of a few megabytes whose nodes and properties would take hundreds:
 // refused by the memory budget before the memory is taken.
-std::string BinaryNodeOfOneByteProperties(uint32_t count)
-{
-    std::string file("Kaydara FBX Binary  \0\x1A\0", 23);
-    const uint32_t version = 7400;
-    file.append(reinterpret_cast<const char*>(&version), 4);
-    const uint32_t propertyBytes = 2 * count;
-    const uint32_t end = static_cast<uint32_t>(file.size()) + 13 + 1 + propertyBytes;
-    for (uint32_t field : {end, count, propertyBytes})
-        file.append(reinterpret_cast<const char*>(&field), 4);
-    file += "\x01P";
-    for (uint32_t i = 0; i < count; ++i)
-        file += "C\x01";
-    return file + std::string(13, '\0');
-}
-
-std::string AsciiOfEmptyNodes(size_t count)
-{
-    std::string file = "FBXHeaderExtension: {\nFBXVersion: 7400\n}\n";
-    for (size_t i = 0; i < count; ++i)
-        file += "A:\n";
-    return file;
-}
-
 TEST_F(ModelImport, NodesAndPropertiesPastTheMemoryBudgetAreRefused)
 {
     for (const std::string& file : {BinaryNodeOfOneByteProperties(5'200'000), AsciiOfEmptyNodes(3'500'000)}) {
