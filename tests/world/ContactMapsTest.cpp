@@ -114,14 +114,39 @@ TEST_F(Contacts, EveryManifoldFiledUnderItsFirstBodyOnly)
         firstBodies.insert(m->getBody0());
         secondOnly.insert(m->getBody1());
     }
-    for (const auto& [body, list] : world.contactMaps.ManifoldsByBody)
-        filed += list.size();
+    filed += world.contactMaps.ManifoldsByBody.entries.size();
     EXPECT_EQ(filed, static_cast<size_t>(Dispatcher().getNumManifolds()));
     for (const btCollisionObject* body : firstBodies)
         secondOnly.erase(body);
     ASSERT_FALSE(secondOnly.empty()) << "no body is only ever second in this pile";
     for (const btCollisionObject* body : secondOnly)
         EXPECT_TRUE(world.contactMaps.ManifoldsOf(body).empty());
+}
+
+// Lists are found through the body's place in the world. A removal moves
+// the last body into the removed one's place: until the next rebuild, the
+// removed body has no lists and the moved one keeps its own.
+TEST_F(Contacts, ARemovalBetweenRebuildsMixesNoListsUp)
+{
+    Entity* cube = DropCube(0, 0.5f, 0);
+    DropCube(5, 0.5f, 0);
+    Settle();
+    btDiscreteDynamicsWorld& physics = *world.dynamicsWorld->world;
+    btRigidBody* body = cube->body.get();
+    const btCollisionObject* last = physics.getCollisionObjectArray()[physics.getNumCollisionObjects() - 1];
+    ASSERT_NE(last, body);
+    const auto before = world.contactMaps.ContactPointsOf(last);
+    const std::vector<btManifoldPoint*> lastPoints(before.begin(), before.end());
+    ASSERT_FALSE(lastPoints.empty());
+    ASSERT_FALSE(world.contactMaps.ContactPointsOf(body).empty());
+    const int slot = body->getWorldArrayIndex();
+    physics.removeRigidBody(body);
+    ASSERT_EQ(last->getWorldArrayIndex(), slot) << "the last body took the removed one's place";
+    EXPECT_TRUE(world.contactMaps.ManifoldsOf(body).empty());
+    EXPECT_TRUE(world.contactMaps.ContactPointsOf(body).empty());
+    const auto after = world.contactMaps.ContactPointsOf(last);
+    EXPECT_EQ(std::vector<btManifoldPoint*>(after.begin(), after.end()), lastPoints);
+    physics.addRigidBody(body);
 }
 
 TEST_F(Contacts, MapsFollowTheLastSubStep)

@@ -202,7 +202,8 @@ TEST_P(SupportTilt, NormalsUpToThirtySixDegreesSupport)
     const btVector3 normal(std::sin(tilt), std::cos(tilt), 0);
     manifold.addManifoldPoint(btManifoldPoint(btVector3(0, 0, 0), btVector3(0, 0, 0), normal, 0));
     ContactMaps maps;
-    maps.ManifoldsByBody[&Body()].push_back(&manifold);
+    btPersistentManifold* const filed[] = {&manifold};
+    FileManifolds(maps, *ctx.world.dynamicsWorld->world, filed);
     CheckGround(ctx.world.player, maps);
     EXPECT_EQ(ctx.world.player.inAir, !GetParam().supported);
 }
