@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "render/RenderContext.h"
 #include "render/RendererState.h"
+#include "render/Screenshot.h"
 #include "render/TextLayer.h"
 #include "world/WorldState.h"
 
@@ -62,6 +63,7 @@ struct EngineContext {
     Transforms transforms;
     TextState text;
     double pausePulse = 0.0;
+    ScreenshotState screenshots;
 
     // What every draw is given: the records above that a draw may touch.
     RenderContext render{renderer, transforms, text, diagnostics, settings};

@@ -7,6 +7,7 @@
 #include "overlay/DebugOverlay.h"
 #include "render/Device.h"
 #include "render/ScenePasses.h"
+#include "render/Screenshot.h"
 #include "render/TextLayer.h"
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
@@ -32,6 +33,8 @@ bool TakeMessages(EngineContext& ctx)
         if (message.message == WM_KEYDOWN && ctx.devConsole.open) {
             ConsoleTargets targets{ctx.world, ctx.messages, ctx.settings.kDevConsole};
             ctx.devConsole.OnKeyDown(targets, message);
+            if (targets.screenshotRequested)
+                RequestScreenshot(ctx.screenshots);
         }
         if (message.message == WM_CHAR && ctx.devConsole.open) // one no key-down took
             ctx.devConsole.OnCharacter(message);
@@ -90,6 +93,8 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
     if (Platform::HasKeyboardFocus(ctx.mainWindow))
         Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
     UpdateGameState(ctx);
+    if (ctx.input.keyboard.kSnapshot().JustPressed())
+        RequestScreenshot(ctx.screenshots);
 
     if (ctx.gameState == GameState::Playing) {
         SetControlEnabled(ctx, !ctx.devConsole.open);
@@ -112,7 +117,8 @@ void DrawStep(EngineContext& ctx, const FrameClock& clock)
                                {clock.fps, clock.maxFps, clock.framesInWindow}};
         DrawDebugOverlay(ctx.render, ctx.debugViews, sources);
     }
-    PresentFrame(ctx.render);
+    PresentFrame(ctx.render, ctx.screenshots);
+    ReportScreenshots(ctx.diagnostics, ctx.screenshots, false);
     if (ctx.settings.Debug)
         WriteCameraStatus(ctx.diagnostics, ctx.frameTime, ctx.world.cameraTargetIndex, ctx.world.entityList.size());
     EndInputFrame(ctx.input);

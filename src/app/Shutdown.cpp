@@ -23,6 +23,7 @@ void ReleaseFiles(EngineContext& ctx)
 
 void ShutdownEngine(EngineContext& ctx)
 {
+    ReportScreenshots(ctx.diagnostics, ctx.screenshots, true); // a save in progress completes
     ConsoleWrite(ctx.diagnostics, L"\n");
     Log(ctx.diagnostics, LineKind::Progress, true, L"Main loop terminated!\n");
     CleanD3D11(ctx.render, ctx.mainWindow); // logs its own "Cleaning D3D11... done!" line

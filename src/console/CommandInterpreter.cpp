@@ -1,6 +1,7 @@
 // CommandInterpreter: one submitted line split into words and run.
 #include "console/Commands.h"
 #include "console/DevConsole.h"
+#include "core/TextEncoding.h"
 #include "world/Entity.h"
 #include "world/SpawnRegistry.h"
 #include "world/WorldState.h"
@@ -150,6 +151,37 @@ bool ClearConsole(DevConsole& console, ConsoleTargets&, const std::vector<std::w
     return false;
 }
 
+bool Screenshot(DevConsole&, ConsoleTargets& targets, const std::vector<std::wstring>&)
+{
+    targets.screenshotRequested = true; // the saved file's line follows once it is written
+    return false;
+}
+
+// A dump's name: 1 to 64 letters, digits, '-' or '_', so that the typed word
+// can only name a file in the working folder.
+bool IsDumpName(std::wstring_view name)
+{
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_';
+    });
+}
+
+bool ConsoleDump(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>& words)
+{
+    if (words.size() != 2 || !IsDumpName(words[1])) {
+        Warn(console, L"Usage: condump NAME (letters, digits, '-' and '_'), which writes NAME.txt\n");
+        return false;
+    }
+    const std::wstring file = words[1] + L".txt";
+    std::string reason;
+    if (!console.DumpOutput(ToUtf8(file), reason)) {
+        Warn(console, L"Could not write " + file + L": " + FromUtf8(reason) + L"\n");
+        return false;
+    }
+    console.AddLine(LineKind::Completion, L"Console output written to " + file + L"\n");
+    return false;
+}
+
 // Completion lists matching names in this order.
 const ConsoleCommand kCommandTable[] = {
     {{L"spawn"}, &Spawn, CompletesWith::SpawnIds},
@@ -162,6 +194,8 @@ const ConsoleCommand kCommandTable[] = {
     {{L"connect"}, &NotImplemented},
     {{L"quit", L"exit"}, &Quit},
     {{L"clearconsole", L"cls"}, &ClearConsole},
+    {{L"screenshot"}, &Screenshot},
+    {{L"condump"}, &ConsoleDump},
 };
 
 } // namespace

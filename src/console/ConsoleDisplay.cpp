@@ -31,17 +31,6 @@ constexpr Rgba kPanelFill{0, 0, 0, 0.75f};
 constexpr Rgba kPanelOutline{0.3f, 0.1f, 0.1f, 1.0f};
 constexpr uint32_t kKindColors[] = {0xFFFFFFFF, 0xFF88FF88, 0xFF3333BB, 0xFF7777AA, 0xFFFFCECE, 0xFF9A9A9A};
 
-// The next colour code at or after `from`: "&#0" and a digit 0 to 5. Any
-// other "&#" is text like the rest.
-size_t FindCode(std::wstring_view line, size_t from)
-{
-    for (size_t at = line.find(L"&#0", from); at != std::wstring_view::npos; at = line.find(L"&#0", at + 1)) {
-        if (at + 3 < line.size() && line[at + 3] >= L'0' && line[at + 3] <= L'5')
-            return at;
-    }
-    return std::wstring_view::npos;
-}
-
 // Where text inside the boxes must end: the boxes' inner right edge, less
 // one character so a glyph starting before it stays inside.
 float ClipRight(const Settings& settings)
@@ -110,13 +99,13 @@ void DrawSegments(RenderContext& ctx, std::wstring_view line, float y)
     const float clipRight = ClipRight(ctx.settings);
     uint8_t kind = 0;
     size_t from = 0;
-    if (const size_t code = FindCode(line, 0); code != std::wstring_view::npos) {
+    if (const size_t code = FindColourCode(line, 0); code != std::wstring_view::npos) {
         kind = static_cast<uint8_t>(line[code + 3] - L'0');
         from = code + 4;
     }
     float offset = 0.0f;
     while (kTextX + offset < clipRight) {
-        const size_t next = FindCode(line, from);
+        const size_t next = FindColourCode(line, from);
         const std::wstring_view segment = line.substr(from, next == std::wstring_view::npos ? line.npos : next - from);
         if (!segment.empty())
             offset += Queue(ctx, kTextSize, kTextX + offset, segment, y, kKindColors[kind]);

@@ -2,8 +2,13 @@
 // view over them.
 #include "console/DevConsole.h"
 
+#include "core/TextEncoding.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -15,6 +20,41 @@ void WriteToConsole(void* console, LineKind kind, std::wstring_view text)
 }
 
 } // namespace
+
+size_t FindColourCode(std::wstring_view line, size_t from)
+{
+    for (size_t at = line.find(L"&#0", from); at != std::wstring_view::npos; at = line.find(L"&#0", at + 1)) {
+        if (at + 3 < line.size() && line[at + 3] >= L'0' && line[at + 3] <= L'5')
+            return at;
+    }
+    return std::wstring_view::npos;
+}
+
+std::wstring WithoutColourCodes(std::wstring_view line)
+{
+    std::wstring text;
+    size_t from = 0;
+    for (size_t code = FindColourCode(line, 0); code != std::wstring_view::npos; code = FindColourCode(line, from)) {
+        text.append(line.substr(from, code - from));
+        from = code + 4;
+    }
+    return text.append(line.substr(from));
+}
+
+bool DevConsole::DumpOutput(const std::filesystem::path& path, std::string& reason) const
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    for (const std::wstring& line : lines)
+        file << ToUtf8(WithoutColourCodes(line)) << '\n';
+    if (!pending.empty())
+        file << ToUtf8(WithoutColourCodes(pending)) << '\n';
+    file.close();
+    if (!file) {
+        reason = std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
+    return true;
+}
 
 LineSink DevConsole::Sink()
 {

@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ struct ConsoleTargets {
     WorldState& world;
     MessageQueue& messages;
     int consoleKey = 0;
+    bool screenshotRequested = false; // set by `screenshot`, taken by the shell
 };
 
 struct DevConsole {
@@ -59,6 +61,9 @@ struct DevConsole {
     LineSink Sink();
     // Empties the finished lines (clearconsole, cls).
     void ClearOutput();
+    // Writes the output, a line per line without colour codes, as UTF-8 text
+    // (condump); false with the reason when the file cannot be written.
+    bool DumpOutput(const std::filesystem::path& path, std::string& reason) const;
     // Moves the view by whole lines, back (negative) or forward, within the output.
     void ScrollBy(int lineCount);
     // The view on the newest lines.
@@ -85,3 +90,9 @@ struct DevConsole {
 // "X Y Z" as spawn confirms a position: "%f" each, whole for any finite
 // coordinates.
 std::wstring FormatPosition(float x, float y, float z);
+
+// The next colour code ("&#0" and a digit 0 to 5) at or after `from`; any
+// other "&#" is text like the rest.
+size_t FindColourCode(std::wstring_view line, size_t from);
+// A stored line as plain text: its colour codes left out.
+std::wstring WithoutColourCodes(std::wstring_view line);

@@ -113,6 +113,10 @@ void DrawIndexed(Topology topology, uint32_t indexCount, uint32_t firstIndex = 0
 // reading record i of the instance buffer.
 void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount);
 
+// The colour target as drawn so far, RGBA8, rows from the top (alpha reads
+// 255: the targets keep none). Screenshots and the tests read it.
+std::vector<uint8_t> ReadColorTarget(int& width, int& height);
+
 // ---- tests and benchmarks only ----------------------------------------------
 // Not used by the engine's frame: read-back, timing and bookkeeping for the
 // tests and the benchmark programs.
@@ -123,8 +127,6 @@ void SetProgramInt(GpuProgram* program, const char* name, int value);
 // `instanceCount` copies of the indexed draw; the shader tells them apart.
 void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t instanceCount);
 
-// The colour target, RGBA8, rows from the top.
-std::vector<uint8_t> ReadColorTarget(int& width, int& height);
 // Blocks until every draw issued so far has finished, for measurements.
 void WaitForGpu();
 // Objects created and not yet released with the device.

@@ -127,11 +127,12 @@ void BeginFrame(RenderContext& ctx)
     StartTextFrame(ctx.text);
 }
 
-void PresentFrame(RenderContext& ctx)
+void PresentFrame(RenderContext& ctx, ScreenshotState& screenshots)
 {
     if (!Platform::DeviceReady())
         return;
     FinishTextFrame(ctx.text);
+    CaptureRequestedScreenshot(ctx, screenshots);
     Platform::Present(ctx.settings.VSync);
 }
 

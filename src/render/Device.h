@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "platform/StatusCodes.h"
+#include "render/Screenshot.h"
 
 struct RenderContext;
 
@@ -14,6 +15,6 @@ HRESULT EnumerateHardware(RenderContext& ctx, Platform::Window* window);
 HRESULT InitializeD3D11(RenderContext& ctx, Platform::Window* window);
 // Clears to (0, 0.2, 0.4, 0) and depth 1, binds the shared buffers.
 void BeginFrame(RenderContext& ctx);
-// Draws the frame's text, then presents.
-void PresentFrame(RenderContext& ctx);
+// Draws the frame's text, takes a requested screenshot, then presents.
+void PresentFrame(RenderContext& ctx, ScreenshotState& screenshots);
 void CleanD3D11(RenderContext& ctx, Platform::Window* window);

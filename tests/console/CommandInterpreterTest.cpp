@@ -1,6 +1,8 @@
 // The command interpreter on the real world: replies, their kinds, the
 // entities a line creates and the quit request.
 #include "console/DevConsole.h"
+#include "core/TextEncoding.h"
+#include "support/ScratchFolder.h"
 #include "support/WorldFixture.h"
 #include "world/Entity.h"
 
@@ -82,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"connect", L"connect localhost", L"&#00I haven't implemented this command yet...", 0, false},
         CommandCase{"tab_is_part_of_a_word", L"help\tme", L"&#03Unrecognized command: 'help\tme'", 0, false},
         CommandCase{"blank_line", L"     ", L"", 0, false},
+        CommandCase{"condump_alone", L"condump", L"&#03Usage: condump NAME (letters, digits, '-' and '_'), which writes NAME.txt", 0, false},
+        CommandCase{"condump_a_path", L"condump ../log", L"&#03Usage: condump NAME (letters, digits, '-' and '_'), which writes NAME.txt", 0, false},
+        CommandCase{"condump_two_names", L"condump a b", L"&#03Usage: condump NAME (letters, digits, '-' and '_'), which writes NAME.txt", 0, false},
         CommandCase{"quit", L"quit", L"", 0, true},
         CommandCase{"exit_with_blanks", L"  exit  now", L"", 0, true}),
     [](const testing::TestParamInfo<CommandCase>& testInfo) { return std::string(testInfo.param.name); });
@@ -101,4 +106,32 @@ TEST(CommandsClear, ClsWithBlanksEmptiesTheOutputButNotPendingOrHistory)
     EXPECT_EQ(console.history.size(), 1u);
 }
 
+TEST(CommandsCapture, ScreenshotAsksTheShellForOne)
+{
+    ConsoleOnWorld linked;
+    linked.console.Execute(linked.targets, L"screenshot");
+    EXPECT_TRUE(linked.targets.screenshotRequested);
+}
+
+// condump writes what the console shows, colour codes left out, as UTF-8,
+// the unfinished line last; a file it cannot write is a warning.
+TEST(CommandsCapture, CondumpWritesThePlainOutput)
+{
+    ScratchFolder folder;
+    ConsoleOnWorld linked;
+    DevConsole& console = linked.console;
+    console.AddLine(LineKind::Warning, L"Grüße &#2 &#09 kept\n");
+    console.AddLine(LineKind::Progress, L"Loading...");
+    console.AddLine(LineKind::Completion, L" done!\n");
+    console.AddLine(LineKind::Notable, L"pending");
+    console.Execute(linked.targets, L"condump session-1");
+    EXPECT_EQ(folder.Read("session-1.txt"), "Grüße &#2 &#09 kept\nLoading... done!\npending\n");
+    EXPECT_TRUE(console.lines.back().ends_with(L"&#05pending&#01Console output written to session-1.txt"));
+
+    std::filesystem::create_directory("taken.txt");
+    console.Execute(linked.targets, L"condump taken");
+    EXPECT_TRUE(console.lines.back().ends_with(L"&#03Could not write taken.txt: Is a directory")) << ToUtf8(console.lines.back());
+}
+
 } // namespace
+

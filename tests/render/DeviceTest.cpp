@@ -38,10 +38,11 @@ TEST_F(Render, ThousandsOfFramesWithoutAScreenKeepMemoryFlat)
     GTEST_SKIP() << "freed memory stays in the sanitizer's quarantine";
 #endif
     ASSERT_TRUE(StartGraphics());
+    ScreenshotState screenshots;
     const auto frame = [&] {
         BeginFrame(ctx);
         DrawScreenTriangles(renderer.plainProgram, Quad(-100, -100, 100, 100, 0.5f, {1, 0, 0, 1}));
-        PresentFrame(ctx);
+        PresentFrame(ctx, screenshots);
     };
     for (int i = 0; i < 200; ++i)
         frame();
