@@ -7,7 +7,7 @@
 // game state, platforms, player, physics, camera, frame start); draw_ms the
 // scene passes and the draw step with the present.
 //
-// Scenes: the starting scene; 1000 and 10,000 cubes spawned on a grid over the
+// Scenes: the starting scene; frames taking screenshots; 1000 and 10,000 cubes spawned on a grid over the
 // ground and stepped until they rest; the 1000 while falling; the physics
 // view (Debug, F8) over 100 and 1000 resting cubes, its lines drawn one by
 // one next to batched:
@@ -17,6 +17,7 @@
 // that sets the console's spawn limit).
 #include "app/Engine.h"
 #include "overlay/DebugDrawer.h"
+#include "render/Screenshot.h"
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
@@ -189,6 +190,37 @@ struct Engine {
         std::fflush(stdout);
     }
 
+    // Frames that take a screenshot next to frames that do not, in turn (the
+    // read-back is on the frame, the encoding on a worker thread), and the
+    // time a worker takes to encode and write one:
+    //   scene=NAME frames=F plain_ms=M [p10 p90] screenshot_ms=M [p10 p90] encode_ms=E
+    void MeasureScreenshots(const char* name, int frames)
+    {
+        std::vector<double> plain, shot;
+        for (int i = 0; i < frames; ++i)
+            for (bool take : {false, true}) {
+                if (take)
+                    RequestScreenshot(ctx.screenshots);
+                double u = 0, d = 0;
+                const Clock::time_point start = Clock::now();
+                Frame(u, d);
+                (take ? shot : plain).push_back(Since(start));
+                ReportScreenshots(ctx.diagnostics, ctx.screenshots, true);
+            }
+        int width = 0, height = 0;
+        const std::vector<uint8_t> pixels = Platform::ReadColorTarget(width, height);
+        std::vector<double> encode;
+        for (int i = 0; i < 10; ++i) {
+            const Clock::time_point start = Clock::now();
+            SavePng(kScreenshotFolder, pixels, width, height, 0);
+            encode.push_back(Since(start));
+        }
+        std::printf("scene=%s frames=%d plain_ms=%.2f [%.2f %.2f] screenshot_ms=%.2f [%.2f %.2f] encode_ms=%.1f\n", name,
+                    frames, Percentile(plain, 0.5), Percentile(plain, 0.1), Percentile(plain, 0.9), Percentile(shot, 0.5),
+                    Percentile(shot, 0.1), Percentile(shot, 0.9), Percentile(encode, 0.5));
+        std::fflush(stdout);
+    }
+
     // `count` cubes on a square grid 1.5 m apart, 1 to 3 m above the ground.
     void SpawnGrid(int count)
     {
@@ -257,6 +289,10 @@ std::vector<NamedScene> Scenes()
              engine.Measure("10000_resting", 30);
          }},
     };
+    scenes.push_back({"screenshot", [](Engine& engine) {
+                          engine.Run(10);
+                          engine.MeasureScreenshots("screenshot", 30);
+                      }});
     scenes.push_back({"console_long_lines", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureConsoleLines("console_long_lines", 15);

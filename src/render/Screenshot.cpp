@@ -68,6 +68,9 @@ bool WriteRows(std::FILE* file, const std::vector<uint8_t>& rgba, int width, int
         // The targets keep no alpha: RGB, the fourth byte of each pixel left out.
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // Fast settings: a third of the default's time for a somewhat larger file.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
         png_write_info(png, info);
         png_set_filler(png, 0, PNG_FILLER_AFTER);
         png_write_image(png, rows.data());
