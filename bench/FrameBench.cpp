@@ -7,7 +7,7 @@
 // game state, platforms, player, physics, camera, frame start); draw_ms the
 // scene passes and the draw step with the present.
 //
-// Scenes: the starting scene; frames taking screenshots; 1000 and 10,000 cubes spawned on a grid over the
+// Scenes: the starting scene (and with 4x multisampling); frames taking screenshots; 1000 and 10,000 cubes spawned on a grid over the
 // ground and stepped until they rest; the 1000 while falling; the physics
 // view (Debug, F8) over 100 and 1000 resting cubes, its lines drawn one by
 // one next to batched:
@@ -51,15 +51,22 @@ double Percentile(std::vector<double> values, double p)
     return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-// A scratch working directory with the data and a 1280x720, VSync-off config.
+// The 1280x720, VSync-off config, with more display keys when given.
+void WriteConfig(const std::string& displayKeys = "")
+{
+    std::ofstream("config.ini") << "[display]\nWindowWidth=1280\nWindowHeight=720\nResolutionX=1280\n"
+                                   "ResolutionY=720\nVSync=0\n"
+                                << displayKeys << "[game]\nCameraWobble=0\n";
+}
+
+// A scratch working directory with the data and the config.
 std::filesystem::path PrepareFolder()
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "veltrane-bench-frame";
     std::filesystem::remove_all(folder);
     std::filesystem::copy(VELTRANE_DATA_DIR, folder, std::filesystem::copy_options::recursive);
-    std::ofstream(folder / "config.ini") << "[display]\nWindowWidth=1280\nWindowHeight=720\nResolutionX=1280\n"
-                                            "ResolutionY=720\nVSync=0\n[game]\nCameraWobble=0\n";
     std::filesystem::current_path(folder);
+    WriteConfig();
     return folder;
 }
 
@@ -249,8 +256,9 @@ struct Engine {
 // Each scene in an engine of its own, so that none inherits another's cubes;
 // its end (the shutdown steps and the engine's release) is timed too:
 //   scene=NAME shutdown_ms=M
-void Scene(const std::string& name, const std::function<void(Engine&)>& body)
+void Scene(const std::string& name, const std::function<void(Engine&)>& body, const std::string& displayKeys = "")
 {
+    WriteConfig(displayKeys);
     auto engine = std::make_unique<Engine>();
     if (!engine->Start())
         std::exit(1);
@@ -263,8 +271,13 @@ void Scene(const std::string& name, const std::function<void(Engine&)>& body)
 }
 
 struct NamedScene {
+    NamedScene(std::string sceneName, std::function<void(Engine&)> sceneBody, std::string keys = "")
+        : name(std::move(sceneName)), body(std::move(sceneBody)), displayKeys(std::move(keys))
+    {
+    }
     std::string name;
     std::function<void(Engine&)> body;
+    std::string displayKeys; // config.ini's display keys beyond the common ones
 };
 
 std::vector<NamedScene> Scenes()
@@ -289,6 +302,16 @@ std::vector<NamedScene> Scenes()
              engine.Measure("10000_resting", 30);
          }},
     };
+    // The starting scene and 1000 resting cubes drawn with 4x multisampling.
+    scenes.push_back({"start_aa4", [](Engine& engine) { engine.Run(30); engine.Measure("start_aa4", 300); },
+                      "AAKind=1\nAAMult=4\n"});
+    scenes.push_back({"1000_resting_aa4", [](Engine& engine) {
+                          engine.SpawnGrid(1000);
+                          engine.SettleCubes();
+                          engine.Run(10);
+                          engine.Measure("1000_resting_aa4", 60);
+                      },
+                      "AAKind=1\nAAMult=4\n"});
     scenes.push_back({"screenshot", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureScreenshots("screenshot", 30);
@@ -348,7 +371,7 @@ int main(int argc, char** argv)
     });
     for (const NamedScene& scene : Scenes())
         if (scene.name.starts_with(only))
-            Scene(scene.name, scene.body);
+            Scene(scene.name, scene.body, scene.displayKeys);
     std::filesystem::current_path(folder.parent_path());
     std::filesystem::remove_all(folder);
     return 0;

@@ -42,6 +42,10 @@ struct SwapChainDesc {
     int width = 0; // the colour and depth targets' size
     int height = 0;
     bool vsync = false;
+    // Samples per pixel of the targets the frame is drawn into, resolved
+    // before it is shown or read; 1 or less draws without multisampling.
+    // Clamped to what the device offers.
+    int samples = 0;
 };
 
 enum class ShaderStage { Vertex, Pixel };
@@ -67,6 +71,8 @@ int TotalPhysicalMemory(uint64_t& bytes);
 HRESULT CreateSwapChain(Window* window, const SwapChainDesc& desc);
 // True when the present interval asked for took effect.
 bool SwapIntervalApplied();
+// The samples per pixel in use: 0 without multisampling.
+int SamplesPerPixel();
 HRESULT CreateBackBuffer();
 HRESULT CreateDepthBuffer();
 HRESULT CreateRenderTarget();

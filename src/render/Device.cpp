@@ -100,7 +100,8 @@ HRESULT InitializeD3D11(RenderContext& ctx, Platform::Window* window)
 {
     Log(ctx.diagnostics, LineKind::Progress, true, L"Initializing D3D11...");
     const Settings& s = ctx.settings;
-    const Platform::SwapChainDesc swapChain{s.ResolutionX, s.ResolutionY, s.VSync};
+    // AAKind 1 draws the frame multisampled, AAMult samples per pixel.
+    const Platform::SwapChainDesc swapChain{s.ResolutionX, s.ResolutionY, s.VSync, s.AAKind == 1 ? s.AAMult : 0};
     if (!CheckStep(ctx.diagnostics, Platform::CreateSwapChain(window, swapChain), Messages::kSwapchain) ||
         !CheckStep(ctx.diagnostics, Platform::CreateDepthBuffer(), Messages::kDepthTexture) ||
         !CheckStep(ctx.diagnostics, Platform::CreateBackBuffer(), Messages::kSurface) ||
@@ -114,6 +115,10 @@ HRESULT InitializeD3D11(RenderContext& ctx, Platform::Window* window)
     Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     if (s.VSync && !Platform::SwapIntervalApplied())
         Log(ctx.diagnostics, LineKind::Warning, true, L"VSync could not be set on this display.\n");
+    if (s.AAKind == 1 && s.AAMult > 1)
+        Log(ctx.diagnostics, LineKind::Hardware, true,
+            L"> Multisampling: " + std::to_wstring(Platform::SamplesPerPixel()) + L" samples per pixel (" +
+                std::to_wstring(s.AAMult) + L" asked)\n");
     return S_OK;
 }
 

@@ -113,6 +113,7 @@ int TotalPhysicalMemory(uint64_t& bytes)
     return 0;
 }
 HRESULT CreateSwapChain(Window*, const SwapChainDesc&) { return S_OK; }
+int SamplesPerPixel() { return 0; }
 bool SwapIntervalApplied() { return true; }
 HRESULT CreateBackBuffer() { return S_OK; }
 HRESULT CreateDepthBuffer() { return S_OK; }

@@ -7,7 +7,9 @@
 // it over the drawable first. Clear checks the size every frame, so a window
 // forced to another size from outside switches over. On a driver
 // without a screen (offscreen, for tests and benchmarks) frames stay in the
-// own target: nothing would show a copy.
+// own target: nothing would show a copy. With multisampling the frame is
+// drawn into multisampled targets of the same size and resolved into the own
+// target before it is shown or read.
 #include "platform/sdl/GlDevice.h"
 #include "platform/sdl/GlText.h"
 #include "platform/sdl/SdlWindow.h"
@@ -43,13 +45,50 @@ void UseZeroToOneDepth()
         glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
 }
 
-HRESULT CreateRenderbuffer(GLuint& renderbuffer, GLenum format)
+HRESULT CreateRenderbuffer(GLuint& renderbuffer, GLenum format, int samples = 0)
 {
     TakeGlError();
     glGenRenderbuffers(1, &renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, format, device.width, device.height);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, device.width, device.height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, device.width, device.height);
     return TakeGlError();
+}
+
+// A framebuffer of a colour and a depth renderbuffer; false when incomplete.
+bool AttachTargets(GLuint& framebuffer, GLuint color, GLuint depth)
+{
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+HRESULT CreateMultisampleTargets()
+{
+    if (device.samples <= 1)
+        return S_OK;
+    if (FAILED(CreateRenderbuffer(device.multisampleColor, GL_RGB8, device.samples)) ||
+        FAILED(CreateRenderbuffer(device.multisampleDepth, GL_DEPTH_COMPONENT32F, device.samples)) ||
+        !AttachTargets(device.multisampleFramebuffer, device.multisampleColor, device.multisampleDepth))
+        return VT_E_RENDER_TARGET;
+    return TakeGlError();
+}
+
+// Copies the multisampled frame, averaged per pixel, into the own target;
+// drawing goes on into the multisampled one.
+void ResolveSamples()
+{
+    if (device.multisampleFramebuffer == 0)
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, device.multisampleFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, device.framebuffer);
+    glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, device.width, device.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, device.multisampleFramebuffer);
 }
 
 bool WindowHasDepthBuffer()
@@ -66,9 +105,11 @@ bool WindowHasDepthBuffer()
 // The window when it can take the frame as it is, else the own target.
 void ChooseDrawTarget(int drawableWidth, int drawableHeight)
 {
-    device.drawsToWindow = !device.headless && device.windowHasDepth && drawableWidth == device.width &&
-                           drawableHeight == device.height;
-    glBindFramebuffer(GL_FRAMEBUFFER, device.drawsToWindow ? 0 : device.framebuffer);
+    device.drawsToWindow = !device.headless && device.windowHasDepth && device.multisampleFramebuffer == 0 &&
+                           drawableWidth == device.width && drawableHeight == device.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, device.multisampleFramebuffer != 0 ? device.multisampleFramebuffer
+                                      : device.drawsToWindow               ? 0
+                                                                           : device.framebuffer);
 }
 
 // As the window's size stands now: a window resized from outside since the
@@ -163,6 +204,11 @@ HRESULT CreateSwapChain(Window* window, const SwapChainDesc& desc)
     device.height = desc.height;
     device.swapIntervalApplied = SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0) == 0;
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, device.maxViewport);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    device.samples = std::min(desc.samples, static_cast<int>(maxSamples));
+    if (device.samples <= 1)
+        device.samples = 0;
     UseZeroToOneDepth();
     TakeGlError();
     return S_OK;
@@ -171,6 +217,11 @@ HRESULT CreateSwapChain(Window* window, const SwapChainDesc& desc)
 bool SwapIntervalApplied()
 {
     return device.swapIntervalApplied;
+}
+
+int SamplesPerPixel()
+{
+    return device.samples;
 }
 
 // Colour without alpha, like the window's drawable: a window with alpha
@@ -187,11 +238,8 @@ HRESULT CreateDepthBuffer()
 
 HRESULT CreateRenderTarget()
 {
-    glGenFramebuffers(1, &device.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, device.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, device.colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, device.depthBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    if (!AttachTargets(device.framebuffer, device.colorBuffer, device.depthBuffer) ||
+        FAILED(CreateMultisampleTargets()))
         return VT_E_RENDER_TARGET;
     const HRESULT status = TakeGlError();
     device.headless = IsHeadlessDriver(SDL_GetCurrentVideoDriver());
@@ -268,6 +316,7 @@ HRESULT Present(bool)
     // a size no driver can draw into; such frames are not shown.
     if (drawableWidth > device.maxViewport[0] || drawableHeight > device.maxViewport[1])
         return TakeGlError();
+    ResolveSamples();
     if (!device.drawsToWindow && !device.headless) {
         // Same size: a straight copy; filtering is only worth its cost when stretching.
         const bool sameSize = drawableWidth == device.width && drawableHeight == device.height;
@@ -275,7 +324,8 @@ HRESULT Present(bool)
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
                           sameSize ? GL_NEAREST : GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, device.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, device.multisampleFramebuffer != 0 ? device.multisampleFramebuffer
+                                                                             : device.framebuffer);
     }
     SDL_GL_SwapWindow(device.window);
     if (device.headless)
@@ -300,6 +350,9 @@ void ReleaseDevice()
     glDeleteFramebuffers(1, &device.framebuffer);
     glDeleteRenderbuffers(1, &device.colorBuffer);
     glDeleteRenderbuffers(1, &device.depthBuffer);
+    glDeleteFramebuffers(1, &device.multisampleFramebuffer);
+    glDeleteRenderbuffers(1, &device.multisampleColor);
+    glDeleteRenderbuffers(1, &device.multisampleDepth);
     SDL_GL_DeleteContext(device.context);
     device = GlDevice{};
 }
@@ -315,6 +368,7 @@ std::vector<uint8_t> ReadColorTarget(int& width, int& height)
     height = device.height;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(height));
+    ResolveSamples();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, device.drawsToWindow ? 0 : device.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -329,7 +383,8 @@ int LiveGpuObjects()
 {
     const auto count = device.shaders.size() + device.programs.size() + device.layouts.size() + device.buffers.size();
     return static_cast<int>(count) + LiveTextObjects() + (device.framebuffer != 0) + (device.colorBuffer != 0) +
-           (device.depthBuffer != 0) + (device.context != nullptr);
+           (device.depthBuffer != 0) + (device.context != nullptr) + (device.multisampleFramebuffer != 0) +
+           (device.multisampleColor != 0) + (device.multisampleDepth != 0);
 }
 
 } // namespace Platform

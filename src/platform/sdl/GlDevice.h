@@ -43,6 +43,12 @@ struct GlDevice {
     GLuint colorBuffer = 0;
     GLuint depthBuffer = 0;
     GLuint framebuffer = 0;
+    // Multisampled targets the frame is drawn into when samples > 1; the
+    // frame is resolved into `framebuffer` before it is shown or read.
+    int samples = 0;
+    GLuint multisampleColor = 0;
+    GLuint multisampleDepth = 0;
+    GLuint multisampleFramebuffer = 0;
     bool headless = false; // a video driver without a screen
     // Without a screen nothing waits at the swap: a fence per frame, and the
     // one from two frames back waited for, keeps at most two frames queued.
