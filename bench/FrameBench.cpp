@@ -7,12 +7,13 @@
 // game state, platforms, player, physics, camera, frame start); draw_ms the
 // scene passes and the draw step with the present.
 //
-// Scenes: the starting scene (and with 4x multisampling); frames taking screenshots; 1000 and 10,000 cubes spawned on a grid over the
+// Scenes: the starting scene; frames taking screenshots; 1000 and 10,000 cubes spawned on a grid over the
 // ground and stepped until they rest; the 1000 while falling; the physics
 // view (Debug, F8) over 100 and 1000 resting cubes, its lines drawn one by
 // one next to batched:
 //   scene=NAME frames=F per_line_ms=M [p10 p90] batched_ms=M [p10 p90] batched_fps=R
-// and bursts of
+// the starting scene and 1000 resting cubes with 4x multisampling, the
+// sun's light (ShadKind=1) and both; and bursts of
 // cubes spawned at one point as one console command makes them (the figure
 // that sets the console's spawn limit).
 #include "app/Engine.h"
@@ -302,16 +303,26 @@ std::vector<NamedScene> Scenes()
              engine.Measure("10000_resting", 30);
          }},
     };
-    // The starting scene and 1000 resting cubes drawn with 4x multisampling.
-    scenes.push_back({"start_aa4", [](Engine& engine) { engine.Run(30); engine.Measure("start_aa4", 300); },
-                      "AAKind=1\nAAMult=4\n"});
-    scenes.push_back({"1000_resting_aa4", [](Engine& engine) {
-                          engine.SpawnGrid(1000);
-                          engine.SettleCubes();
-                          engine.Run(10);
-                          engine.Measure("1000_resting_aa4", 60);
-                      },
-                      "AAKind=1\nAAMult=4\n"});
+    // The starting scene and 1000 resting cubes with the quality settings:
+    // 4x multisampling, the sun's light, both.
+    const struct {
+        const char* suffix;
+        const char* displayKeys;
+    } qualities[] = {{"_aa4", "AAKind=1\nAAMult=4\n"}, {"_lit", "ShadKind=1\n"},
+                     {"_aa4_lit", "AAKind=1\nAAMult=4\nShadKind=1\n"}};
+    for (const auto& quality : qualities) {
+        const std::string start = std::string("start") + quality.suffix;
+        const std::string resting = std::string("1000_resting") + quality.suffix;
+        scenes.push_back({start, [start](Engine& engine) { engine.Run(30); engine.Measure(start.c_str(), 300); },
+                          quality.displayKeys});
+        scenes.push_back({resting, [resting](Engine& engine) {
+                              engine.SpawnGrid(1000);
+                              engine.SettleCubes();
+                              engine.Run(10);
+                              engine.Measure(resting.c_str(), 60);
+                          },
+                          quality.displayKeys});
+    }
     scenes.push_back({"screenshot", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureScreenshots("screenshot", 30);

@@ -65,6 +65,6 @@ HRESULT FillBuffer(Diagnostics& diagnostics, Platform::GpuBuffer* buffer, const 
 HRESULT SetTransforms(RendererState& renderer, Diagnostics& diagnostics, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
                       const Rgba& tint)
 {
-    const SceneConstants constants{Transpose(world), Transpose(view), Transpose(projection), tint};
+    const SceneConstants constants{Transpose(world), Transpose(view), Transpose(projection), tint, renderer.drawLight};
     return FillBuffer(diagnostics, renderer.SceneConstantBuffer, &constants, sizeof constants);
 }

@@ -23,8 +23,9 @@ struct SceneConstants {
     Matrix4x4 view;
     Matrix4x4 projection;
     Rgba tint;
+    Rgba light; // x, y, z: towards the sun; w: 1 lights the draw (the lit programs read it)
 };
-static_assert(sizeof(SceneConstants) == 208);
+static_assert(sizeof(SceneConstants) == 224);
 
 inline constexpr uint32_t kSharedIndexCount = 512;
 

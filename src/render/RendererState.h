@@ -56,6 +56,7 @@ struct RendererState {
     BoxBatch boxes;
     LineBatch lines;
     ShaderProgram* CurrentProgram = nullptr;
+    Rgba drawLight{}; // the light the next draws take: the sun in the world pass when lighting is on
     Platform::GpuBuffer* SceneConstantBuffer = nullptr;
     Platform::GpuBuffer* SharedIndexBuffer = nullptr;
 };

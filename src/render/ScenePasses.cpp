@@ -28,6 +28,13 @@ constexpr double kPulseSpeed = 2.0;
 constexpr float kPausedTextSize = 30.0f;
 constexpr float kPausedTextY = 200.0f;
 constexpr float kLabelSize = 12.0f;
+// With the light on: towards the sun (above, to the right and behind the
+// starting camera, so that the faces it sees take three shades), and the
+// ground's size and colour.
+constexpr Rgba kSunLight{0.4f, 1.0f, -0.6f, 1.0f};
+constexpr float kGroundHalfSize = 60.0f;
+constexpr float kGroundHalfHeight = 0.01f;
+constexpr Rgba kGroundColor{0.42f, 0.5f, 0.36f, 1.0f};
 
 constexpr std::array<std::array<Float3, 2>, 7> kGridLines{{
     {{{-2, 0, -2}, {-2, 0, 2}}},
@@ -113,7 +120,13 @@ void GridPass(RenderContext& ctx)
 void WorldPass(RenderContext& ctx, const SceneBoxList& boxes, const SceneModel& figure)
 {
     Platform::SetDepthState(DepthOnState);
+    const bool lit = ctx.settings.ShadKind != 0;
+    ctx.renderer.drawLight = lit ? kSunLight : Rgba{};
     if (BeginBoxes(ctx)) {
+        // The lit world stands on a ground of its own, just under the grid.
+        if (lit)
+            QueueBox(ctx, Translation(0.0f, -kGroundHalfHeight - 0.001f, 0.0f),
+                     {kGroundHalfSize, kGroundHalfHeight, kGroundHalfSize}, kGroundColor);
         for (const SceneBox& box : boxes)
             QueueBox(ctx, box.world, box.halfExtents, box.color);
         FlushBoxes(ctx);
@@ -122,6 +135,7 @@ void WorldPass(RenderContext& ctx, const SceneBoxList& boxes, const SceneModel& 
         ctx.transforms.ObjectMatrix = figure.placement;
         DrawModel(ctx, *figure.model, figure.labels);
     }
+    ctx.renderer.drawLight = {};
 }
 
 void GameStatePass(RenderContext& ctx, GameState state, double frameTime, double& pausePulse)

@@ -9,6 +9,7 @@
 #include "world/Entity.h"
 #include "world/SceneBoxes.h"
 
+#include <map>
 #include <numbers>
 
 namespace {
@@ -125,6 +126,33 @@ TEST_F(Scene, EntityColoursStayDistinguishable)
         const Pixel p = At(165, 110); // beside the grid lines through the centre
         for (int channel = 0; channel < 4; ++channel)
             EXPECT_NEAR(p[channel], c.expected[channel], 1) << "kind " << static_cast<int>(c.kind) << " state " << c.activationState;
+    }
+}
+
+// ShadKind lights the world by a sun: a box turned to show three faces gets
+// three shades of its colour; without the light, one.
+TEST_F(Scene, TheSunGivesEachFaceItsOwnShade)
+{
+    const Matrix4x4 turned = Multiply(Multiply(RotationY(0.7f), RotationX(-0.5f)), Translation(0, 0, 1.5f));
+    const SceneBoxList box{{turned, {0.3f, 0.3f, 0.3f}, {0.2f, 0.4f, 1.0f, 1.0f}}};
+    // The colours of the box's (blue) pixels that cover more than 30 pixels.
+    const auto shades = [this] {
+        std::map<Pixel, int> counts;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Pixel p = At(x, y);
+                if (p != kClearPixel && p[2] > p[0] + 40 && p[2] > p[1] + 40)
+                    ++counts[p];
+            }
+        std::erase_if(counts, [](const auto& shade) { return shade.second <= 30; });
+        return counts.size();
+    };
+    for (const int shadKind : {0, 1}) {
+        settings.ShadKind = static_cast<uint8_t>(shadKind);
+        BeginFrame(ctx);
+        WorldPass(ctx, box, {});
+        ReadBack();
+        EXPECT_EQ(shades(), shadKind == 0 ? 1u : 3u) << "ShadKind=" << shadKind;
     }
 }
 
