@@ -78,6 +78,15 @@ HRESULT CreateMultisampleTargets()
     return TakeGlError();
 }
 
+// Where the frame is drawn: the multisampled target, else the window when
+// it takes the frame as it is, else the own target.
+GLuint DrawFramebuffer()
+{
+    if (device.multisampleFramebuffer != 0)
+        return device.multisampleFramebuffer;
+    return device.drawsToWindow ? 0 : device.framebuffer;
+}
+
 // Copies the multisampled frame, averaged per pixel, into the own target;
 // drawing goes on into the multisampled one.
 void ResolveSamples()
@@ -88,7 +97,7 @@ void ResolveSamples()
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, device.framebuffer);
     glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, device.width, device.height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, device.multisampleFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
 }
 
 bool WindowHasDepthBuffer()
@@ -107,9 +116,7 @@ void ChooseDrawTarget(int drawableWidth, int drawableHeight)
 {
     device.drawsToWindow = !device.headless && device.windowHasDepth && device.multisampleFramebuffer == 0 &&
                            drawableWidth == device.width && drawableHeight == device.height;
-    glBindFramebuffer(GL_FRAMEBUFFER, device.multisampleFramebuffer != 0 ? device.multisampleFramebuffer
-                                      : device.drawsToWindow               ? 0
-                                                                           : device.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
 }
 
 // As the window's size stands now: a window resized from outside since the
@@ -316,16 +323,16 @@ HRESULT Present(bool)
     // a size no driver can draw into; such frames are not shown.
     if (drawableWidth > device.maxViewport[0] || drawableHeight > device.maxViewport[1])
         return TakeGlError();
-    ResolveSamples();
+    // Without a screen nothing is shown: a read resolves when it needs to.
     if (!device.drawsToWindow && !device.headless) {
+        ResolveSamples();
         // Same size: a straight copy; filtering is only worth its cost when stretching.
         const bool sameSize = drawableWidth == device.width && drawableHeight == device.height;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, device.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, device.width, device.height, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
                           sameSize ? GL_NEAREST : GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, device.multisampleFramebuffer != 0 ? device.multisampleFramebuffer
-                                                                             : device.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     }
     SDL_GL_SwapWindow(device.window);
     if (device.headless)
