@@ -15,6 +15,9 @@ int RunMainLoop(EngineContext& ctx, FrameClock& clock);
 // One frame; false when it took a WM_QUIT and the loop must end after it.
 bool RunFrame(EngineContext& ctx, FrameClock& clock);
 void UpdateStep(EngineContext& ctx, FrameClock& clock);
+// The world's part of an update as `frame` says (all, the camera alone or
+// nothing), reading `input` and `settings`: live ones, or a demo's.
+void RunUpdate(EngineContext& ctx, const DemoFrame& frame, InputState& input, const Settings& settings);
 // The scene passes: the grid, the world's boxes with the character, and the
 // game state's dim or pause text.
 void DrawScene(EngineContext& ctx);

@@ -5,6 +5,7 @@
 // start-up fills them in order.
 #pragma once
 
+#include "app/Demos.h"
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/GameState.h"
@@ -53,6 +54,9 @@ struct EngineContext {
 
     // Developer console.
     DevConsole devConsole;
+
+    // Demo recording and playback.
+    DemoState demos;
 
     // World simulation, and the boxes it hands the world pass each frame.
     WorldState world;

@@ -20,7 +20,9 @@ void UpdateGameState(EngineContext& ctx)
 {
     const bool consoleClosed = !ctx.devConsole.open;
     const bool escape = ctx.input.keyboard.Escape().JustPressed() && consoleClosed;
-    const bool pause = ctx.input.keyboard.kPause().JustPressed() && consoleClosed;
+    // A playing demo ignores live game input; Escape and the console stay.
+    const bool demoPlaying = ctx.demos.mode == DemoMode::Playing;
+    const bool pause = ctx.input.keyboard.kPause().JustPressed() && consoleClosed && !demoPlaying;
 
     switch (ctx.gameState) {
     case GameState::Playing:

@@ -1,6 +1,7 @@
 // MainLoop: message intake, the update step, the scene passes and the draw
 // step, frame after frame.
 #include "app/Engine.h"
+#include "app/Demos.h"
 #include "console/DevConsole.h"
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
@@ -15,6 +16,17 @@
 #include "world/StartingScene.h"
 
 namespace {
+
+// What a console line asked of the shell: a screenshot, a spawn to record,
+// a demo command.
+void TakeConsoleRequests(EngineContext& ctx, const ConsoleTargets& targets)
+{
+    if (targets.screenshotRequested)
+        RequestScreenshot(ctx.screenshots);
+    if (targets.spawned)
+        RecordDemoEvent(ctx.demos, SpawnEvent(*targets.spawned));
+    RunDemoCommand(ctx, targets.demo);
+}
 
 // Takes every pending message; false when one of them was WM_QUIT.
 bool TakeMessages(EngineContext& ctx)
@@ -33,8 +45,7 @@ bool TakeMessages(EngineContext& ctx)
         if (message.message == WM_KEYDOWN && ctx.devConsole.open) {
             ConsoleTargets targets{ctx.world, ctx.messages, ctx.settings.kDevConsole};
             ctx.devConsole.OnKeyDown(targets, message);
-            if (targets.screenshotRequested)
-                RequestScreenshot(ctx.screenshots);
+            TakeConsoleRequests(ctx, targets);
         }
         if (message.message == WM_CHAR && ctx.devConsole.open) // one no key-down took
             ctx.devConsole.OnCharacter(message);
@@ -96,17 +107,30 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
     if (ctx.input.keyboard.kSnapshot().JustPressed())
         RequestScreenshot(ctx.screenshots);
 
-    if (ctx.gameState == GameState::Playing) {
-        SetControlEnabled(ctx, !ctx.devConsole.open);
-        AnimatePlatforms(ctx.world, dt);
-        UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
-        StepSimulation(ctx.world, dt);
-        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.input.mouse, ctx.input.controllers[0], dt);
-    } else if (ctx.gameState == GameState::Paused && !ctx.devConsole.open) {
-        ctx.world.camera.controlEnabled = true;
-        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.input.mouse, ctx.input.controllers[0], dt);
+    if (ctx.demos.mode == DemoMode::Playing) {
+        PlayDemoFrames(ctx);
+    } else {
+        const DemoFrame frame = LiveFrame(ctx, dt);
+        RunUpdate(ctx, frame, ctx.input, ctx.settings);
+        RecordDemoFrame(ctx, frame);
     }
     BeginFrame(ctx.render);
+}
+
+void RunUpdate(EngineContext& ctx, const DemoFrame& frame, InputState& input, const Settings& settings)
+{
+    const double dt = frame.dt;
+    ControllerSlot& pad = input.controllers[0];
+    if (frame.update == DemoUpdate::Full) {
+        SetControlEnabled(ctx, frame.controlEnabled);
+        AnimatePlatforms(ctx.world, dt);
+        UpdatePlayer(ctx.world, input.keyboard, pad);
+        StepSimulation(ctx.world, dt);
+        UpdateCamera(ctx.world, ctx.transforms, settings, input.mouse, pad, dt);
+    } else if (frame.update == DemoUpdate::CameraOnly) {
+        ctx.world.camera.controlEnabled = true;
+        UpdateCamera(ctx.world, ctx.transforms, settings, input.mouse, pad, dt);
+    }
 }
 
 void DrawStep(EngineContext& ctx, const FrameClock& clock)

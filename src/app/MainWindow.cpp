@@ -29,12 +29,34 @@ void NextCameraTarget(EngineContext& ctx)
         ctx.world.cameraTargetIndex = 0;
 }
 
+// The keys that change the world or what the player steers by: a playing
+// demo ignores them, a recording keeps them.
+bool ChangeWorldByKey(EngineContext& ctx, uint64_t key)
+{
+    if (key != kKeyReset && key != kKeyPreviousTarget && key != kKeyNextTarget)
+        return false;
+    if (ctx.demos.mode == DemoMode::Playing)
+        return true;
+    DemoEvent event;
+    if (key == kKeyReset) {
+        ResetEntities(ctx.world);
+    } else {
+        if (key == kKeyPreviousTarget)
+            PreviousCameraTarget(ctx);
+        else
+            NextCameraTarget(ctx);
+        event.kind = DemoEventKind::CameraTarget;
+        event.value = ctx.world.cameraTargetIndex;
+    }
+    RecordDemoEvent(ctx.demos, event);
+    return true;
+}
+
 void OnDeveloperKey(EngineContext& ctx, uint64_t key)
 {
+    if (ChangeWorldByKey(ctx, key))
+        return;
     switch (key) {
-    case kKeyReset:
-        ResetEntities(ctx.world);
-        break;
     case kKeyOverlay:
         ctx.debugViews.overlayVisible = !ctx.debugViews.overlayVisible;
         break;
@@ -43,12 +65,6 @@ void OnDeveloperKey(EngineContext& ctx, uint64_t key)
         break;
     case kKeyPhysicsView:
         ctx.debugViews.physicsViewVisible = !ctx.debugViews.physicsViewVisible;
-        break;
-    case kKeyPreviousTarget:
-        PreviousCameraTarget(ctx);
-        break;
-    case kKeyNextTarget:
-        NextCameraTarget(ctx);
         break;
     default:
         break;

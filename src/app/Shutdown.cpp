@@ -24,6 +24,7 @@ void ReleaseFiles(EngineContext& ctx)
 void ShutdownEngine(EngineContext& ctx)
 {
     ReportScreenshots(ctx.diagnostics, ctx.screenshots, true); // a save in progress completes
+    StopRecording(ctx); // a recording's file is complete however the program ends
     ConsoleWrite(ctx.diagnostics, L"\n");
     Log(ctx.diagnostics, LineKind::Progress, true, L"Main loop terminated!\n");
     CleanD3D11(ctx.render, ctx.mainWindow); // logs its own "Cleaning D3D11... done!" line
@@ -34,6 +35,7 @@ void EndAfterDisplayLost(EngineContext& ctx)
 {
     const std::wstring display = FromUtf8(Platform::DisplayName());
     Log(ctx.diagnostics, LineKind::Error, true, L"The display \"" + display + L"\" was lost.\n");
+    StopRecording(ctx);
     Log(ctx.diagnostics, LineKind::Progress, true, L"Main loop terminated!\n");
     Log(ctx.diagnostics, LineKind::Progress, true, L"----> END OF DEBUG CONSOLE <----\n");
     CloseLogFile(ctx.diagnostics);

@@ -121,6 +121,7 @@ bool Spawn(DevConsole& console, ConsoleTargets& targets, const std::vector<std::
     }
     if (!SpawnObjects(world, console.Sink(), quantity, x, y, z, id))
         return false;
+    targets.spawned = SpawnOrder{id, quantity, x, y, z};
     console.AddLine(LineKind::Completion, L"Spawned " + std::to_wstring(quantity) + L" '" + id +
                                               L"' at coordinates " + FormatPosition(x, y, z) + L"\n");
     return true;
@@ -157,18 +158,9 @@ bool Screenshot(DevConsole&, ConsoleTargets& targets, const std::vector<std::wst
     return false;
 }
 
-// A dump's name: 1 to 64 letters, digits, '-' or '_', so that the typed word
-// can only name a file in the working folder.
-bool IsDumpName(std::wstring_view name)
-{
-    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](wchar_t c) {
-        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_';
-    });
-}
-
 bool ConsoleDump(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>& words)
 {
-    if (words.size() != 2 || !IsDumpName(words[1])) {
+    if (words.size() != 2 || !IsFileStem(words[1])) {
         Warn(console, L"Usage: condump NAME (letters, digits, '-' and '_'), which writes NAME.txt\n");
         return false;
     }
@@ -179,6 +171,26 @@ bool ConsoleDump(DevConsole& console, ConsoleTargets&, const std::vector<std::ws
         return false;
     }
     console.AddLine(LineKind::Completion, L"Console output written to " + file + L"\n");
+    return false;
+}
+
+// The demo commands that take a name (record, playdemo, timedemo).
+template <DemoCommand command>
+bool NamedDemoCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+{
+    if (words.size() != 2 || !IsFileStem(words[1])) {
+        Warn(console, L"Usage: " + words[0] + L" NAME (letters, digits, '-' and '_'), the demo Demos/NAME.vdemo\n");
+        return false;
+    }
+    targets.demo = {command, words[1]};
+    return false;
+}
+
+// The demo commands that stop something (stoprecord, stopdemo).
+template <DemoCommand command>
+bool StopDemoCommand(DevConsole&, ConsoleTargets& targets, const std::vector<std::wstring>&)
+{
+    targets.demo = {command, {}};
     return false;
 }
 
@@ -196,6 +208,11 @@ const ConsoleCommand kCommandTable[] = {
     {{L"clearconsole", L"cls"}, &ClearConsole},
     {{L"screenshot"}, &Screenshot},
     {{L"condump"}, &ConsoleDump},
+    {{L"record"}, &NamedDemoCommand<DemoCommand::Record>},
+    {{L"stoprecord"}, &StopDemoCommand<DemoCommand::StopRecord>},
+    {{L"playdemo"}, &NamedDemoCommand<DemoCommand::Play>},
+    {{L"timedemo"}, &NamedDemoCommand<DemoCommand::TimeDemo>},
+    {{L"stopdemo"}, &StopDemoCommand<DemoCommand::StopDemo>},
 };
 
 } // namespace
@@ -212,6 +229,13 @@ const ConsoleCommand* FindCommand(std::wstring_view name)
             return &command;
     }
     return nullptr;
+}
+
+bool IsFileStem(std::wstring_view name)
+{
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_';
+    });
 }
 
 std::wstring FormatPosition(float x, float y, float z)

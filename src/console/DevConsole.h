@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,15 +27,41 @@ struct WorldState;
 // the world's spawn budget bounds what many commands add.
 inline constexpr int32_t kMaxSpawnQuantity = 1000;
 
+// A spawn command as it ran: what the world was asked for.
+struct SpawnOrder {
+    std::wstring objectId;
+    int32_t quantity = 0;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// The demo commands, which the shell carries out.
+enum class DemoCommand { None, Record, StopRecord, Play, TimeDemo, StopDemo };
+
+struct DemoRequest {
+    DemoCommand command = DemoCommand::None;
+    std::wstring name; // a file stem (IsFileStem)
+};
+
 // What a submitted line can reach: the world it spawns into, the queue that
 // takes the quit message, and the key that closes the console (typed as
-// nothing).
+// nothing). The shell reads back what the line asked of it.
 struct ConsoleTargets {
+    ConsoleTargets(WorldState& targetWorld, MessageQueue& queue, int closingKey)
+        : world(targetWorld), messages(queue), consoleKey(closingKey)
+    {
+    }
+
     WorldState& world;
     MessageQueue& messages;
     int consoleKey = 0;
-    bool screenshotRequested = false; // set by `screenshot`, taken by the shell
+    bool screenshotRequested = false; // set by `screenshot`
+    std::optional<SpawnOrder> spawned; // a spawn that confirmed
+    DemoRequest demo;
 };
+
+// A name a typed word may give a file: 1 to 64 letters, digits, '-' or '_',
+// so that it can only name a file in the folder it is put in.
+bool IsFileStem(std::wstring_view name);
 
 struct DevConsole {
     bool enabled = false;

@@ -98,6 +98,13 @@ Entity* PhysicsWorld::Keep(std::unique_ptr<Entity> entity)
 HRESULT InitPhysics(WorldState& state, Diagnostics& diagnostics, std::unique_ptr<btIDebugDraw> debugDrawer)
 {
     Log(diagnostics, LineKind::Progress, true, L"Initializing physics...");
+    CreatePhysicsWorld(state, std::move(debugDrawer));
+    Log(diagnostics, LineKind::Completion, false, L" done!\n");
+    return S_OK;
+}
+
+void CreatePhysicsWorld(WorldState& state, std::unique_ptr<btIDebugDraw> debugDrawer)
+{
     state.dynamicsWorld = std::make_unique<PhysicsWorld>(std::move(debugDrawer));
     state.dynamicsWorld->world->setGravity(btVector3(0, -10, 0));
     // Sleeping and static bodies keep their bounds; bodies moved by hand
@@ -107,8 +114,6 @@ HRESULT InitPhysics(WorldState& state, Diagnostics& diagnostics, std::unique_ptr
     CreateFirstEntities(state);
     RegisterSpawnable(state.spawnRegistry, L"test", &SpawnBuiltinObject);
     RegisterSpawnable(state.spawnRegistry, L"cube", &SpawnBuiltinObject);
-    Log(diagnostics, LineKind::Completion, false, L" done!\n");
-    return S_OK;
 }
 
 void StepSimulation(WorldState& world, double dt)

@@ -5,6 +5,7 @@
 #include "model/ModelImport.h"
 #include "platform/Platform.h"
 #include "world/PhysicsWorld.h"
+#include "world/PlayerCamera.h"
 
 #include <cmath>
 #include <numbers>
@@ -32,6 +33,33 @@ void AddCube(WorldState& world, const btVector3& position)
 
 void BuildStartingScene(WorldState& world, Diagnostics& diagnostics)
 {
+    AddStartingEntities(world);
+    LoadModel(diagnostics, world.player.model, "chara.fbx");
+    // The file's node tree is gone; its many small blocks go back too.
+    Platform::ReturnFreedMemory();
+}
+
+void RestartWorld(WorldState& world)
+{
+    std::unique_ptr<btIDebugDraw> drawer = std::move(world.dynamicsWorld->debugDrawer);
+    world.dynamicsWorld->world->setDebugDrawer(nullptr);
+    world.entityList.clear();
+    world.dynamicsWorld.reset(); // every entity and spawned cube goes with it
+    world.contactMaps = {};
+    world.spawnRegistry.clear();
+    world.spawnedEntities = 0;
+    world.platformPhase = 0.0;
+    Model model = std::move(world.player.model);
+    world.player = Player{};
+    world.player.model = std::move(model);
+    world.camera = Camera{};
+    SeedCameraSmoothers(world.camera);
+    CreatePhysicsWorld(world, std::move(drawer));
+    AddStartingEntities(world);
+}
+
+void AddStartingEntities(WorldState& world)
+{
     AddStatic(world, EntityKind::Wall, btVector3(0.3f, 2.0f, 5.0f), btVector3(-3, 1, -1));
     AddStatic(world, EntityKind::Platform, kPlatformHalfExtents, btVector3(0, 0.5f, 0));
     AddStatic(world, EntityKind::Platform, kPlatformHalfExtents, btVector3(3, 1, 0));
@@ -40,9 +68,6 @@ void BuildStartingScene(WorldState& world, Diagnostics& diagnostics)
     AddCube(world, btVector3(0, 40, 0));
     AddCube(world, btVector3(0, 80, 0));
     AddCube(world, btVector3(3, 4, 2));
-    LoadModel(diagnostics, world.player.model, "chara.fbx");
-    // The file's node tree is gone; its many small blocks go back too.
-    Platform::ReturnFreedMemory();
 }
 
 void AnimatePlatforms(WorldState& world, double dt)

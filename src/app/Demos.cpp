@@ -1,0 +1,325 @@
+// Demos: the demo commands, the recorder's hooks and the player.
+#include "app/Demos.h"
+
+#include "app/Engine.h"
+#include "core/FileRead.h"
+#include "core/TextEncoding.h"
+#include "diagnostics/Log.h"
+#include "world/ContactMaps.h"
+#include "world/StartingScene.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <span>
+
+namespace {
+
+std::wstring DemoPath(const std::wstring& name)
+{
+    return FromUtf8(kDemoFolder) + L"/" + name + L".vdemo";
+}
+
+void Notable(EngineContext& ctx, const std::wstring& text)
+{
+    Log(ctx.diagnostics, LineKind::Notable, true, text + L"\n");
+}
+
+void Warning(EngineContext& ctx, const std::wstring& text)
+{
+    Log(ctx.diagnostics, LineKind::Warning, true, text + L"\n");
+}
+
+DemoSettings SettingsOfRun(const EngineContext& ctx)
+{
+    const Settings& s = ctx.settings;
+    DemoSettings run;
+    run.mSensibility = s.mSensibility;
+    run.xSensibility = s.xSensibility;
+    run.invertMouseX = s.InvertMouseXAxis;
+    run.invertMouseY = s.InvertMouseYAxis;
+    run.invertControllerX = s.InvertControllerXAxis;
+    run.invertControllerY = s.InvertControllerYAxis;
+    run.cameraWobble = s.CameraWobble;
+    run.cameraTarget = ctx.world.cameraTargetIndex;
+    run.bindings = {s.kDevConsole, s.kSnapshot, s.kPause, s.kForward, s.kBackward,
+                    s.kLeft,       s.kRight,    s.kSprint, s.kJump,   s.kAction};
+    return run;
+}
+
+// The live settings with those the recording ran with.
+Settings SettingsForPlayback(const Settings& live, const DemoSettings& run)
+{
+    Settings s = live;
+    s.mSensibility = run.mSensibility;
+    s.xSensibility = run.xSensibility;
+    s.InvertMouseXAxis = run.invertMouseX;
+    s.InvertMouseYAxis = run.invertMouseY;
+    s.InvertControllerXAxis = run.invertControllerX;
+    s.InvertControllerYAxis = run.invertControllerY;
+    s.CameraWobble = run.cameraWobble;
+    return s;
+}
+
+// A world that starts as start-up left it, with the camera on `target`.
+void RestartForDemo(EngineContext& ctx, int32_t target)
+{
+    RestartWorld(ctx.world);
+    ctx.world.cameraTargetIndex = target;
+    ctx.gameState = GameState::Playing;
+}
+
+bool Busy(EngineContext& ctx)
+{
+    if (ctx.demos.mode == DemoMode::Recording)
+        Warning(ctx, L"Already recording " + ctx.demos.path + L" (stoprecord ends it)");
+    else if (ctx.demos.mode == DemoMode::Playing)
+        Warning(ctx, L"A demo is playing (stopdemo ends it)");
+    return ctx.demos.mode != DemoMode::Idle;
+}
+
+void StartRecording(EngineContext& ctx, const std::wstring& name)
+{
+    if (Busy(ctx))
+        return;
+    const std::wstring path = DemoPath(name);
+    std::error_code folderError;
+    std::filesystem::create_directories(kDemoFolder, folderError);
+    RestartForDemo(ctx, ctx.world.cameraTargetIndex);
+    std::string error;
+    if (!ctx.demos.writer.Open(ToUtf8(path), SettingsOfRun(ctx), error)) {
+        Warning(ctx, L"Could not record " + path + L": " + FromUtf8(error));
+        return;
+    }
+    ctx.demos.mode = DemoMode::Recording;
+    ctx.demos.path = path;
+    Notable(ctx, L"Recording demo " + path);
+}
+
+// The demo in the file at `path`; false with the reason.
+bool LoadDemo(const std::wstring& path, Demo& demo, std::string& error)
+{
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(ToUtf8(path), sizeError);
+    if (!sizeError && size > kMaxDemoFileBytes) {
+        error = "the file is larger than a demo can be";
+        return false;
+    }
+    std::string bytes;
+    if (ReadRegularFile(ToUtf8(path), bytes, error) != FileReadError::None)
+        return false;
+    return ParseDemo({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, demo, error);
+}
+
+void StartPlayback(EngineContext& ctx, const std::wstring& name, bool timed)
+{
+    if (Busy(ctx))
+        return;
+    const std::wstring path = DemoPath(name);
+    std::string error;
+    if (!LoadDemo(path, ctx.demos.demo, error)) {
+        Warning(ctx, L"Could not play " + path + L": " + FromUtf8(error));
+        return;
+    }
+    DemoState& demos = ctx.demos;
+    RestartForDemo(ctx, demos.demo.settings.cameraTarget);
+    demos.mode = DemoMode::Playing;
+    demos.path = path;
+    demos.timed = timed;
+    demos.nextFrame = demos.nextEvent = 0;
+    demos.recordedSeconds = demos.liveSeconds = 0.0;
+    demos.started = std::chrono::steady_clock::now();
+    Notable(ctx, L"Playing demo " + path + L" (" + std::to_wstring(demos.demo.frames.size()) + L" frames)");
+}
+
+void EndPlayback(EngineContext& ctx)
+{
+    DemoState& demos = ctx.demos;
+    demos.mode = DemoMode::Idle;
+    const size_t played = demos.nextFrame;
+    if (demos.nextFrame < demos.demo.frames.size()) {
+        Notable(ctx, L"Demo " + demos.path + L" stopped after " + std::to_wstring(played) + L" of " +
+                         std::to_wstring(demos.demo.frames.size()) + L" frames");
+    } else if (demos.timed) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - demos.started).count();
+        wchar_t line[128];
+        std::swprintf(line, std::size(line), L"%zu frames %.1f seconds %.1f fps", played, seconds,
+                      seconds > 0.0 ? static_cast<double>(played) / seconds : 0.0);
+        Notable(ctx, line);
+    } else {
+        Notable(ctx, L"Demo " + demos.path + L" ended after " + std::to_wstring(played) + L" frames");
+    }
+    demos.demo = {};
+}
+
+void ApplyEvent(EngineContext& ctx, const DemoEvent& event)
+{
+    switch (event.kind) {
+    case DemoEventKind::Reset:
+        ResetEntities(ctx.world);
+        break;
+    case DemoEventKind::CameraTarget:
+        ctx.world.cameraTargetIndex = event.value;
+        break;
+    case DemoEventKind::Spawn:
+        SpawnObjects(ctx.world, ctx.devConsole.Sink(), event.value, event.x, event.y, event.z, FromUtf8(event.objectId));
+        break;
+    }
+}
+
+// Where the update reads each button and axis of a demo frame, in the
+// frame's order.
+struct UpdateInputs {
+    std::array<InputButton*, 12> buttons;
+    std::array<float*, 7> axes;
+};
+
+UpdateInputs InputsOfUpdate(InputState& input)
+{
+    KeyboardState& k = input.keyboard;
+    MouseState& m = input.mouse;
+    ControllerSlot& pad = input.controllers[0];
+    return {{&k.kForward(), &k.kBackward(), &k.kLeft(), &k.kRight(), &k.kSprint(), &k.kJump(), &m.Right(),
+             &m.Middle(), &pad.LeftTrigger(), &pad.RightStick(), &pad.A(), &pad.B()},
+            {&m.deltaX, &m.deltaY, &m.deltaWheel, &pad.leftX.delta, &pad.leftY.delta, &pad.rightX.delta,
+             &pad.rightY.delta}};
+}
+
+void FeedInput(InputState& input, const DemoFrame& frame)
+{
+    const UpdateInputs inputs = InputsOfUpdate(input);
+    for (size_t i = 0; i < frame.buttons.size(); ++i)
+        inputs.buttons[i]->state = frame.buttons[i];
+    for (size_t i = 0; i < frame.axes.size(); ++i)
+        *inputs.axes[i] = frame.axes[i];
+}
+
+void PlayFrame(EngineContext& ctx, const Settings& settings)
+{
+    DemoState& demos = ctx.demos;
+    const size_t index = demos.nextFrame++;
+    const std::vector<DemoEvent>& events = demos.demo.events;
+    while (demos.nextEvent < events.size() && events[demos.nextEvent].frame <= index)
+        ApplyEvent(ctx, events[demos.nextEvent++]);
+    const DemoFrame& frame = demos.demo.frames[index];
+    FeedInput(demos.input, frame);
+    RunUpdate(ctx, frame, demos.input, settings);
+    demos.recordedSeconds += frame.dt;
+}
+
+} // namespace
+
+void RunDemoCommand(EngineContext& ctx, const DemoRequest& request)
+{
+    switch (request.command) {
+    case DemoCommand::Record:
+        StartRecording(ctx, request.name);
+        break;
+    case DemoCommand::StopRecord:
+        if (ctx.demos.mode == DemoMode::Recording)
+            StopRecording(ctx);
+        else
+            Warning(ctx, L"Not recording a demo");
+        break;
+    case DemoCommand::Play:
+    case DemoCommand::TimeDemo:
+        StartPlayback(ctx, request.name, request.command == DemoCommand::TimeDemo);
+        break;
+    case DemoCommand::StopDemo:
+        if (ctx.demos.mode == DemoMode::Playing)
+            EndPlayback(ctx);
+        else
+            Warning(ctx, L"No demo is playing");
+        break;
+    case DemoCommand::None:
+        break;
+    }
+}
+
+void RecordDemoEvent(DemoState& demos, const DemoEvent& event)
+{
+    if (demos.mode == DemoMode::Recording)
+        demos.writer.WriteEvent(event);
+}
+
+DemoEvent SpawnEvent(const SpawnOrder& order)
+{
+    DemoEvent event;
+    event.kind = DemoEventKind::Spawn;
+    event.value = order.quantity;
+    event.x = order.x;
+    event.y = order.y;
+    event.z = order.z;
+    event.objectId = ToUtf8(order.objectId);
+    return event;
+}
+
+void RecordDemoFrame(EngineContext& ctx, const DemoFrame& frame)
+{
+    if (ctx.demos.mode != DemoMode::Recording)
+        return;
+    std::string error;
+    if (ctx.demos.writer.WriteFrame(frame, error))
+        return;
+    Warning(ctx, L"Could not write " + ctx.demos.path + L": " + FromUtf8(error) + L"; the recording ends");
+    ctx.demos.writer.Finish(error);
+    ctx.demos.mode = DemoMode::Idle;
+}
+
+void StopRecording(EngineContext& ctx)
+{
+    if (ctx.demos.mode != DemoMode::Recording)
+        return;
+    DemoState& demos = ctx.demos;
+    demos.mode = DemoMode::Idle;
+    const uint32_t frames = demos.writer.FrameCount();
+    std::string error;
+    if (!demos.writer.Finish(error)) {
+        Warning(ctx, L"Could not finish " + demos.path + L": " + FromUtf8(error));
+        return;
+    }
+    Notable(ctx, L"Demo recorded: " + demos.path + L", " + std::to_wstring(frames) + L" frames");
+}
+
+DemoFrame LiveFrame(EngineContext& ctx, double dt)
+{
+    DemoFrame frame;
+    frame.dt = dt;
+    const bool consoleOpen = ctx.devConsole.open;
+    if (ctx.gameState == GameState::Playing)
+        frame.update = DemoUpdate::Full;
+    else if (ctx.gameState == GameState::Paused && !consoleOpen)
+        frame.update = DemoUpdate::CameraOnly;
+    frame.controlEnabled = !consoleOpen;
+    const UpdateInputs inputs = InputsOfUpdate(ctx.input);
+    for (size_t i = 0; i < frame.buttons.size(); ++i)
+        frame.buttons[i] = inputs.buttons[i]->state;
+    for (size_t i = 0; i < frame.axes.size(); ++i)
+        frame.axes[i] = *inputs.axes[i];
+    return frame;
+}
+
+void PlayDemoFrames(EngineContext& ctx)
+{
+    DemoState& demos = ctx.demos;
+    if (ctx.gameState != GameState::Playing)
+        return; // frozen with the game (the dimmed Escape state)
+    const Settings settings = SettingsForPlayback(ctx.settings, demos.demo.settings);
+    demos.liveSeconds += ctx.frameTime;
+    const size_t count = demos.demo.frames.size();
+    if (demos.timed) {
+        if (demos.nextFrame < count)
+            PlayFrame(ctx, settings);
+    } else {
+        // A recorded frame is due once the live clock reaches its end.
+        int played = 0;
+        while (demos.nextFrame < count && played < kMaxDemoFramesPerDraw &&
+               demos.recordedSeconds + demos.demo.frames[demos.nextFrame].dt <= demos.liveSeconds) {
+            PlayFrame(ctx, settings);
+            ++played;
+        }
+        if (played == kMaxDemoFramesPerDraw)
+            demos.liveSeconds = demos.recordedSeconds; // behind: slow down rather than race later
+    }
+    if (demos.nextFrame >= count)
+        EndPlayback(ctx);
+}

@@ -1,0 +1,323 @@
+// DemoFile: the demo's bytes, written and read field by field in
+// little-endian order, every read checked against what is left.
+#include "input/DemoFile.h"
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr char kMagic[8] = {'V', 'E', 'L', 'T', 'D', 'E', 'M', 'O'};
+constexpr uint8_t kFrameTag = 'F';
+constexpr uint8_t kEventTag = 'E';
+constexpr uint8_t kEndTag = 'Z';
+
+// ---- writing ----------------------------------------------------------------
+
+void PutU8(std::string& out, uint8_t value) { out.push_back(static_cast<char>(value)); }
+
+void PutU32(std::string& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        PutU8(out, static_cast<uint8_t>(value >> shift));
+}
+
+void PutU64(std::string& out, uint64_t value)
+{
+    PutU32(out, static_cast<uint32_t>(value));
+    PutU32(out, static_cast<uint32_t>(value >> 32));
+}
+
+void PutI32(std::string& out, int32_t value) { PutU32(out, std::bit_cast<uint32_t>(value)); }
+void PutFloat(std::string& out, float value) { PutU32(out, std::bit_cast<uint32_t>(value)); }
+void PutDouble(std::string& out, double value) { PutU64(out, std::bit_cast<uint64_t>(value)); }
+void PutBool(std::string& out, bool value) { PutU8(out, value ? 1 : 0); }
+
+void EncodeSettings(std::string& out, const DemoSettings& s)
+{
+    out.append(kMagic, sizeof kMagic);
+    PutU32(out, kDemoVersion);
+    PutFloat(out, s.mSensibility);
+    PutFloat(out, s.xSensibility);
+    for (bool flag : {s.invertMouseX, s.invertMouseY, s.invertControllerX, s.invertControllerY, s.cameraWobble})
+        PutBool(out, flag);
+    PutI32(out, s.cameraTarget);
+    for (int32_t binding : s.bindings)
+        PutI32(out, binding);
+}
+
+void EncodeFrame(std::string& out, const DemoFrame& f)
+{
+    PutU8(out, kFrameTag);
+    PutDouble(out, f.dt);
+    PutU8(out, static_cast<uint8_t>(f.update));
+    PutBool(out, f.controlEnabled);
+    for (ButtonState state : f.buttons)
+        PutU8(out, static_cast<uint8_t>(state));
+    for (float value : f.axes)
+        PutFloat(out, value);
+}
+
+void EncodeEvent(std::string& out, const DemoEvent& e)
+{
+    PutU8(out, kEventTag);
+    PutU8(out, static_cast<uint8_t>(e.kind));
+    PutI32(out, e.value);
+    for (float value : {e.x, e.y, e.z})
+        PutFloat(out, value);
+    PutU8(out, static_cast<uint8_t>(e.objectId.size()));
+    out += e.objectId;
+}
+
+// ---- reading ----------------------------------------------------------------
+
+// Reads fields off the front of the bytes; once a read runs past the end,
+// every later read fails too.
+struct Reader {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
+    bool ok = true;
+
+    bool Take(size_t count, const uint8_t*& start)
+    {
+        ok = ok && count <= bytes.size() - at;
+        if (!ok)
+            return false;
+        start = bytes.data() + at;
+        at += count;
+        return true;
+    }
+    uint8_t U8()
+    {
+        const uint8_t* p = nullptr;
+        return Take(1, p) ? p[0] : 0;
+    }
+    uint32_t U32()
+    {
+        const uint8_t* p = nullptr;
+        if (!Take(4, p))
+            return 0;
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+               static_cast<uint32_t>(p[3]) << 24;
+    }
+    uint64_t U64()
+    {
+        const uint64_t low = U32();
+        return low | static_cast<uint64_t>(U32()) << 32;
+    }
+    int32_t I32() { return std::bit_cast<int32_t>(U32()); }
+    float Float() { return std::bit_cast<float>(U32()); }
+    double Double() { return std::bit_cast<double>(U64()); }
+    bool AtEnd() const { return at == bytes.size(); }
+};
+
+bool ReadBool(Reader& in, bool& value)
+{
+    const uint8_t byte = in.U8();
+    value = byte == 1;
+    return byte <= 1;
+}
+
+bool ReadFloat(Reader& in, float& value)
+{
+    value = in.Float();
+    return std::isfinite(value);
+}
+
+bool ReadFloats(Reader& in, std::initializer_list<float*> values)
+{
+    bool finite = true;
+    for (float* value : values)
+        finite = ReadFloat(in, *value) && finite;
+    return finite;
+}
+
+bool ReadSettings(Reader& in, DemoSettings& s, std::string& error)
+{
+    const uint8_t* magic = nullptr;
+    if (!in.Take(sizeof kMagic, magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
+        error = "not a demo file";
+        return false;
+    }
+    const uint32_t version = in.U32();
+    if (in.ok && version != kDemoVersion) {
+        error = "demo version " + std::to_string(version) + ", this build plays version " + std::to_string(kDemoVersion);
+        return false;
+    }
+    bool valid = ReadFloats(in, {&s.mSensibility, &s.xSensibility});
+    for (bool* flag : {&s.invertMouseX, &s.invertMouseY, &s.invertControllerX, &s.invertControllerY, &s.cameraWobble})
+        valid = ReadBool(in, *flag) && valid;
+    s.cameraTarget = in.I32();
+    for (int32_t& binding : s.bindings)
+        binding = in.I32();
+    if (in.ok && !valid)
+        error = "a setting out of range";
+    return valid && in.ok;
+}
+
+bool ReadFrame(Reader& in, DemoFrame& f)
+{
+    f.dt = in.Double();
+    const uint8_t update = in.U8();
+    f.update = static_cast<DemoUpdate>(update);
+    bool valid = std::isfinite(f.dt) && f.dt >= 0.0 && f.dt <= kMaxDemoFrameTime;
+    valid = update <= static_cast<uint8_t>(DemoUpdate::Full) && valid;
+    valid = ReadBool(in, f.controlEnabled) && valid;
+    for (ButtonState& state : f.buttons) {
+        const uint8_t byte = in.U8();
+        valid = byte <= static_cast<uint8_t>(ButtonState::Released) && valid;
+        state = static_cast<ButtonState>(byte);
+    }
+    for (float& axis : f.axes)
+        valid = ReadFloat(in, axis) && valid;
+    return valid;
+}
+
+bool ReadEvent(Reader& in, DemoEvent& e)
+{
+    const uint8_t kind = in.U8();
+    e.kind = static_cast<DemoEventKind>(kind);
+    e.value = in.I32();
+    bool valid = ReadFloats(in, {&e.x, &e.y, &e.z});
+    valid = kind >= static_cast<uint8_t>(DemoEventKind::Reset) && kind <= static_cast<uint8_t>(DemoEventKind::Spawn) && valid;
+    const uint8_t length = in.U8();
+    const uint8_t* id = nullptr;
+    if (length > kMaxDemoObjectId || !in.Take(length, id))
+        return false;
+    e.objectId.assign(reinterpret_cast<const char*>(id), length);
+    return valid;
+}
+
+// The records after the header, up to and including the end mark.
+bool ReadRecords(Reader& in, Demo& demo, std::string& error)
+{
+    while (in.ok) {
+        const uint8_t tag = in.U8();
+        if (!in.ok)
+            break;
+        if (tag == kEndTag) {
+            const uint32_t frames = in.U32();
+            const uint32_t events = in.U32();
+            if (in.ok && (frames != demo.frames.size() || events != demo.events.size() || !in.AtEnd())) {
+                error = "the end mark does not match the records before it";
+                return false;
+            }
+            if (in.ok)
+                return true;
+            break;
+        }
+        bool valid = false;
+        if (tag == kFrameTag) {
+            valid = ReadFrame(in, demo.frames.emplace_back());
+        } else if (tag == kEventTag) {
+            DemoEvent& event = demo.events.emplace_back();
+            event.frame = static_cast<uint32_t>(demo.frames.size());
+            valid = ReadEvent(in, event);
+        }
+        if (in.ok && !valid) {
+            error = "a damaged record at byte " + std::to_string(in.at);
+            return false;
+        }
+    }
+    error = "the file ends before its end mark (truncated)";
+    return false;
+}
+
+} // namespace
+
+bool ParseDemo(std::span<const uint8_t> bytes, Demo& demo, std::string& error)
+{
+    if (bytes.size() > kMaxDemoFileBytes) {
+        error = "the file is larger than a demo can be";
+        return false;
+    }
+    Reader in{bytes};
+    Demo read;
+    if (!ReadSettings(in, read.settings, error)) {
+        if (error.empty())
+            error = "the file ends before its end mark (truncated)";
+        return false;
+    }
+    if (!ReadRecords(in, read, error))
+        return false;
+    demo = std::move(read);
+    return true;
+}
+
+// ---- DemoWriter -------------------------------------------------------------
+
+DemoWriter::~DemoWriter()
+{
+    if (file != nullptr)
+        std::fclose(file);
+}
+
+bool DemoWriter::Open(const std::string& path, const DemoSettings& settings, std::string& error)
+{
+    file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    frames = events = 0;
+    failed = false;
+    record.clear();
+    EncodeSettings(record, settings);
+    Put(record);
+    return true;
+}
+
+void DemoWriter::Put(const std::string& bytes)
+{
+    if (!failed && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        Fail(errno);
+}
+
+void DemoWriter::Fail(int errorNumber)
+{
+    if (!failed)
+        writeError = errorNumber;
+    failed = true;
+}
+
+void DemoWriter::WriteEvent(const DemoEvent& event)
+{
+    record.clear();
+    EncodeEvent(record, event);
+    Put(record);
+    ++events;
+}
+
+bool DemoWriter::WriteFrame(const DemoFrame& frame, std::string& error)
+{
+    record.clear();
+    EncodeFrame(record, frame);
+    Put(record);
+    ++frames;
+    if (failed)
+        error = std::strerror(writeError);
+    return !failed;
+}
+
+bool DemoWriter::Finish(std::string& error)
+{
+    if (file == nullptr) {
+        error = "no recording is open";
+        return false;
+    }
+    record.clear();
+    PutU8(record, kEndTag);
+    PutU32(record, frames);
+    PutU32(record, events);
+    Put(record);
+    if (std::fflush(file) != 0)
+        Fail(errno);
+    if (std::fclose(file) != 0)
+        Fail(errno);
+    file = nullptr;
+    if (failed)
+        error = std::strerror(writeError);
+    return !failed;
+}

@@ -1,0 +1,112 @@
+// DemoFile: a recorded run and its file.
+//
+// A demo holds what a run's updates read, frame by frame: the frame time,
+// which update ran, and the input it read (the movement and camera buttons,
+// mouse and first-controller motion). Between frames come the events that
+// changed the world outside the update (a scene reset, a new camera target,
+// a spawn), each applied before the frame it precedes. The header carries a
+// version and the settings that shape the run.
+//
+// The file is little-endian: "VELTDEMO", the version, the settings, then
+// tagged records ('F' a frame, 'E' an event) and an end mark ('Z' with the
+// frame and event counts). A file without its end mark, with a count that
+// disagrees, or with any value out of its range is refused whole.
+#pragma once
+
+#include "input/InputButton.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+inline constexpr uint32_t kDemoVersion = 1;
+// The largest demo file read: about a million frames.
+inline constexpr uint64_t kMaxDemoFileBytes = 64ull << 20;
+// The longest spawn id an event carries.
+inline constexpr size_t kMaxDemoObjectId = 64;
+// The longest frame a demo may hold, in seconds.
+inline constexpr double kMaxDemoFrameTime = 10.0;
+
+// Which update a frame ran: none (the console over a paused game), the
+// camera alone (paused), or player, world and camera (playing).
+enum class DemoUpdate : uint8_t { None = 0, CameraOnly = 1, Full = 2 };
+
+struct DemoFrame {
+    double dt = 0.0; // seconds the update advanced the world
+    DemoUpdate update = DemoUpdate::None;
+    bool controlEnabled = false; // the player and camera took input (console closed)
+    // The buttons the update reads: forward, backward, left, right, sprint,
+    // jump; the right and middle mouse buttons; the first controller's left
+    // trigger, right stick click, A and B.
+    std::array<ButtonState, 12> buttons{};
+    // The motion it reads: mouse x, y and wheel; the first controller's left
+    // stick x and y, right stick x and y.
+    std::array<float, 7> axes{};
+};
+
+enum class DemoEventKind : uint8_t { Reset = 1, CameraTarget = 2, Spawn = 3 };
+
+struct DemoEvent {
+    DemoEventKind kind = DemoEventKind::Reset;
+    uint32_t frame = 0;   // applied before this frame's update
+    int32_t value = 0;    // the camera target's index, or the spawn's quantity
+    float x = 0.0f, y = 0.0f, z = 0.0f; // where a spawn starts
+    std::string objectId; // a spawn's id, UTF-8
+};
+
+struct DemoSettings {
+    float mSensibility = 0.0f;
+    float xSensibility = 0.0f;
+    bool invertMouseX = false, invertMouseY = false;
+    bool invertControllerX = false, invertControllerY = false;
+    bool cameraWobble = false;
+    int32_t cameraTarget = 0; // the camera's target index when the run began
+    // The ten action bindings in their configuration order, for the record.
+    std::array<int32_t, 10> bindings{};
+};
+
+struct Demo {
+    DemoSettings settings;
+    std::vector<DemoFrame> frames;
+    std::vector<DemoEvent> events; // in order of their frame
+};
+
+// The demo in `bytes`; false with `error` saying what is wrong, `demo` then
+// left as it was.
+bool ParseDemo(std::span<const uint8_t> bytes, Demo& demo, std::string& error);
+
+// Streams a recording to its file: the header at Open, a record per frame and
+// event, the end mark at Finish. Writes are buffered; a failed write is
+// reported by the next call that checks.
+class DemoWriter {
+public:
+    DemoWriter() = default;
+    ~DemoWriter(); // an unfinished file is closed without its end mark
+    DemoWriter(const DemoWriter&) = delete;
+    DemoWriter& operator=(const DemoWriter&) = delete;
+
+    // Creates `path` (an existing file is replaced); false with `error`.
+    bool Open(const std::string& path, const DemoSettings& settings, std::string& error);
+    bool IsOpen() const { return file != nullptr; }
+    void WriteEvent(const DemoEvent& event);
+    // False once a write has failed.
+    bool WriteFrame(const DemoFrame& frame, std::string& error);
+    // Writes the end mark and closes; false with `error` when anything was
+    // not written.
+    bool Finish(std::string& error);
+    uint32_t FrameCount() const { return frames; }
+
+private:
+    void Put(const std::string& bytes);
+    void Fail(int errorNumber); // keeps the first failure's reason
+
+    std::FILE* file = nullptr;
+    std::string record; // one record's bytes, reused
+    uint32_t frames = 0;
+    uint32_t events = 0;
+    bool failed = false;
+    int writeError = 0;
+};

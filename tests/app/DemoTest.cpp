@@ -1,0 +1,265 @@
+// Demos in the real engine: a session recorded with keys, mouse, a spawn, a
+// reset and a pause replays to the same bits, by playdemo and timedemo alike;
+// live input during playback changes nothing; a damaged file changes nothing.
+#include "app/Engine.h"
+#include "core/VirtualKeys.h"
+#include "support/EngineFixture.h"
+#include "support/ScratchFolder.h"
+#include "world/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// Frame lengths that vary like a real machine's: 4 to 26 ms.
+uint32_t ticks = 0;
+uint32_t frameIndex = 0;
+uint32_t UnevenTicks() { return ticks += 4 + (++frameIndex * 7) % 23; }
+
+// Every body's transform and velocity, hashed bit for bit (FNV-1a).
+uint64_t BodyHash(const WorldState& world)
+{
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    const btCollisionObjectArray& objects = world.dynamicsWorld->world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const btTransform& t = objects[i]->getWorldTransform();
+        mix(&t, sizeof t);
+        if (const btRigidBody* body = btRigidBody::upcast(objects[i])) {
+            const btVector3 v = body->getLinearVelocity();
+            mix(&v, sizeof v);
+        }
+    }
+    return hash;
+}
+
+class Demos : public testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartEngine(folder, ctx, "[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nDebug=1\nCameraWobble=1\n"));
+        clock.tickSource = &UnevenTicks;
+    }
+
+    void TearDown() override
+    {
+        if (!shutDown)
+            ShutdownEngine(ctx);
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            RunFrame(ctx, clock);
+    }
+
+    // Types `line` into the console and submits it; the frame that takes it
+    // runs.
+    void Submit(std::wstring_view line)
+    {
+        ctx.devConsole.open = true;
+        for (wchar_t c : line) {
+            Message character;
+            character.message = WM_CHAR;
+            character.wParam = static_cast<uint64_t>(c);
+            ctx.messages.Post(character);
+        }
+        ctx.messages.Post(KeyDownMessage(VK_RETURN));
+        RunFrame(ctx, clock);
+        ctx.devConsole.open = false;
+    }
+
+    void Key(uint16_t code, uint32_t keyMessage)
+    {
+        ctx.messages.Post(RawKeyMessage(code, keyMessage));
+        if (keyMessage == WM_KEYDOWN)
+            ctx.messages.Post(KeyDownMessage(code));
+    }
+
+    void MouseMove(int32_t dx, int32_t dy)
+    {
+        Message mouse;
+        mouse.message = WM_INPUT;
+        mouse.raw.dwType = RIM_TYPEMOUSE;
+        mouse.raw.mouse = {dx, dy, 0, 0};
+        ctx.messages.Post(mouse);
+    }
+
+    // Walks, turns, jumps, spawns, resets and pauses; ends paused, so the
+    // bodies stand where the recording left them.
+    void PlayScript()
+    {
+        Frames(20);
+        Key('W', WM_KEYDOWN);
+        for (int i = 0; i < 40; ++i) {
+            MouseMove(9, i % 3 - 1);
+            Frames(1);
+        }
+        Key(VK_SPACE, WM_KEYDOWN);
+        Frames(3);
+        Key(VK_SPACE, WM_KEYUP);
+        Submit(L"spawn cube 12 1 3 2");
+        Key(VK_LSHIFT, WM_KEYDOWN);
+        Frames(30);
+        Key('W', WM_KEYUP);
+        Key(VK_LSHIFT, WM_KEYUP);
+        Key('R', WM_KEYDOWN);
+        Key('R', WM_KEYUP);
+        Key('D', WM_KEYDOWN);
+        Frames(25);
+        Key('D', WM_KEYUP);
+        Key('P', WM_KEYDOWN); // paused: the camera still turns, the world stands
+        Key('P', WM_KEYUP);
+        MouseMove(-40, 5);
+        Frames(5);
+    }
+
+    // Frames until the demo has played out; the hash of the bodies then.
+    uint64_t HashAfterPlayback(void (*live)(Demos&) = nullptr)
+    {
+        for (int i = 0; i < 2000 && ctx.demos.mode == DemoMode::Playing; ++i) {
+            if (live != nullptr)
+                live(*this);
+            RunFrame(ctx, clock);
+        }
+        EXPECT_EQ(ctx.demos.mode, DemoMode::Idle) << "the demo never ended";
+        return BodyHash(ctx.world);
+    }
+
+    bool ConsoleHas(std::wstring_view text) const
+    {
+        for (const std::wstring& line : ctx.devConsole.lines)
+            if (line.find(text) != std::wstring::npos)
+                return true;
+        return false;
+    }
+
+    ScratchFolder folder;
+    EngineContext ctx;
+    FrameClock clock;
+    bool shutDown = false;
+};
+
+TEST_F(Demos, ARecordedSessionReplaysToTheSameBitsEveryTime)
+{
+    Frames(30); // the world moves before the recording: it must restart
+    Submit(L"record walk");
+    ASSERT_EQ(ctx.demos.mode, DemoMode::Recording);
+    PlayScript();
+    const size_t entities = ctx.world.entityList.size();
+    const uint64_t recorded = BodyHash(ctx.world);
+    Submit(L"stoprecord");
+    ASSERT_EQ(ctx.demos.mode, DemoMode::Idle);
+    EXPECT_TRUE(ConsoleHas(L"Demo recorded: Demos/walk.vdemo"));
+    Key('P', WM_KEYDOWN); // play on, so the world moves away from the recorded end
+    Key('P', WM_KEYUP);
+    Frames(40);
+    ASSERT_NE(BodyHash(ctx.world), recorded);
+
+    Submit(L"playdemo walk");
+    ASSERT_EQ(ctx.demos.mode, DemoMode::Playing);
+    // Live game input while it plays: walking, jumping, the reset key, pause.
+    const uint64_t played = HashAfterPlayback([](Demos& t) {
+        t.Key('A', WM_KEYDOWN);
+        t.Key(VK_SPACE, WM_KEYDOWN);
+        t.Key('R', WM_KEYDOWN);
+        t.Key('P', WM_KEYDOWN);
+        t.MouseMove(50, 20);
+    });
+    EXPECT_EQ(played, recorded);
+    EXPECT_EQ(ctx.world.entityList.size(), entities);
+    EXPECT_TRUE(ConsoleHas(L"Demo Demos/walk.vdemo ended after"));
+    Key('A', WM_KEYUP);
+    Key(VK_SPACE, WM_KEYUP);
+
+    Submit(L"timedemo walk");
+    EXPECT_EQ(HashAfterPlayback(), recorded);
+    EXPECT_TRUE(ConsoleHas(L" frames ") && ConsoleHas(L" seconds ") && ConsoleHas(L" fps"));
+    Submit(L"playdemo walk");
+    EXPECT_EQ(HashAfterPlayback(), recorded);
+}
+
+TEST_F(Demos, QuittingEndsTheRecordingWithACompleteFile)
+{
+    Submit(L"record quit");
+    Frames(10);
+    ShutdownEngine(ctx);
+    shutDown = true;
+    const std::string bytes = folder.Read("Demos/quit.vdemo");
+    Demo demo;
+    std::string error;
+    EXPECT_TRUE(ParseDemo({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, demo, error)) << error;
+    EXPECT_EQ(demo.frames.size(), 11u); // the frame that took the command, then ten
+}
+
+TEST_F(Demos, ADamagedOrMissingDemoChangesNothing)
+{
+    Submit(L"record good");
+    Frames(10);
+    Submit(L"stoprecord");
+    std::string bytes = folder.Read("Demos/good.vdemo");
+    bytes.resize(bytes.size() / 2);
+    folder.Write("Demos/half.vdemo", bytes);
+    std::filesystem::create_directories(folder.Path() / "Demos" / "folder.vdemo");
+    Key('P', WM_KEYDOWN); // paused, so the world stands still between the commands
+    Key('P', WM_KEYUP);
+    Frames(2);
+    const uint64_t before = BodyHash(ctx.world);
+    const size_t entities = ctx.world.entityList.size();
+
+    for (const wchar_t* name : {L"half", L"missing", L"folder"}) {
+        const size_t lines = ctx.devConsole.lines.size();
+        Submit(std::wstring(L"playdemo ") + name);
+        EXPECT_EQ(ctx.demos.mode, DemoMode::Idle) << name;
+        EXPECT_EQ(BodyHash(ctx.world), before) << name;
+        EXPECT_EQ(ctx.world.entityList.size(), entities) << name;
+        ASSERT_GT(ctx.devConsole.lines.size(), lines) << name;
+        bool warned = false;
+        for (size_t i = lines; i < ctx.devConsole.lines.size(); ++i)
+            warned = warned || ctx.devConsole.lines[i].find(L"&#03Could not play Demos/") != std::wstring::npos;
+        EXPECT_TRUE(warned) << name;
+    }
+}
+
+TEST_F(Demos, CommandsOutOfTurnAndBadNamesAreRefused)
+{
+    struct Case {
+        const wchar_t* line;
+        const wchar_t* reply;
+    };
+    const Case cases[] = {
+        {L"stoprecord", L"Not recording a demo"},
+        {L"stopdemo", L"No demo is playing"},
+        {L"record", L"Usage: record NAME"},
+        {L"record ../escape", L"Usage: record NAME"},
+        {L"playdemo a b", L"Usage: playdemo NAME"},
+        {L"timedemo /etc/passwd", L"Usage: timedemo NAME"},
+    };
+    for (const Case& c : cases) {
+        Submit(c.line);
+        EXPECT_TRUE(ConsoleHas(c.reply)) << c.line;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "escape.vdemo"));
+    Submit(L"record one");
+    Frames(50);
+    Submit(L"record two");
+    EXPECT_TRUE(ConsoleHas(L"Already recording Demos/one.vdemo"));
+    Submit(L"playdemo one");
+    EXPECT_EQ(ctx.demos.mode, DemoMode::Recording);
+    Submit(L"stoprecord");
+    Submit(L"playdemo one");
+    Submit(L"record three");
+    EXPECT_TRUE(ConsoleHas(L"A demo is playing"));
+    Submit(L"stopdemo");
+    EXPECT_EQ(ctx.demos.mode, DemoMode::Idle);
+    EXPECT_TRUE(ConsoleHas(L"Demo Demos/one.vdemo stopped after"));
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// The demo file: what the writer writes reads back the same, and every
+// damaged file is refused whole with a reason.
+#include "input/DemoFile.h"
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+DemoSettings SampleSettings()
+{
+    DemoSettings s;
+    s.mSensibility = 1.5f;
+    s.xSensibility = 0.25f;
+    s.invertMouseY = true;
+    s.cameraWobble = true;
+    s.cameraTarget = 7;
+    s.bindings = {0xC0, 0x7B, 0x50, 0x57, 0x53, 0x41, 0x44, 0x10, 0x20, 0x45};
+    return s;
+}
+
+DemoFrame SampleFrame(int i)
+{
+    DemoFrame f;
+    f.dt = 0.001 * i + 1e-9; // not a whole millisecond: every bit must survive
+    f.update = static_cast<DemoUpdate>(i % 3);
+    f.controlEnabled = i % 2 == 0;
+    for (size_t b = 0; b < f.buttons.size(); ++b)
+        f.buttons[b] = static_cast<ButtonState>((static_cast<size_t>(i) + b) % 5);
+    for (size_t a = 0; a < f.axes.size(); ++a)
+        f.axes[a] = static_cast<float>(i) * 0.37f - static_cast<float>(a);
+    return f;
+}
+
+DemoEvent SpawnAt(float x)
+{
+    DemoEvent e;
+    e.kind = DemoEventKind::Spawn;
+    e.value = 30;
+    e.x = x;
+    e.y = -2.5f;
+    e.z = 1e30f;
+    e.objectId = "cube";
+    return e;
+}
+
+// A file of three frames with a reset before the first, a spawn and a camera
+// target before the third; its bytes.
+std::string WriteSample(const ScratchFolder& folder)
+{
+    DemoWriter writer;
+    std::string error;
+    const std::string path = (folder.Path() / "sample.vdemo").string();
+    EXPECT_TRUE(writer.Open(path, SampleSettings(), error)) << error;
+    writer.WriteEvent({});
+    EXPECT_TRUE(writer.WriteFrame(SampleFrame(0), error));
+    EXPECT_TRUE(writer.WriteFrame(SampleFrame(1), error));
+    writer.WriteEvent(SpawnAt(4.0f));
+    DemoEvent target;
+    target.kind = DemoEventKind::CameraTarget;
+    target.value = -3;
+    writer.WriteEvent(target);
+    EXPECT_TRUE(writer.WriteFrame(SampleFrame(2), error));
+    EXPECT_TRUE(writer.Finish(error)) << error;
+    return folder.Read("sample.vdemo");
+}
+
+bool Parse(const std::string& bytes, Demo& demo, std::string& error)
+{
+    return ParseDemo({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, demo, error);
+}
+
+constexpr size_t kHeaderBytes = 8 + 4 + 4 + 4 + 5 + 4 + 40;
+constexpr size_t kEventBytes = 1 + 1 + 4 + 12 + 1;
+constexpr size_t kFrameBytes = 1 + 8 + 1 + 1 + 12 + 28;
+
+TEST(DemoFile, WhatIsWrittenReadsBackBitForBit)
+{
+    ScratchFolder folder;
+    const std::string bytes = WriteSample(folder);
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(Parse(bytes, demo, error)) << error;
+
+    const DemoSettings expected = SampleSettings();
+    EXPECT_EQ(demo.settings.mSensibility, expected.mSensibility);
+    EXPECT_EQ(demo.settings.xSensibility, expected.xSensibility);
+    EXPECT_TRUE(demo.settings.invertMouseY);
+    EXPECT_FALSE(demo.settings.invertMouseX);
+    EXPECT_TRUE(demo.settings.cameraWobble);
+    EXPECT_EQ(demo.settings.cameraTarget, 7);
+    EXPECT_EQ(demo.settings.bindings, expected.bindings);
+
+    ASSERT_EQ(demo.frames.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const DemoFrame want = SampleFrame(i);
+        const DemoFrame& got = demo.frames[static_cast<size_t>(i)];
+        EXPECT_EQ(std::bit_cast<uint64_t>(got.dt), std::bit_cast<uint64_t>(want.dt)) << i;
+        EXPECT_EQ(got.update, want.update) << i;
+        EXPECT_EQ(got.controlEnabled, want.controlEnabled) << i;
+        EXPECT_EQ(got.buttons, want.buttons) << i;
+        EXPECT_EQ(got.axes, want.axes) << i;
+    }
+    ASSERT_EQ(demo.events.size(), 3u);
+    EXPECT_EQ(demo.events[0].kind, DemoEventKind::Reset);
+    EXPECT_EQ(demo.events[0].frame, 0u);
+    EXPECT_EQ(demo.events[1].kind, DemoEventKind::Spawn);
+    EXPECT_EQ(demo.events[1].frame, 2u) << "an event is applied before the frame that follows it";
+    EXPECT_EQ(demo.events[1].value, 30);
+    EXPECT_EQ(demo.events[1].z, 1e30f);
+    EXPECT_EQ(demo.events[1].objectId, "cube");
+    EXPECT_EQ(demo.events[2].kind, DemoEventKind::CameraTarget);
+    EXPECT_EQ(demo.events[2].value, -3);
+    EXPECT_EQ(bytes.size(), kHeaderBytes + 3 * kEventBytes + 4 + 3 * kFrameBytes + 9) << "the layout changed";
+}
+
+void PutU32At(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(std::string& bytes);
+    const char* reason; // a piece of the error
+};
+
+// Offsets in the sample: header, reset event, frame 0, frame 1, spawn event.
+constexpr size_t kFrame0 = kHeaderBytes + kEventBytes;
+constexpr size_t kFrame1 = kFrame0 + kFrameBytes;
+constexpr size_t kSpawn = kFrame1 + kFrameBytes;
+
+const DamageCase kDamageCases[] = {
+    {"empty", [](std::string& b) { b.clear(); }, "not a demo file"},
+    {"cut inside the magic", [](std::string& b) { b.resize(5); }, "not a demo file"},
+    {"cut inside the version", [](std::string& b) { b.resize(10); }, "truncated"},
+    {"cut inside the settings", [](std::string& b) { b.resize(30); }, "truncated"},
+    {"cut after the header", [](std::string& b) { b.resize(kHeaderBytes); }, "truncated"},
+    {"cut inside a frame", [](std::string& b) { b.resize(kFrame1 + 20); }, "truncated"},
+    {"cut inside a spawn's id", [](std::string& b) { b.resize(kSpawn + kEventBytes + 2); }, "truncated"},
+    {"cut before the end mark", [](std::string& b) { b.resize(b.size() - 9); }, "truncated"},
+    {"cut inside the end mark", [](std::string& b) { b.resize(b.size() - 3); }, "truncated"},
+    {"wrong magic", [](std::string& b) { b[0] = 'X'; }, "not a demo file"},
+    {"wrong version", [](std::string& b) { PutU32At(b, 8, 2); }, "demo version 2"},
+    {"huge frame count", [](std::string& b) { PutU32At(b, b.size() - 8, 0xFFFFFFFFu); }, "end mark"},
+    {"huge event count", [](std::string& b) { PutU32At(b, b.size() - 4, 0x7FFFFFFFu); }, "end mark"},
+    {"bytes after the end mark", [](std::string& b) { b += "F"; }, "end mark"},
+    {"unknown record", [](std::string& b) { b[kFrame1] = 'Q'; }, "damaged record"},
+    {"a frame time that is NaN",
+     [](std::string& b) {
+         for (size_t i = 0; i < 8; ++i)
+             b[kFrame1 + 1 + i] = static_cast<char>(std::bit_cast<uint64_t>(std::nan("")) >> (8 * i));
+     },
+     "damaged record"},
+    {"a negative frame time", [](std::string& b) { b[kFrame1 + 8] = static_cast<char>(0xBF); }, "damaged record"},
+    {"an hour-long frame", [](std::string& b) { b[kFrame1 + 8] = 0x40; b[kFrame1 + 7] = static_cast<char>(0xAC); }, "damaged record"},
+    {"an update kind past the last", [](std::string& b) { b[kFrame1 + 9] = 3; }, "damaged record"},
+    {"a flag that is not 0 or 1", [](std::string& b) { b[kFrame1 + 10] = 2; }, "damaged record"},
+    {"a button state past Released", [](std::string& b) { b[kFrame1 + 11] = 5; }, "damaged record"},
+    {"an infinite mouse motion", [](std::string& b) { PutU32At(b, kFrame1 + 23, 0x7F800000u); }, "damaged record"},
+    {"an unknown event kind", [](std::string& b) { b[kSpawn + 1] = 9; }, "damaged record"},
+    {"a spawn id longer than any", [](std::string& b) { b[kSpawn + kEventBytes - 1] = static_cast<char>(200); }, "damaged record"},
+    {"a setting that is NaN", [](std::string& b) { PutU32At(b, 12, 0x7FC00000u); }, "setting"},
+};
+
+TEST(DemoFile, EveryDamagedFileIsRefusedWholeWithItsReason)
+{
+    ScratchFolder folder;
+    const std::string good = WriteSample(folder);
+    for (const DamageCase& c : kDamageCases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        Demo demo;
+        demo.settings.cameraTarget = 99; // what was there before stays
+        std::string error;
+        EXPECT_FALSE(Parse(bytes, demo, error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(demo.settings.cameraTarget, 99) << c.name;
+        EXPECT_TRUE(demo.frames.empty()) << c.name;
+    }
+}
+
+TEST(DemoFile, AnUnfinishedRecordingIsTruncatedNotPlayable)
+{
+    ScratchFolder folder;
+    const std::string path = (folder.Path() / "open.vdemo").string();
+    {
+        DemoWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.Open(path, SampleSettings(), error));
+        ASSERT_TRUE(writer.WriteFrame(SampleFrame(1), error));
+    } // closed without its end mark, as after a crash
+    Demo demo;
+    std::string error;
+    EXPECT_FALSE(Parse(folder.Read("open.vdemo"), demo, error));
+    EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+}
+
+TEST(DemoFile, AFolderThatCannotBeWrittenIsReportedAtOpen)
+{
+    ScratchFolder folder;
+    DemoWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.Open((folder.Path() / "missing" / "x.vdemo").string(), SampleSettings(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(writer.IsOpen());
+}
+
+TEST(DemoFile, AFullDiskFailsTheRecordingInsteadOfLosingItQuietly)
+{
+    DemoWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open("/dev/full", SampleSettings(), error)) << error;
+    bool failed = false;
+    for (int i = 0; i < 1000 && !failed; ++i) // past stdio's buffer
+        failed = !writer.WriteFrame(SampleFrame(i), error);
+    failed = !writer.Finish(error) || failed;
+    EXPECT_TRUE(failed);
+    EXPECT_NE(error.find("space"), std::string::npos) << error;
+}
+
+} // namespace
