@@ -7,7 +7,8 @@
 // game state, platforms, player, physics, camera, frame start); draw_ms the
 // scene passes and the draw step with the present.
 //
-// Scenes: the starting scene; frames taking screenshots; 1000 and 10,000 cubes spawned on a grid over the
+// Scenes: the starting scene; the timedemo of the demo kept in data/Demos;
+// frames taking screenshots; 1000 and 10,000 cubes spawned on a grid over the
 // ground and stepped until they rest; the 1000 while falling; the physics
 // view (Debug, F8) over 100 and 1000 resting cubes, its lines drawn one by
 // one next to batched:
@@ -229,6 +230,34 @@ struct Engine {
         std::fflush(stdout);
     }
 
+    // The demo Demos/NAME.vdemo played by timedemo, one recorded frame per
+    // drawn frame until its end:
+    //   scene=NAME frames=F frame_ms=M p10=A p90=B update_ms=U draw_ms=D seconds=S fps=R
+    // R is F over S, the wall time of the whole playback, as timedemo gives it.
+    void MeasureTimedemo(const char* name, const wchar_t* demo)
+    {
+        RunDemoCommand(ctx, {DemoCommand::TimeDemo, demo});
+        if (ctx.demos.mode != DemoMode::Playing) {
+            std::fprintf(stderr, "the demo did not start; see log.txt\n");
+            std::exit(1);
+        }
+        std::vector<double> total, update, draw;
+        const Clock::time_point runStart = Clock::now();
+        while (ctx.demos.mode == DemoMode::Playing) {
+            double u = 0, d = 0;
+            const Clock::time_point start = Clock::now();
+            Frame(u, d);
+            total.push_back(Since(start));
+            update.push_back(u);
+            draw.push_back(d);
+        }
+        const double seconds = Since(runStart) / 1000.0;
+        std::printf("scene=%s frames=%zu frame_ms=%.2f p10=%.2f p90=%.2f update_ms=%.2f draw_ms=%.2f seconds=%.1f fps=%.1f\n",
+                    name, total.size(), Percentile(total, 0.5), Percentile(total, 0.1), Percentile(total, 0.9),
+                    Percentile(update, 0.5), Percentile(draw, 0.5), seconds, static_cast<double>(total.size()) / seconds);
+        std::fflush(stdout);
+    }
+
     // `count` cubes on a square grid 1.5 m apart, 1 to 3 m above the ground.
     void SpawnGrid(int count)
     {
@@ -323,6 +352,9 @@ std::vector<NamedScene> Scenes()
                           },
                           quality.displayKeys});
     }
+    // The benchmark of record: a minute of play recorded in the game
+    // (walking, jumping, turning, three spawn commands, a reset).
+    scenes.push_back({"timedemo", [](Engine& engine) { engine.MeasureTimedemo("timedemo", L"tour"); }});
     scenes.push_back({"screenshot", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureScreenshots("screenshot", 30);

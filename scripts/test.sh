@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first in a normal
-# build; then both fuzz targets (clang, libFuzzer) side by side for a bounded
+# build; then the fuzz targets (clang, libFuzzer), two side by side, for a bounded
 # time over their seed corpora; last the whole suite again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here.
 # Each phase prints how long it took.
@@ -54,6 +54,8 @@ fuzz_failed=0
 wait $fbx || fuzz_failed=1
 wait $console || fuzz_failed=1
 [ $fuzz_failed -eq 0 ]
+# The demo reader is small: a shorter run after the two.
+run_fuzzer veltrane-fuzz-demo 20 "$ROOT/tests/fuzz/demo_seeds"
 # FBX fuzzing must reach both readers (the binary one with its 64-bit
 # records) and the mesh reading and conversion.
 for function in 'AsciiReader::ReadNodeList' 'BinaryReader::TakeOffset' 'Fbx::.*ReadMesh' 'ExtractMesh'; do

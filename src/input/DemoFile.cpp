@@ -170,8 +170,10 @@ bool ReadFrame(Reader& in, DemoFrame& f)
         valid = byte <= static_cast<uint8_t>(ButtonState::Released) && valid;
         state = static_cast<ButtonState>(byte);
     }
-    for (float& axis : f.axes)
-        valid = ReadFloat(in, axis) && valid;
+    for (size_t i = 0; i < f.axes.size(); ++i) {
+        const float bound = i < kDemoMouseAxes ? kMaxDemoMouseMotion : 1.0f;
+        valid = ReadFloat(in, f.axes[i]) && std::abs(f.axes[i]) <= bound && valid;
+    }
     return valid;
 }
 

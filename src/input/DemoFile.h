@@ -29,6 +29,10 @@ inline constexpr uint64_t kMaxDemoFileBytes = 64ull << 20;
 inline constexpr size_t kMaxDemoObjectId = 64;
 // The longest frame a demo may hold, in seconds.
 inline constexpr double kMaxDemoFrameTime = 10.0;
+// The largest mouse motion of one frame, in counts: what 32-bit raw motion can
+// report. Stick deflections lie within [-1, 1] like the filtered ones.
+inline constexpr float kMaxDemoMouseMotion = 2147483648.0f;
+inline constexpr size_t kDemoMouseAxes = 3;
 
 // Which update a frame ran: none (the console over a paused game), the
 // camera alone (paused), or player, world and camera (playing).
@@ -42,8 +46,8 @@ struct DemoFrame {
     // jump; the right and middle mouse buttons; the first controller's left
     // trigger, right stick click, A and B.
     std::array<ButtonState, 12> buttons{};
-    // The motion it reads: mouse x, y and wheel; the first controller's left
-    // stick x and y, right stick x and y.
+    // The motion it reads: mouse x, y and wheel (kDemoMouseAxes); the first
+    // controller's left stick x and y, right stick x and y.
     std::array<float, 7> axes{};
 };
 

@@ -5,10 +5,13 @@
 #include "core/VirtualKeys.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
+#include "world/Entity.h"
 #include "world/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -226,6 +229,57 @@ TEST_F(Demos, ADamagedOrMissingDemoChangesNothing)
             warned = warned || ctx.devConsole.lines[i].find(L"&#03Could not play Demos/") != std::wstring::npos;
         EXPECT_TRUE(warned) << name;
     }
+}
+
+TEST_F(Demos, AHostileButWellFormedDemoPlaysWithoutHarm)
+{
+    // Values the reader lets through at their limits: the longest frames,
+    // the largest motions and absurd sensitivities, a camera target far
+    // outside the list, spawns far past the budget and of an unknown id.
+    std::filesystem::create_directories(folder.Path() / "Demos");
+    DemoWriter writer;
+    std::string error;
+    DemoSettings run;
+    run.mSensibility = 3e38f;
+    run.xSensibility = -3e38f;
+    run.cameraTarget = INT32_MIN;
+    ASSERT_TRUE(writer.Open((folder.Path() / "Demos" / "hostile.vdemo").string(), run, error));
+    DemoEvent spawn;
+    spawn.kind = DemoEventKind::Spawn;
+    spawn.value = INT32_MAX;
+    spawn.objectId = "cube";
+    writer.WriteEvent(spawn);
+    spawn.value = 5;
+    spawn.x = 3e38f;
+    spawn.objectId = "\xff\xfe";
+    writer.WriteEvent(spawn);
+    DemoEvent target;
+    target.kind = DemoEventKind::CameraTarget;
+    target.value = INT32_MAX;
+    writer.WriteEvent(target);
+    for (int i = 0; i < 20; ++i) {
+        DemoFrame frame;
+        frame.dt = kMaxDemoFrameTime;
+        frame.update = static_cast<DemoUpdate>(i % 3);
+        frame.controlEnabled = true;
+        frame.buttons.fill(i % 2 == 0 ? ButtonState::Pressed : ButtonState::Held);
+        const float sign = i % 2 == 0 ? 1.0f : -1.0f;
+        frame.axes = {sign * kMaxDemoMouseMotion, -sign * kMaxDemoMouseMotion, sign * kMaxDemoMouseMotion, sign, -sign, sign, sign};
+        ASSERT_TRUE(writer.WriteFrame(frame, error));
+    }
+    ASSERT_TRUE(writer.Finish(error));
+
+    Submit(L"timedemo hostile");
+    HashAfterPlayback();
+    EXPECT_EQ(ctx.world.spawnedEntities, 0u);
+    for (const Entity* entity : ctx.world.entityList) {
+        const Matrix4x4 m = entity->GetWorldMatrix();
+        for (float value : {m.m[3][0], m.m[3][1], m.m[3][2]})
+            ASSERT_TRUE(std::isfinite(value));
+    }
+    EXPECT_TRUE(std::isfinite(ctx.world.camera.azimuth) && std::isfinite(ctx.world.camera.polar) &&
+                std::isfinite(ctx.world.camera.zoom));
+    Frames(3); // live frames after it still run
 }
 
 TEST_F(Demos, CommandsOutOfTurnAndBadNamesAreRefused)

@@ -73,9 +73,9 @@ wait_for_window() {
     wait_for_log "Entering main loop..."
 }
 
-# wait_for_log TEXT: waits until log.txt holds TEXT.
+# wait_for_log TEXT [SECONDS]: waits until log.txt holds TEXT, 10 s unless told.
 wait_for_log() {
-    for _ in $(seq 200); do
+    for _ in $(seq $((${2:-10} * 20))); do
         grep -qF "$1" "$E2E_DIR/log.txt" 2>/dev/null && return 0
         sleep 0.05
     done

@@ -32,7 +32,7 @@ DemoFrame SampleFrame(int i)
     for (size_t b = 0; b < f.buttons.size(); ++b)
         f.buttons[b] = static_cast<ButtonState>((static_cast<size_t>(i) + b) % 5);
     for (size_t a = 0; a < f.axes.size(); ++a)
-        f.axes[a] = static_cast<float>(i) * 0.37f - static_cast<float>(a);
+        f.axes[a] = a < kDemoMouseAxes ? static_cast<float>(i) * 37.5f - static_cast<float>(a) : 0.25f * static_cast<float>(i % 5) - 0.5f;
     return f;
 }
 
@@ -163,6 +163,8 @@ const DamageCase kDamageCases[] = {
     {"a flag that is not 0 or 1", [](std::string& b) { b[kFrame1 + 10] = 2; }, "damaged record"},
     {"a button state past Released", [](std::string& b) { b[kFrame1 + 11] = 5; }, "damaged record"},
     {"an infinite mouse motion", [](std::string& b) { PutU32At(b, kFrame1 + 23, 0x7F800000u); }, "damaged record"},
+    {"a mouse motion past 32 bits", [](std::string& b) { PutU32At(b, kFrame1 + 23, std::bit_cast<uint32_t>(4.3e9f)); }, "damaged record"},
+    {"a stick past full deflection", [](std::string& b) { PutU32At(b, kFrame1 + 35, std::bit_cast<uint32_t>(1.0001f)); }, "damaged record"},
     {"an unknown event kind", [](std::string& b) { b[kSpawn + 1] = 9; }, "damaged record"},
     {"a spawn id longer than any", [](std::string& b) { b[kSpawn + kEventBytes - 1] = static_cast<char>(200); }, "damaged record"},
     {"a setting that is NaN", [](std::string& b) { PutU32At(b, 12, 0x7FC00000u); }, "setting"},
