@@ -119,23 +119,32 @@ struct Engine {
             Frame(update, draw);
     }
 
+    // Each frame's whole, update and draw times.
+    struct FrameTimes {
+        std::vector<double> total, update, draw;
+    };
+
+    void TimedFrame(FrameTimes& times)
+    {
+        double u = 0, d = 0;
+        const Clock::time_point start = Clock::now();
+        Frame(u, d);
+        times.total.push_back(Since(start));
+        times.update.push_back(u);
+        times.draw.push_back(d);
+    }
+
     void Measure(const char* name, int frames)
     {
-        std::vector<double> total, update, draw;
+        FrameTimes times;
         const Clock::time_point runStart = Clock::now();
-        for (int i = 0; i < frames; ++i) {
-            double u = 0, d = 0;
-            const Clock::time_point start = Clock::now();
-            Frame(u, d);
-            total.push_back(Since(start));
-            update.push_back(u);
-            draw.push_back(d);
-        }
+        for (int i = 0; i < frames; ++i)
+            TimedFrame(times);
         const double wallMs = Since(runStart);
-        const double median = Percentile(total, 0.5);
+        const double median = Percentile(times.total, 0.5);
         std::printf("scene=%s frames=%d frame_ms=%.2f p10=%.2f p90=%.2f update_ms=%.2f draw_ms=%.2f fps=%.1f wall_fps=%.1f\n",
-                    name, frames, median, Percentile(total, 0.1), Percentile(total, 0.9), Percentile(update, 0.5),
-                    Percentile(draw, 0.5), 1000.0 / median, 1000.0 * frames / wallMs);
+                    name, frames, median, Percentile(times.total, 0.1), Percentile(times.total, 0.9),
+                    Percentile(times.update, 0.5), Percentile(times.draw, 0.5), 1000.0 / median, 1000.0 * frames / wallMs);
         std::fflush(stdout);
     }
 
@@ -241,20 +250,16 @@ struct Engine {
             std::fprintf(stderr, "the demo did not start; see log.txt\n");
             std::exit(1);
         }
-        std::vector<double> total, update, draw;
+        FrameTimes times;
         const Clock::time_point runStart = Clock::now();
-        while (ctx.demos.mode == DemoMode::Playing) {
-            double u = 0, d = 0;
-            const Clock::time_point start = Clock::now();
-            Frame(u, d);
-            total.push_back(Since(start));
-            update.push_back(u);
-            draw.push_back(d);
-        }
+        while (ctx.demos.mode == DemoMode::Playing)
+            TimedFrame(times);
         const double seconds = Since(runStart) / 1000.0;
+        const std::vector<double>& total = times.total;
         std::printf("scene=%s frames=%zu frame_ms=%.2f p10=%.2f p90=%.2f update_ms=%.2f draw_ms=%.2f seconds=%.1f fps=%.1f\n",
                     name, total.size(), Percentile(total, 0.5), Percentile(total, 0.1), Percentile(total, 0.9),
-                    Percentile(update, 0.5), Percentile(draw, 0.5), seconds, static_cast<double>(total.size()) / seconds);
+                    Percentile(times.update, 0.5), Percentile(times.draw, 0.5), seconds,
+                    static_cast<double>(total.size()) / seconds);
         std::fflush(stdout);
     }
 

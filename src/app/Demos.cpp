@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -29,17 +30,29 @@ void Warning(EngineContext& ctx, const std::wstring& text)
     Log(ctx.diagnostics, LineKind::Warning, true, text + L"\n");
 }
 
+// The settings a demo carries, each beside its place in the live settings.
+template <typename T>
+using SettingPair = std::pair<T Settings::*, T DemoSettings::*>;
+const SettingPair<float> kCarriedNumbers[] = {
+    {&Settings::mSensibility, &DemoSettings::mSensibility},
+    {&Settings::xSensibility, &DemoSettings::xSensibility},
+};
+const SettingPair<bool> kCarriedFlags[] = {
+    {&Settings::InvertMouseXAxis, &DemoSettings::invertMouseX},
+    {&Settings::InvertMouseYAxis, &DemoSettings::invertMouseY},
+    {&Settings::InvertControllerXAxis, &DemoSettings::invertControllerX},
+    {&Settings::InvertControllerYAxis, &DemoSettings::invertControllerY},
+    {&Settings::CameraWobble, &DemoSettings::cameraWobble},
+};
+
 DemoSettings SettingsOfRun(const EngineContext& ctx)
 {
     const Settings& s = ctx.settings;
     DemoSettings run;
-    run.mSensibility = s.mSensibility;
-    run.xSensibility = s.xSensibility;
-    run.invertMouseX = s.InvertMouseXAxis;
-    run.invertMouseY = s.InvertMouseYAxis;
-    run.invertControllerX = s.InvertControllerXAxis;
-    run.invertControllerY = s.InvertControllerYAxis;
-    run.cameraWobble = s.CameraWobble;
+    for (const auto& [live, carried] : kCarriedNumbers)
+        run.*carried = s.*live;
+    for (const auto& [live, carried] : kCarriedFlags)
+        run.*carried = s.*live;
     run.cameraTarget = ctx.world.cameraTargetIndex;
     run.bindings = {s.kDevConsole, s.kSnapshot, s.kPause, s.kForward, s.kBackward,
                     s.kLeft,       s.kRight,    s.kSprint, s.kJump,   s.kAction};
@@ -50,13 +63,10 @@ DemoSettings SettingsOfRun(const EngineContext& ctx)
 Settings SettingsForPlayback(const Settings& live, const DemoSettings& run)
 {
     Settings s = live;
-    s.mSensibility = run.mSensibility;
-    s.xSensibility = run.xSensibility;
-    s.InvertMouseXAxis = run.invertMouseX;
-    s.InvertMouseYAxis = run.invertMouseY;
-    s.InvertControllerXAxis = run.invertControllerX;
-    s.InvertControllerYAxis = run.invertControllerY;
-    s.CameraWobble = run.cameraWobble;
+    for (const auto& [field, carried] : kCarriedNumbers)
+        s.*field = run.*carried;
+    for (const auto& [field, carried] : kCarriedFlags)
+        s.*field = run.*carried;
     return s;
 }
 
@@ -206,6 +216,15 @@ void PlayFrame(EngineContext& ctx, const Settings& settings)
     demos.recordedSeconds += frame.dt;
 }
 
+// Ends what runs in `mode`, or says that nothing does.
+void StopIfRunning(EngineContext& ctx, DemoMode mode, void (*stop)(EngineContext&), const wchar_t* idle)
+{
+    if (ctx.demos.mode == mode)
+        stop(ctx);
+    else
+        Warning(ctx, idle);
+}
+
 } // namespace
 
 void RunDemoCommand(EngineContext& ctx, const DemoRequest& request)
@@ -215,20 +234,14 @@ void RunDemoCommand(EngineContext& ctx, const DemoRequest& request)
         StartRecording(ctx, request.name);
         break;
     case DemoCommand::StopRecord:
-        if (ctx.demos.mode == DemoMode::Recording)
-            StopRecording(ctx);
-        else
-            Warning(ctx, L"Not recording a demo");
+        StopIfRunning(ctx, DemoMode::Recording, &StopRecording, L"Not recording a demo");
         break;
     case DemoCommand::Play:
     case DemoCommand::TimeDemo:
         StartPlayback(ctx, request.name, request.command == DemoCommand::TimeDemo);
         break;
     case DemoCommand::StopDemo:
-        if (ctx.demos.mode == DemoMode::Playing)
-            EndPlayback(ctx);
-        else
-            Warning(ctx, L"No demo is playing");
+        StopIfRunning(ctx, DemoMode::Playing, &EndPlayback, L"No demo is playing");
         break;
     case DemoCommand::None:
         break;

@@ -166,6 +166,10 @@ TEST_F(Demos, ARecordedSessionReplaysToTheSameBitsEveryTime)
     Frames(40);
     ASSERT_NE(BodyHash(ctx.world), recorded);
 
+    // The demo plays with the settings it was recorded with.
+    ctx.settings.mSensibility *= 3.0f;
+    ctx.settings.InvertMouseXAxis = !ctx.settings.InvertMouseXAxis;
+    ctx.settings.CameraWobble = false;
     Submit(L"playdemo walk");
     ASSERT_EQ(ctx.demos.mode, DemoMode::Playing);
     // Live game input while it plays: walking, jumping, the reset key, pause.
