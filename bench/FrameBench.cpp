@@ -14,7 +14,7 @@
 // one next to batched:
 //   scene=NAME frames=F per_line_ms=M [p10 p90] batched_ms=M [p10 p90] batched_fps=R
 // the starting scene and 1000 resting cubes with 4x multisampling, the
-// sun's light (ShadKind=1) and both; and bursts of
+// sun's light and shadows (ShadKind=1) at 1024 and 2048, and both; and bursts of
 // cubes spawned at one point as one console command makes them (the figure
 // that sets the console's spawn limit).
 #include "app/Engine.h"
@@ -338,12 +338,15 @@ std::vector<NamedScene> Scenes()
          }},
     };
     // The starting scene and 1000 resting cubes with the quality settings:
-    // 4x multisampling, the sun's light, both.
+    // 4x multisampling, the sun's light and shadows at two map sizes, both.
     const struct {
         const char* suffix;
         const char* displayKeys;
-    } qualities[] = {{"_aa4", "AAKind=1\nAAMult=4\n"}, {"_lit", "ShadKind=1\n"},
-                     {"_aa4_lit", "AAKind=1\nAAMult=4\nShadKind=1\n"}};
+    } qualities[] = {{"_aa4", "AAKind=1\nAAMult=4\n"},
+                     {"_shadow1024", "ShadKind=1\nShadResolution=1024\n"},
+                     {"_shadow2048", "ShadKind=1\nShadResolution=2048\n"},
+                     {"_aa4_shadow1024", "AAKind=1\nAAMult=4\nShadKind=1\nShadResolution=1024\n"},
+                     {"_aa4_shadow2048", "AAKind=1\nAAMult=4\nShadKind=1\nShadResolution=2048\n"}};
     for (const auto& quality : qualities) {
         const std::string start = std::string("start") + quality.suffix;
         const std::string resting = std::string("1000_resting") + quality.suffix;

@@ -3,20 +3,14 @@
 // extents and places them with its own world matrix, then view and
 // projection (row vectors, as in test). The colour is the instance's colour
 // times the tint, with test's overbright scaling so both draw the same
-// pixels. With the light on (ShadKind), each face is shaded by the sun.
+// pixels. With the light on (ShadKind), each face is shaded by the sun (lighting.glsl).
 //
 // Each program file holds both stages. The engine compiles it twice: with
 // VERTEX_STAGE defined and VShader as the entry, then with PIXEL_STAGE
 // defined and PShader as the entry. Vertex inputs are POSITION, and per
 // instance INSTANCE_WORLD, INSTANCE_HALF and INSTANCE_COLOR.
 
-layout(std140) uniform SceneConstants {
-    mat4 world;
-    mat4 view;
-    mat4 projection;
-    vec4 tint;
-    vec4 light; // xyz: towards the sun in world space; w: 1 lights this draw
-};
+#include "lighting.glsl"
 
 #ifdef VERTEX_STAGE
 in vec3 POSITION;
@@ -25,10 +19,13 @@ in vec3 INSTANCE_HALF;
 in vec4 INSTANCE_COLOR;
 out vec4 vertexColor;
 out vec3 viewPosition;
+out vec3 worldPosition;
 
 void VShader()
 {
-    vec4 inView = vec4(POSITION * INSTANCE_HALF, 1.0) * INSTANCE_WORLD * view;
+    vec4 inWorld = vec4(POSITION * INSTANCE_HALF, 1.0) * INSTANCE_WORLD;
+    worldPosition = inWorld.xyz;
+    vec4 inView = inWorld * view;
     viewPosition = inView.xyz;
     gl_Position = inView * projection;
     vec4 color = INSTANCE_COLOR * tint;
@@ -40,22 +37,11 @@ void VShader()
 #ifdef PIXEL_STAGE
 in vec4 vertexColor;
 in vec3 viewPosition;
+in vec3 worldPosition;
 out vec4 pixelColor;
 
-// The face's normal from how the position changes across the pixel, turned
-// towards the eye (at the origin of view space); an ambient part plus the
-// sun's light on it.
 void PShader()
 {
-    if (light.w < 0.5) {
-        pixelColor = vertexColor;
-        return;
-    }
-    vec3 normal = normalize(cross(dFdx(viewPosition), dFdy(viewPosition)));
-    if (dot(normal, viewPosition) > 0.0)
-        normal = -normal;
-    vec3 sun = normalize((vec4(light.xyz, 0.0) * view).xyz);
-    float shade = 0.45 + 0.55 * max(dot(normal, sun), 0.0);
-    pixelColor = vec4(vertexColor.rgb * shade, vertexColor.a);
+    pixelColor = Lit(vertexColor, worldPosition, viewPosition);
 }
 #endif

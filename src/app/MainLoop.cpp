@@ -9,6 +9,7 @@
 #include "render/Device.h"
 #include "render/ScenePasses.h"
 #include "render/Screenshot.h"
+#include "render/Shadows.h"
 #include "render/TextLayer.h"
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
@@ -73,9 +74,11 @@ void SetControlEnabled(EngineContext& ctx, bool enabled)
 
 void DrawScene(EngineContext& ctx)
 {
-    GridPass(ctx.render);
     CollectSceneBoxes(ctx.world.entityList, ctx.sceneBoxes);
-    WorldPass(ctx.render, ctx.sceneBoxes, Character(ctx));
+    const SceneModel character = Character(ctx);
+    ShadowPass(ctx.render, ctx.sceneBoxes, character, CameraFocus(ctx.world));
+    GridPass(ctx.render);
+    WorldPass(ctx.render, ctx.sceneBoxes, character);
     GameStatePass(ctx.render, ctx.gameState, ctx.frameTime, ctx.pausePulse);
 }
 

@@ -119,6 +119,20 @@ void DrawIndexed(Topology topology, uint32_t indexCount, uint32_t firstIndex = 0
 // reading record i of the instance buffer.
 void DrawInstanced(Topology topology, uint32_t vertexCount, uint32_t instanceCount);
 
+// ---- shadow map ------------------------------------------------------------
+// A square depth map that a shadow pass draws into and the lit programs read
+// through their sampler "shadowMap" with a comparing filter: each lookup is a
+// 2x2 percentage-closer test, and a point outside the map reads lit. `size`
+// is clamped to the device's largest texture; `sizeInUse` gets the size made.
+HRESULT CreateShadowMap(int size, int& sizeInUse);
+// Draws go into the shadow map, cleared to the far plane, depth only. Only
+// back faces are drawn (front faces culled): the faces that take the sun are
+// never in the map, so they cannot shadow themselves, and a shadow reaches
+// right up to the body that casts it.
+void BeginShadowPass();
+// Draws go to the frame again, with its viewport and rasterizer state.
+void EndShadowPass();
+
 // The colour target as drawn so far, RGBA8, rows from the top (alpha reads
 // 255: the targets keep none). Screenshots and the tests read it.
 std::vector<uint8_t> ReadColorTarget(int& width, int& height);

@@ -18,20 +18,12 @@ constexpr std::array<Float3, 8> kUnitBox{{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1},
 bool LoadBoxProgram(RenderContext& ctx)
 {
     BoxBatch& boxes = ctx.renderer.boxes;
-    if (!LoadShaderProgram(ctx, boxes.program, kColorVertexStride, kBoxIndices.size(), L"boxes") ||
-        !CheckStep(ctx.diagnostics,
+    if (!CheckStep(ctx.diagnostics,
                    Platform::CreateBuffer(Platform::BufferBinding::Vertex, kBoxInstanceCapacity * sizeof(BoxInstance),
                                           boxes.instanceBuffer),
-                   Messages::kShaderVertexBuffer))
+                   Messages::kShaderVertexBuffer) ||
+        !LoadInstancedBoxProgram(ctx, boxes.program, L"boxes"))
         return false;
-    std::array<ColorVertex, kBoxIndices.size()> corners;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const Float3& p = kUnitBox[kBoxIndices[i]];
-        corners[i] = MakeVertex(p.x, p.y, p.z, kWhite);
-    }
-    if (FAILED(FillBuffer(ctx.diagnostics, boxes.program.vertexBuffer, corners.data(), sizeof corners)))
-        return false;
-    Platform::AttachInstanceBuffer(boxes.program.inputLayout, boxes.instanceBuffer);
     boxes.pending.reserve(kBoxInstanceCapacity);
     return true;
 }
@@ -61,6 +53,21 @@ bool LoadLineProgram(RenderContext& ctx)
 
 } // namespace
 
+bool LoadInstancedBoxProgram(RenderContext& ctx, ShaderProgram& program, const std::wstring& name)
+{
+    if (!LoadShaderProgram(ctx, program, kColorVertexStride, kBoxIndices.size(), name))
+        return false;
+    std::array<ColorVertex, kBoxIndices.size()> corners;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Float3& p = kUnitBox[kBoxIndices[i]];
+        corners[i] = MakeVertex(p.x, p.y, p.z, kWhite);
+    }
+    if (FAILED(FillBuffer(ctx.diagnostics, program.vertexBuffer, corners.data(), sizeof corners)))
+        return false;
+    Platform::AttachInstanceBuffer(program.inputLayout, ctx.renderer.boxes.instanceBuffer);
+    return true;
+}
+
 bool LoadBatchPrograms(RenderContext& ctx)
 {
     return LoadBoxProgram(ctx) && LoadLineProgram(ctx);
@@ -68,12 +75,16 @@ bool LoadBatchPrograms(RenderContext& ctx)
 
 bool BeginBoxes(RenderContext& ctx)
 {
+    return BeginBoxesWith(ctx, ctx.renderer.boxes.program, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix);
+}
+
+bool BeginBoxesWith(RenderContext& ctx, ShaderProgram& program, const Matrix4x4& view, const Matrix4x4& projection)
+{
     RendererState& r = ctx.renderer;
-    if (!BindProgram(r, r.boxes.program))
+    if (!BindProgram(r, program))
         return false;
     r.boxes.pending.clear();
-    SetTransforms(r, ctx.diagnostics, ctx.transforms.WorldMatrix, ctx.transforms.ViewMatrix,
-                  ctx.transforms.ProjectionMatrix, kWhite);
+    SetTransforms(r, ctx.diagnostics, ctx.transforms.WorldMatrix, view, projection, kWhite);
     return true;
 }
 

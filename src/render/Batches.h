@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct RenderContext;
+struct ShaderProgram;
 
 inline constexpr uint32_t kBoxInstanceCapacity = 1024;
 
@@ -23,10 +25,16 @@ inline constexpr uint32_t kLineVertexCapacity = 16384;
 // The box program and the line program (plain's shaders with a larger
 // buffer), with their buffers; the unit box is written once.
 bool LoadBatchPrograms(RenderContext& ctx);
+// Shaders/<name>.glsl as a program of unit-box instances read from the box
+// batch's instance buffer (made by LoadBatchPrograms).
+bool LoadInstancedBoxProgram(RenderContext& ctx, ShaderProgram& program, const std::wstring& name);
 
 // Makes the box program current and sets view and projection for the boxes
 // that follow. False when the program is not loaded (nothing is drawn).
 bool BeginBoxes(RenderContext& ctx);
+// The same with another instanced box program and other view and projection
+// (the shadow pass's).
+bool BeginBoxesWith(RenderContext& ctx, ShaderProgram& program, const Matrix4x4& view, const Matrix4x4& projection);
 // A box of half extents `halfExtents` placed by `world`.
 void QueueBox(RenderContext& ctx, const Matrix4x4& world, Float3 halfExtents, const Rgba& color);
 void FlushBoxes(RenderContext& ctx);

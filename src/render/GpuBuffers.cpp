@@ -2,6 +2,7 @@
 #include "render/GpuBuffers.h"
 
 #include "render/RenderContext.h"
+#include "render/Shadows.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 
@@ -62,9 +63,28 @@ HRESULT FillBuffer(Diagnostics& diagnostics, Platform::GpuBuffer* buffer, const 
     return S_OK;
 }
 
+namespace {
+
+// What the lit programs need to read the shadow map: on, the depth bias, a
+// texel in metres.
+Rgba ShadowLookup(int size)
+{
+    return {1.0f, kShadowDepthBias, 2.0f * kShadowHalfWidth / static_cast<float>(size), 0.0f};
+}
+
+} // namespace
+
 HRESULT SetTransforms(RendererState& renderer, Diagnostics& diagnostics, const Matrix4x4& world, const Matrix4x4& view, const Matrix4x4& projection,
                       const Rgba& tint)
 {
-    const SceneConstants constants{Transpose(world), Transpose(view), Transpose(projection), tint, renderer.drawLight};
+    const ShadowMap& shadows = renderer.shadows;
+    const bool shadowed = renderer.drawShadows && shadows.size > 0;
+    const SceneConstants constants{Transpose(world),
+                                   Transpose(view),
+                                   Transpose(projection),
+                                   tint,
+                                   renderer.drawLight,
+                                   Transpose(Multiply(shadows.view, shadows.projection)),
+                                   shadowed ? ShadowLookup(shadows.size) : Rgba{}};
     return FillBuffer(diagnostics, renderer.SceneConstantBuffer, &constants, sizeof constants);
 }

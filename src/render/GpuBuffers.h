@@ -24,8 +24,10 @@ struct SceneConstants {
     Matrix4x4 projection;
     Rgba tint;
     Rgba light; // x, y, z: towards the sun; w: 1 lights the draw (the lit programs read it)
+    Matrix4x4 shadowProjection; // world to the shadow map's clip space, transposed
+    Rgba shadow; // x: 1 reads the shadow map; y: depth bias; z: one texel in metres
 };
-static_assert(sizeof(SceneConstants) == 224);
+static_assert(sizeof(SceneConstants) == 304);
 
 inline constexpr uint32_t kSharedIndexCount = 512;
 

@@ -4,6 +4,7 @@
 
 #include "core/BoxInstance.h"
 #include "core/ColorVertex.h"
+#include "core/Matrix.h"
 #include "platform/Graphics.h"
 
 #include <cstdint>
@@ -47,6 +48,20 @@ struct LineBatch {
     Matrix4x4 world, view, projection;
 };
 
+// The sun's shadow map, made when ShadKind is on: the program that draws the
+// boxes into it, its size (0: no shadows) and the sun's view and projection
+// of the current frame.
+struct ShadowMap {
+    ShaderProgram program;
+    int size = 0;
+    Matrix4x4 view, projection;
+};
+
+// What a lit pixel subtracts from its depth in the map before the test, in
+// the map's depth units (the sun's depth range is 80 m: 4 mm), for the
+// edges where a lit face meets a back face in the map.
+inline constexpr float kShadowDepthBias = 0.00005f;
+
 struct RendererState {
     AdapterInfo adapter;
     uint64_t totalPhysicalMemory = 0;
@@ -57,6 +72,8 @@ struct RendererState {
     LineBatch lines;
     ShaderProgram* CurrentProgram = nullptr;
     Rgba drawLight{}; // the light the next draws take: the sun in the world pass when lighting is on
+    ShadowMap shadows;
+    bool drawShadows = false; // the next lit draws read the shadow map
     Platform::GpuBuffer* SceneConstantBuffer = nullptr;
     Platform::GpuBuffer* SharedIndexBuffer = nullptr;
 };

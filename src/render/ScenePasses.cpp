@@ -1,5 +1,6 @@
 // ScenePasses: the three passes, boxes, the model and screen projection.
 #include "render/ScenePasses.h"
+#include "render/Shadows.h"
 
 #include "render/RenderContext.h"
 #include "render/Batches.h"
@@ -31,7 +32,6 @@ constexpr float kLabelSize = 12.0f;
 // With the light on: towards the sun (above, to the right and behind the
 // starting camera, so that the faces it sees take three shades), and the
 // ground's size and colour.
-constexpr Rgba kSunLight{0.4f, 1.0f, -0.6f, 1.0f};
 constexpr float kGroundHalfSize = 60.0f;
 constexpr float kGroundHalfHeight = 0.01f;
 constexpr Rgba kGroundColor{0.42f, 0.5f, 0.36f, 1.0f};
@@ -122,6 +122,7 @@ void WorldPass(RenderContext& ctx, const SceneBoxList& boxes, const SceneModel& 
     Platform::SetDepthState(DepthOnState);
     const bool lit = ctx.settings.ShadKind != 0;
     ctx.renderer.drawLight = lit ? kSunLight : Rgba{};
+    ctx.renderer.drawShadows = lit;
     if (BeginBoxes(ctx)) {
         // The lit world stands on a ground of its own, just under the grid.
         if (lit)
@@ -136,6 +137,7 @@ void WorldPass(RenderContext& ctx, const SceneBoxList& boxes, const SceneModel& 
         DrawModel(ctx, *figure.model, figure.labels);
     }
     ctx.renderer.drawLight = {};
+    ctx.renderer.drawShadows = false;
 }
 
 void GameStatePass(RenderContext& ctx, GameState state, double frameTime, double& pausePulse)

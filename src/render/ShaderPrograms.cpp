@@ -5,23 +5,71 @@
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 #include "render/Batches.h"
+#include "render/Shadows.h"
 #include "core/FileRead.h"
 #include "core/TextEncoding.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 namespace {
 
 constexpr uint32_t kMainStride = 32;
 constexpr uint32_t kColorVertexStride = 28;
 
-// The whole source file; the status of why it could not be read otherwise
-// (missing, a link loop, a folder...).
-HRESULT ReadSource(const std::string& path, std::string& source)
+// The whole file; the status of why it could not be read otherwise (missing,
+// a link loop, a folder...).
+HRESULT ReadFile(const std::string& path, std::string& text)
 {
     std::string reason;
     int error = 0;
-    return ReadRegularFile(path, source, reason, &error) == FileReadError::None ? S_OK : HRESULT_FROM_WIN32(error);
+    return ReadRegularFile(path, text, reason, &error) == FileReadError::None ? S_OK : HRESULT_FROM_WIN32(error);
+}
+
+// The file named by a line `#include "NAME.glsl"` (NAME of letters, digits
+// and '_', so that only the shader folder is reached); empty for any other
+// line.
+std::string IncludedFile(std::string_view line)
+{
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    constexpr std::string_view kOpening = "#include \"", kClosing = ".glsl\"";
+    if (!line.starts_with(kOpening) || !line.ends_with(kClosing) || line.size() == kOpening.size() + kClosing.size())
+        return {};
+    const std::string_view name = line.substr(kOpening.size(), line.size() - kOpening.size() - 1);
+    const std::string_view stem = name.substr(0, name.size() - 5);
+    const bool plain = std::all_of(stem.begin(), stem.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    return plain ? std::string(name) : std::string();
+}
+
+// A program's source with each include line replaced by its file, one level
+// deep (an included file's own include lines reach the compiler, which
+// rejects them).
+HRESULT ReadSource(const std::string& path, std::string& source)
+{
+    std::string text;
+    if (const HRESULT status = ReadFile(path, text); FAILED(status))
+        return status;
+    source.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line(text.data() + start, end - start);
+        const std::string included = IncludedFile(line);
+        std::string piece;
+        if (included.empty())
+            source.append(line);
+        else if (const HRESULT status = ReadFile(kShaderFolder + included, piece); FAILED(status))
+            return status;
+        else
+            source += piece;
+        source += '\n';
+        start = end + 1;
+    }
+    return S_OK;
 }
 
 // Reports a failed step; the compiler's or linker's own words follow on the
@@ -44,9 +92,10 @@ HRESULT LoadShaders(RenderContext& ctx)
     if (!LoadShaderProgram(ctx, r.mainProgram, kMainStride, kProgramCapacity, L"main") ||
         !LoadShaderProgram(ctx, r.testProgram, kColorVertexStride, kProgramCapacity, L"test") ||
         !LoadShaderProgram(ctx, r.plainProgram, kColorVertexStride, kProgramCapacity, L"plain") ||
-        !LoadBatchPrograms(ctx))
+        !LoadBatchPrograms(ctx) || FAILED(LoadShadows(ctx)))
         return ctx.diagnostics.lastResult;
     Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
+    ReportShadowMap(ctx);
     return S_OK;
 }
 

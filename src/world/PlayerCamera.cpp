@@ -302,6 +302,11 @@ void UpdateCamera(WorldState& world, Transforms& transforms, const Settings& set
         transforms.ProjectionMatrix = PerspectiveFov(camera.fovFactor * kPi / 4.0f, settings.aspectRatio, kNearZ, kFarZ);
 }
 
+Float3 CameraFocus(const WorldState& world)
+{
+    return world.entityList.empty() ? Float3{} : Translation(CameraTarget(world));
+}
+
 void SmoothToward(Smoother& smoother, double dt)
 {
     const double factor = 1.0 - std::pow(1.0 - smoother.k, dt / smoother.k);

@@ -66,6 +66,8 @@ void MovePlayer(Player& player, float speed, Float3 direction);
 // Orbit, zoom, field of view, smoothing, obstruction and the matrices.
 void UpdateCamera(WorldState& world, Transforms& transforms, const Settings& settings, MouseState& mouse,
                   ControllerSlot& pad, double dt);
+// Where the entity the camera follows stands; the origin with no entities.
+Float3 CameraFocus(const WorldState& world);
 // The smoothers start at the starting view's eye and jump to their first
 // targets.
 void SeedCameraSmoothers(Camera& camera);

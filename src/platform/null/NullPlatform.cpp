@@ -122,6 +122,13 @@ void SetDepthState(const DepthState&) {}
 void SetRasterizerState() {}
 void SetBlendState() {}
 void SetViewport(float, float, float, float) {}
+HRESULT CreateShadowMap(int size, int& sizeInUse)
+{
+    sizeInUse = size;
+    return S_OK;
+}
+void BeginShadowPass() {}
+void EndShadowPass() {}
 void Clear(const Rgba&, float) {}
 HRESULT Present(bool) { return S_OK; }
 void ReleaseDevice()

@@ -78,15 +78,6 @@ HRESULT CreateMultisampleTargets()
     return TakeGlError();
 }
 
-// Where the frame is drawn: the multisampled target, else the window when
-// it takes the frame as it is, else the own target.
-GLuint DrawFramebuffer()
-{
-    if (device.multisampleFramebuffer != 0)
-        return device.multisampleFramebuffer;
-    return device.drawsToWindow ? 0 : device.framebuffer;
-}
-
 // Copies the multisampled frame, averaged per pixel, into the own target;
 // drawing goes on into the multisampled one.
 void ResolveSamples()
@@ -137,6 +128,15 @@ void ReleaseAll(std::vector<std::unique_ptr<Object>>& objects, Release release)
 }
 
 } // namespace
+
+// Where the frame is drawn: the multisampled target, else the window when
+// it takes the frame as it is, else the own target.
+GLuint DrawFramebuffer()
+{
+    if (device.multisampleFramebuffer != 0)
+        return device.multisampleFramebuffer;
+    return device.drawsToWindow ? 0 : device.framebuffer;
+}
 
 GlDevice& Device()
 {
@@ -286,8 +286,9 @@ void SetBlendState()
 void SetViewport(float x, float y, float width, float height)
 {
     // Top-left origin as the engine gives it; GL counts rows from the bottom.
-    glViewport(static_cast<GLint>(x), static_cast<GLint>(static_cast<float>(device.height) - y - height),
-               static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    device.viewport = {static_cast<GLint>(x), static_cast<GLint>(static_cast<float>(device.height) - y - height),
+                       static_cast<GLint>(width), static_cast<GLint>(height)};
+    glViewport(device.viewport[0], device.viewport[1], device.viewport[2], device.viewport[3]);
     glDepthRange(0.0, 1.0);
 }
 
@@ -360,6 +361,8 @@ void ReleaseDevice()
     glDeleteFramebuffers(1, &device.multisampleFramebuffer);
     glDeleteRenderbuffers(1, &device.multisampleColor);
     glDeleteRenderbuffers(1, &device.multisampleDepth);
+    glDeleteFramebuffers(1, &device.shadowFramebuffer);
+    glDeleteTextures(1, &device.shadowTexture);
     SDL_GL_DeleteContext(device.context);
     device = GlDevice{};
 }
@@ -391,7 +394,8 @@ int LiveGpuObjects()
     const auto count = device.shaders.size() + device.programs.size() + device.layouts.size() + device.buffers.size();
     return static_cast<int>(count) + LiveTextObjects() + (device.framebuffer != 0) + (device.colorBuffer != 0) +
            (device.depthBuffer != 0) + (device.context != nullptr) + (device.multisampleFramebuffer != 0) +
-           (device.multisampleColor != 0) + (device.multisampleDepth != 0);
+           (device.multisampleColor != 0) + (device.multisampleDepth != 0) + (device.shadowTexture != 0) +
+           (device.shadowFramebuffer != 0);
 }
 
 } // namespace Platform

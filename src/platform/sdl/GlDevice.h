@@ -49,6 +49,11 @@ struct GlDevice {
     GLuint multisampleColor = 0;
     GLuint multisampleDepth = 0;
     GLuint multisampleFramebuffer = 0;
+    // The shadow map: a depth texture and the framebuffer that draws into it.
+    int shadowSize = 0;
+    GLuint shadowTexture = 0;
+    GLuint shadowFramebuffer = 0;
+    std::array<GLint, 4> viewport{}; // the frame's, as SetViewport last set it
     bool headless = false; // a video driver without a screen
     // Without a screen nothing waits at the swap: a fence per frame, and the
     // one from two frames back waited for, keeps at most two frames queued.
@@ -76,5 +81,9 @@ Object* Register(std::vector<std::unique_ptr<Object>>& registry, Object object)
 }
 // The first pending GL error as a status, clearing every pending one.
 HRESULT TakeGlError();
+// Where the frame is drawn (see GlDevice.cpp).
+GLuint DrawFramebuffer();
+// The texture unit the shadow map stays bound to.
+inline constexpr GLint kShadowMapUnit = 1;
 
 } // namespace Platform

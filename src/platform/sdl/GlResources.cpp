@@ -155,6 +155,14 @@ HRESULT LinkProgram(GpuShader* vertexShader, GpuShader* pixelShader, GpuProgram*
     const GLuint block = glGetUniformBlockIndex(id, "SceneConstants");
     if (block != GL_INVALID_INDEX)
         glUniformBlockBinding(id, block, kSceneConstantsBinding);
+    const GLint shadowMap = glGetUniformLocation(id, "shadowMap");
+    if (shadowMap >= 0) {
+        GLint current = 0; // GL 3.3 sets a uniform on the current program only
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(id);
+        glUniform1i(shadowMap, kShadowMapUnit);
+        glUseProgram(static_cast<GLuint>(current));
+    }
     program = Register(Device().programs, GpuProgram{id});
     return S_OK;
 }
