@@ -7,7 +7,7 @@
 // defined and PShader as the entry. Vertex inputs are POSITION, and per
 // instance INSTANCE_WORLD, INSTANCE_HALF and INSTANCE_COLOR.
 
-#include "lighting.glsl"
+#include "scene.glsl"
 
 #ifdef VERTEX_STAGE
 in vec3 POSITION;

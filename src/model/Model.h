@@ -15,7 +15,7 @@ struct Float2 {
 // One draw's worth of the model: at most 512 vertices and 512 indices, the
 // size of the shared vertex and index blocks.
 struct ModelBatch {
-    std::vector<ColorVertex> vertices;
+    std::vector<ModelVertex> vertices;
     std::vector<uint32_t> indices; // into this batch's vertices
 };
 
@@ -25,6 +25,10 @@ struct Model {
     std::vector<Float3> normals;
     std::vector<Float2> uvs;
     std::vector<Rgba> colors; // optional per vertex; white when empty
+    // The file's normal of each triangle corner, in the order of `indices`;
+    // empty when the file gives none. A control point shared by faces of
+    // different normals keeps each face's own here.
+    std::vector<Float3> cornerNormals;
 
     // Built by the first draw and reused until the model is loaded again.
     std::vector<ModelBatch> drawBatches;

@@ -132,18 +132,36 @@ bool MarkNamedPoints(const Fbx::Mesh& mesh, PointNumbering& numbering, std::stri
     return true;
 }
 
+// Calls take(corner) for the corners of the polygon's fan of triangles
+// around its first corner, triangle by triangle.
+template <typename Take>
+void ForFanCorners(const Fbx::Mesh& mesh, size_t polygon, Take take)
+{
+    const size_t first = mesh.polygonStarts[polygon];
+    for (size_t c = 1; c + 1 < mesh.PolygonSize(polygon); ++c) {
+        take(first);
+        take(first + c);
+        take(first + c + 1);
+    }
+}
+
 // The polygon's fan of triangles, its corners renumbered to the kept points.
 void AppendTriangles(const Fbx::Mesh& mesh, size_t polygon, const PointNumbering& numbering,
                      std::vector<int32_t>& indices)
 {
-    const size_t first = mesh.polygonStarts[polygon];
-    const size_t size = mesh.PolygonSize(polygon);
-    const auto slot = [&](size_t corner) { return numbering.SlotOf(static_cast<size_t>(mesh.polygonVertices[corner])); };
-    for (size_t c = 1; c + 1 < size; ++c) {
-        indices.push_back(slot(first));
-        indices.push_back(slot(first + c));
-        indices.push_back(slot(first + c + 1));
-    }
+    ForFanCorners(mesh, polygon, [&](size_t corner) {
+        indices.push_back(numbering.SlotOf(static_cast<size_t>(mesh.polygonVertices[corner])));
+    });
+}
+
+// The normals of the polygon's fan corners; zero where the file has none.
+void AppendCornerNormals(const Fbx::Mesh& mesh, size_t polygon, std::vector<Float3>& normals)
+{
+    ForFanCorners(mesh, polygon, [&](size_t corner) {
+        Float3 normal;
+        CornerNormal(mesh, polygon, corner, static_cast<size_t>(mesh.polygonVertices[corner]), normal);
+        normals.push_back(normal);
+    });
 }
 
 } // namespace
@@ -174,8 +192,10 @@ bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
     const size_t used = numbering.Finish();
     model.indices.reserve(triangleCorners);
     model.positions.resize(used);
-    if (mesh.normals.present)
+    if (mesh.normals.present) {
         model.normals.resize(used);
+        model.cornerNormals.reserve(triangleCorners);
+    }
     if (mesh.uvs.present)
         model.uvs.resize(used);
     bool hasNormals = false, hasUvs = false;
@@ -199,13 +219,20 @@ bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
             }
         }
         AppendTriangles(mesh, p, numbering, model.indices);
+        if (mesh.normals.present)
+            AppendCornerNormals(mesh, p, model.cornerNormals);
     }
-    if (!hasNormals)
+    if (!hasNormals) {
         model.normals = {};
+        model.cornerNormals = {};
+    }
     if (!hasUvs)
         model.uvs = {};
-    for (size_t t = 0; t + 2 < model.indices.size(); t += 3)
+    for (size_t t = 0; t + 2 < model.indices.size(); t += 3) {
         std::swap(model.indices[t], model.indices[t + 2]);
+        if (!model.cornerNormals.empty())
+            std::swap(model.cornerNormals[t], model.cornerNormals[t + 2]);
+    }
     for (Float2& uv : model.uvs)
         uv.u = 1.0f - uv.u;
     return true;

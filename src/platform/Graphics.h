@@ -94,7 +94,8 @@ bool DeviceReady();
 HRESULT CompileShader(ShaderStage stage, const std::string& source, GpuShader*& shader, std::string& messages);
 HRESULT LinkProgram(GpuShader* vertexShader, GpuShader* pixelShader, GpuProgram*& program, std::string& messages);
 // Fails unless the vertex stage's inputs are POSITION (three floats) and
-// COLOR (four floats), the layout of ColorVertex, and, for instanced
+// COLOR (four floats), the layout of ColorVertex, with NORMAL (three floats)
+// for the ModelVertex layout, and, for instanced
 // programs, the BoxInstance inputs INSTANCE_WORLD (mat4), INSTANCE_HALF
 // (three floats) and INSTANCE_COLOR (four floats).
 HRESULT CreateInputLayout(GpuShader* vertexShader, GpuLayout*& layout);

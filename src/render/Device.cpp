@@ -60,7 +60,9 @@ void ForgetDeviceObjects(RendererState& renderer)
 {
     renderer.mainProgram = {};
     renderer.testProgram = {};
+    renderer.modelProgram = {};
     renderer.plainProgram = {};
+    renderer.shadows = {};
     renderer.boxes = {};
     renderer.lines = {};
     renderer.CurrentProgram = nullptr;

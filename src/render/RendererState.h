@@ -67,6 +67,7 @@ struct RendererState {
     uint64_t totalPhysicalMemory = 0;
     ShaderProgram mainProgram;
     ShaderProgram testProgram;
+    ShaderProgram modelProgram; // the character: ModelVertex, with its normals
     ShaderProgram plainProgram;
     BoxBatch boxes;
     LineBatch lines;

@@ -46,8 +46,15 @@ constexpr std::array<std::array<Float3, 2>, 7> kGridLines{{
     {{{0, 0, 0}, {0, 0.5f, 0}}},
 }};
 
+bool SameNormal(const ModelVertex& vertex, Float3 normal)
+{
+    return vertex.nx == normal.x && vertex.ny == normal.y && vertex.nz == normal.z;
+}
+
 // Splits the model's triangles into draws that fit the shared blocks, in one
-// pass; triangles naming a vertex the model does not have are left out.
+// pass; triangles naming a vertex the model does not have are left out. A
+// point is one vertex per batch while its corners share a normal; a corner
+// with another normal (a hard edge) gets a vertex of its own.
 void BuildBatches(Model& model)
 {
     std::vector<int32_t> local(model.positions.size(), -1);
@@ -69,11 +76,14 @@ void BuildBatches(Model& model)
             flush();
         for (int c = 0; c < 3; ++c) {
             const auto index = static_cast<size_t>(corners[c]);
-            if (local[index] < 0) {
+            const Float3 normal = t + 2 < model.cornerNormals.size() ? model.cornerNormals[t + static_cast<size_t>(c)] : Float3{};
+            if (local[index] < 0 || !SameNormal(batch.vertices[static_cast<size_t>(local[index])], normal)) {
+                if (local[index] < 0)
+                    inBatch.push_back(index);
                 local[index] = static_cast<int32_t>(batch.vertices.size());
-                inBatch.push_back(index);
                 const Float3& p = model.positions[index];
-                batch.vertices.push_back(MakeVertex(p.x, p.y, p.z, index < model.colors.size() ? model.colors[index] : kWhite));
+                const Rgba& color = index < model.colors.size() ? model.colors[index] : kWhite;
+                batch.vertices.push_back({p.x, p.y, p.z, color.r, color.g, color.b, color.a, normal.x, normal.y, normal.z});
             }
             batch.indices.push_back(static_cast<uint32_t>(local[index]));
         }
@@ -88,7 +98,9 @@ void DrawLabels(RenderContext& ctx, const Model& model)
     const Matrix4x4 placed = Multiply(ctx.transforms.ObjectMatrix, viewProjection);
     const auto width = static_cast<float>(s.ResolutionX);
     const auto height = static_cast<float>(s.ResolutionY);
-    ShaderProgram& program = *ctx.renderer.CurrentProgram;
+    ShaderProgram& program = ctx.renderer.testProgram; // the markers are ColorVertex shapes
+    if (!BindProgram(ctx.renderer, program))
+        return;
 
     const ScreenPoint origin = ProjectToScreen(placed, {0, 0, 0}, width, height);
     FillRect2D(ctx, 4, 4, origin.x - 2, origin.y + 2, program, kOriginMarker, kWhite);
@@ -132,7 +144,7 @@ void WorldPass(RenderContext& ctx, const SceneBoxList& boxes, const SceneModel& 
             QueueBox(ctx, box.world, box.halfExtents, box.color);
         FlushBoxes(ctx);
     }
-    if (figure.model != nullptr && BindProgram(ctx.renderer, ctx.renderer.testProgram)) {
+    if (figure.model != nullptr) {
         ctx.transforms.ObjectMatrix = figure.placement;
         DrawModel(ctx, *figure.model, figure.labels);
     }
@@ -182,7 +194,7 @@ void DrawBox(RenderContext& ctx, Float3 h, const Rgba& color, const Rgba& tint)
 
 void DrawModel(RenderContext& ctx, Model& model, bool labels)
 {
-    if (model.positions.empty())
+    if (model.positions.empty() || !BindProgram(ctx.renderer, ctx.renderer.modelProgram))
         return;
     const float half = std::numbers::pi_v<float> / 2.0f;
     ctx.transforms.ObjectMatrix = Multiply(Multiply(Multiply(Scaling(-kModelScale, kModelScale, kModelScale), RotationZ(half)),
@@ -190,10 +202,10 @@ void DrawModel(RenderContext& ctx, Model& model, bool labels)
                                 ctx.transforms.ObjectMatrix);
     if (model.drawBatches.empty())
         BuildBatches(model);
-    ShaderProgram& program = *ctx.renderer.CurrentProgram;
+    const ShaderProgram& program = ctx.renderer.modelProgram;
     for (const ModelBatch& batch : model.drawBatches) {
         FillBuffer(ctx.diagnostics, program.vertexBuffer, batch.vertices.data(),
-                   static_cast<uint32_t>(batch.vertices.size() * sizeof(ColorVertex)));
+                   static_cast<uint32_t>(batch.vertices.size() * sizeof(ModelVertex)));
         FillBuffer(ctx.diagnostics, ctx.renderer.SharedIndexBuffer, batch.indices.data(),
                    static_cast<uint32_t>(batch.indices.size() * sizeof(uint32_t)));
         SetTransforms(ctx.renderer, ctx.diagnostics, ctx.transforms.ObjectMatrix, ctx.transforms.ViewMatrix, ctx.transforms.ProjectionMatrix, kWhite);

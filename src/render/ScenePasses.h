@@ -35,7 +35,8 @@ void GameStatePass(RenderContext& ctx, GameState state, double frameTime, double
 // its own buffer fills and draw: the reference the instanced boxes of
 // WorldPass are checked and measured against.
 void DrawBox(RenderContext& ctx, Float3 halfExtents, const Rgba& color, const Rgba& tint);
-// The model placed by ObjectMatrix, in draws of at most 512 vertices and 512
-// indices; with labels, every vertex gets a marker and its number.
+// The model placed by ObjectMatrix through the model program, in draws of at
+// most 512 vertices and 512 indices; with labels, every vertex gets a marker
+// and its number.
 void DrawModel(RenderContext& ctx, Model& model, bool labels);
 ScreenPoint ProjectToScreen(const Matrix4x4& viewProjection, Float3 point, float width, float height);

@@ -6,6 +6,7 @@
 #include "diagnostics/Log.h"
 #include "render/Batches.h"
 #include "render/Shadows.h"
+#include "core/ColorVertex.h"
 #include "core/FileRead.h"
 #include "core/TextEncoding.h"
 
@@ -16,7 +17,8 @@
 namespace {
 
 constexpr uint32_t kMainStride = 32;
-constexpr uint32_t kColorVertexStride = 28;
+constexpr uint32_t kColorVertexStride = sizeof(ColorVertex);
+constexpr uint32_t kModelVertexStride = sizeof(ModelVertex);
 
 // The whole file; the status of why it could not be read otherwise (missing,
 // a link loop, a folder...).
@@ -91,6 +93,7 @@ HRESULT LoadShaders(RenderContext& ctx)
     RendererState& r = ctx.renderer;
     if (!LoadShaderProgram(ctx, r.mainProgram, kMainStride, kProgramCapacity, L"main") ||
         !LoadShaderProgram(ctx, r.testProgram, kColorVertexStride, kProgramCapacity, L"test") ||
+        !LoadShaderProgram(ctx, r.modelProgram, kModelVertexStride, kProgramCapacity, L"model") ||
         !LoadShaderProgram(ctx, r.plainProgram, kColorVertexStride, kProgramCapacity, L"plain") ||
         !LoadBatchPrograms(ctx) || FAILED(LoadShadows(ctx)))
         return ctx.diagnostics.lastResult;

@@ -1,4 +1,4 @@
-// ShaderPrograms: the programs main, test and plain, built at start from
+// ShaderPrograms: the programs main, test, model and plain, built at start from
 // Shaders/<name>.glsl, and the current program.
 #pragma once
 

@@ -22,7 +22,7 @@ int AskedResolution(int32_t setting)
 
 void DrawCharacterIntoMap(RenderContext& ctx, const SceneModel& figure, const ShadowMap& map)
 {
-    if (figure.model == nullptr || !BindProgram(ctx.renderer, ctx.renderer.testProgram))
+    if (figure.model == nullptr)
         return;
     Transforms& t = ctx.transforms;
     const Matrix4x4 view = t.ViewMatrix, projection = t.ProjectionMatrix;

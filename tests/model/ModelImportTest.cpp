@@ -205,6 +205,38 @@ TEST_F(ModelImport, LastCornerOfAControlPointWins)
     EXPECT_EQ(model.normals[0].z, 1.0f);
 }
 
+// Each triangle corner keeps the normal the file gives that corner, in the
+// order of the model's indices (turned clockwise), also where faces share a
+// point, and through a polygon's fan.
+TEST_F(ModelImport, EachTriangleCornerKeepsItsOwnNormal)
+{
+    const struct {
+        const char* name;
+        std::vector<int32_t> corners;
+        std::vector<float> expectedZ; // of each corner's normal, in index order
+    } cases[] = {
+        {"two triangles sharing an edge", {0, 1, -3, 1, 3, -3}, {3, 2, 1, 6, 5, 4}},
+        {"a quad's fan", {0, 1, 3, -3}, {3, 2, 1, 4, 3, 1}},
+    };
+    for (const auto& c : cases) {
+        TestObject object;
+        object.mesh.points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+        object.mesh.corners = c.corners;
+        std::vector<double> normals;
+        for (size_t i = 0; i < c.corners.size(); ++i)
+            normals.insert(normals.end(), {0.0, 0.0, static_cast<double>(i + 1)});
+        object.mesh.normals = {"ByPolygonVertex", "Direct", normals, {}};
+        Load(BinaryFbx({object}));
+        ASSERT_EQ(model.cornerNormals.size(), model.indices.size()) << c.name;
+        for (size_t i = 0; i < c.expectedZ.size(); ++i)
+            EXPECT_EQ(model.cornerNormals[i].z, c.expectedZ[i]) << c.name << " corner " << i;
+    }
+    TestObject bare;
+    bare.mesh = Triangle();
+    Load(BinaryFbx({bare}));
+    EXPECT_TRUE(model.cornerNormals.empty()) << "a file without normals gives none";
+}
+
 // ---- which mesh ---------------------------------------------------------------------------
 
 TEST_F(ModelImport, OnlyTheFirstTopLevelMeshInChildOrder)

@@ -361,7 +361,6 @@ TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
     ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
     ctx.transforms.ObjectMatrix.m[3][2] = 1.0f;
     BeginFrame(ctx);
-    BindProgram(ctx.renderer, ctx.renderer.testProgram);
     DrawModel(ctx, model, false);
     ReadBack();
     ASSERT_GT(model.drawBatches.size(), 1u);
@@ -374,6 +373,50 @@ TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
     EXPECT_EQ(BrightPixels(130, 90, 190, 150, 250), 60 * 60);
 }
 
+// With the light on, a model's own normals shade it: normals towards the sun
+// light a quad fully, zero normals leave it the face's shade, as a model
+// without normals has.
+TEST_F(Scene, AModelIsLitByItsOwnNormals)
+{
+    settings.ShadKind = 1;
+    world.entityList.clear();
+    // A quad in the model's y-z plane (both windings), upright before the camera.
+    const auto quadModel = [] {
+        Model model;
+        model.positions = {{0, -100, -100}, {0, 100, -100}, {0, -100, 100}, {0, 100, 100}};
+        model.indices = {0, 2, 3, 0, 3, 1, 0, 3, 2, 0, 1, 3};
+        return model;
+    };
+    // The sun's direction (0.4, 1, -0.6) carried back into model space
+    // through the model's mirror and turns.
+    const float half = std::numbers::pi_v<float> / 2.0f;
+    const Matrix4x4 axes = Multiply(Multiply(Scaling(-1, 1, 1), RotationZ(half)), RotationX(-half));
+    const float sun[3] = {0.4f, 1.0f, -0.6f};
+    Float3 towardsSun;
+    float* out[3] = {&towardsSun.x, &towardsSun.y, &towardsSun.z};
+    for (int i = 0; i < 3; ++i)
+        *out[i] = axes.m[i][0] * sun[0] + axes.m[i][1] * sun[1] + axes.m[i][2] * sun[2];
+    const auto centreOf = [this](Model& model) {
+        ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
+        ctx.transforms.ObjectMatrix.m[3][2] = 1.0f;
+        BeginFrame(ctx);
+        renderer.drawLight = {0.4f, 1.0f, -0.6f, 1.0f};
+        DrawModel(ctx, model, false);
+        renderer.drawLight = {};
+        ReadBack();
+        return At(160, 120);
+    };
+    Model faceNormals = quadModel();
+    Model ownNormals = quadModel();
+    ownNormals.cornerNormals.assign(ownNormals.indices.size(), towardsSun);
+    Model zeroNormals = quadModel();
+    zeroNormals.cornerNormals.assign(zeroNormals.indices.size(), Float3{});
+    const Pixel face = centreOf(faceNormals);
+    EXPECT_LT(face[0], 250) << "the face turns from the sun: not fully lit";
+    EXPECT_EQ(centreOf(ownNormals), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(centreOf(zeroNormals), face);
+}
+
 TEST_F(Scene, LabelsMarkTheModelVertices)
 {
     Model& model = world.player.model;
@@ -383,7 +426,6 @@ TEST_F(Scene, LabelsMarkTheModelVertices)
     ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
     ctx.transforms.ObjectMatrix.m[3][2] = 1.0f;
     BeginFrame(ctx);
-    BindProgram(ctx.renderer, ctx.renderer.testProgram);
     DrawModel(ctx, model, true);
     ReadBack();
     const ScreenPoint origin =

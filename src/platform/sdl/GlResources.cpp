@@ -2,7 +2,9 @@
 //
 // A program's source file holds both stages; each is compiled with a header
 // that selects it: VERTEX_STAGE with VShader as the entry, or PIXEL_STAGE
-// with PShader. Vertex inputs are matched by name: POSITION and COLOR.
+// with PShader. Vertex inputs are matched by name: POSITION and COLOR, and
+// NORMAL for the model's vertices.
+#include "core/ColorVertex.h"
 #include "platform/sdl/GlDevice.h"
 
 #include <cstddef>
@@ -16,8 +18,10 @@ constexpr GLuint kColorLocation = 1;
 constexpr GLuint kInstanceWorldLocation = 2; // a mat4: four locations, one per column
 constexpr GLuint kInstanceHalfLocation = 6;
 constexpr GLuint kInstanceColorLocation = 7;
+constexpr GLuint kNormalLocation = 8;
 constexpr GLuint kSceneConstantsBinding = 0;
 constexpr uintptr_t kColorOffset = 12;
+constexpr uintptr_t kNormalOffset = 28;
 
 constexpr std::string_view kVertexHeader = "#version 330 core\n#define VERTEX_STAGE 1\n#define VShader main\n#line 1\n";
 constexpr std::string_view kPixelHeader = "#version 330 core\n#define PIXEL_STAGE 1\n#define PShader main\n#line 1\n";
@@ -45,7 +49,8 @@ GLenum GlTopology(Topology topology)
     return GL_TRIANGLES;
 }
 
-// The attribute pointers of the ColorVertex layout over `buffer`.
+// The attribute pointers of the ColorVertex layout over `buffer`, and of the
+// normal when it holds ModelVertex records.
 void PointLayoutAt(GpuLayout& layout, const GpuBuffer* buffer, uint32_t stride)
 {
     glBindBuffer(GL_ARRAY_BUFFER, buffer != nullptr ? buffer->id : 0);
@@ -54,6 +59,12 @@ void PointLayoutAt(GpuLayout& layout, const GpuBuffer* buffer, uint32_t stride)
     glVertexAttribPointer(kPositionLocation, 3, GL_FLOAT, GL_FALSE, byteStride, nullptr);
     glEnableVertexAttribArray(kColorLocation);
     glVertexAttribPointer(kColorLocation, 4, GL_FLOAT, GL_FALSE, byteStride, reinterpret_cast<const void*>(kColorOffset));
+    if (stride == sizeof(ModelVertex)) {
+        glEnableVertexAttribArray(kNormalLocation);
+        glVertexAttribPointer(kNormalLocation, 3, GL_FLOAT, GL_FALSE, byteStride, reinterpret_cast<const void*>(kNormalOffset));
+    } else {
+        glDisableVertexAttribArray(kNormalLocation);
+    }
     layout.vertexBuffer = buffer;
     layout.stride = stride;
 }
@@ -63,7 +74,8 @@ bool IsKnownInput(std::string_view name, GLenum type)
 {
     return name.starts_with("gl_") || (name == "POSITION" && type == GL_FLOAT_VEC3) ||
            (name == "COLOR" && type == GL_FLOAT_VEC4) || (name == "INSTANCE_WORLD" && type == GL_FLOAT_MAT4) ||
-           (name == "INSTANCE_HALF" && type == GL_FLOAT_VEC3) || (name == "INSTANCE_COLOR" && type == GL_FLOAT_VEC4);
+           (name == "INSTANCE_HALF" && type == GL_FLOAT_VEC3) || (name == "INSTANCE_COLOR" && type == GL_FLOAT_VEC4) ||
+           (name == "NORMAL" && type == GL_FLOAT_VEC3);
 }
 
 void BindInputLocations(GLuint program)
@@ -73,6 +85,7 @@ void BindInputLocations(GLuint program)
     glBindAttribLocation(program, kInstanceWorldLocation, "INSTANCE_WORLD");
     glBindAttribLocation(program, kInstanceHalfLocation, "INSTANCE_HALF");
     glBindAttribLocation(program, kInstanceColorLocation, "INSTANCE_COLOR");
+    glBindAttribLocation(program, kNormalLocation, "NORMAL");
 }
 
 // One per-instance float input of `count` components at `offset` bytes of
@@ -174,6 +187,7 @@ HRESULT CreateInputLayout(GpuShader* vertexShader, GpuLayout*& layout)
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
     bool matches = program != 0;
+    GpuLayout created;
     for (GLint i = 0; i < count && matches; ++i) {
         char name[64] = {};
         GLint size = 0;
@@ -184,7 +198,6 @@ HRESULT CreateInputLayout(GpuShader* vertexShader, GpuLayout*& layout)
     glDeleteProgram(program);
     if (!matches)
         return VT_E_INPUT_LAYOUT;
-    GpuLayout created;
     glGenVertexArrays(1, &created.vertexArray);
     layout = Register(Device().layouts, created);
     return S_OK;

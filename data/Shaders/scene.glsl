@@ -1,10 +1,15 @@
-// lighting: what the lit programs (boxes, test) share: the scene constants
-// and, in the pixel stage, the sun's light and shadow on a pixel. Included
-// with a line `#include "lighting.glsl"`.
+// scene: what the world's programs (boxes, test, model, shadow) share: the
+// scene constants; in the vertex stage, the placement of a world position
+// through view and projection with the colour's overbright scaling (a colour
+// above 1 is scaled down by its largest channel, so it keeps its hue); in
+// the pixel stage, the sun's light and shadow on a pixel. Included with a
+// line `#include "scene.glsl"`.
 //
-// With the light on (ShadKind), each face is shaded by its own normal, found
-// from how the world position changes across the pixel and turned towards
-// the eye: an ambient part plus the sun's light on it. With the shadow map
+// With the light on (ShadKind), each pixel is shaded by its normal: the one
+// the vertices carry (a model's own, from its file) or, where they carry
+// none, the face's, found from how the world position changes across the
+// pixel; either is turned towards the eye. An ambient part plus the sun's
+// light on it. With the shadow map
 // on, the sun's part is what the map lets through: one lookup, which the
 // comparing sampler makes a 2x2 percentage-closer test, taken a little off the face
 // along its normal (more the more the face turns from the sun), so that the
@@ -20,7 +25,29 @@ layout(std140) uniform SceneConstants {
     vec4 shadow;           // x: 1 reads the shadow map; y: depth bias; z: one texel in metres
 };
 
+#ifdef VERTEX_STAGE
+out vec4 vertexColor;
+out vec3 viewPosition;
+out vec3 worldPosition;
+
+void PlaceVertex(vec4 inWorld, vec4 color)
+{
+    worldPosition = inWorld.xyz;
+    vec4 inView = inWorld * view;
+    viewPosition = inView.xyz;
+    gl_Position = inView * projection;
+    vec4 tinted = color * tint;
+    float brightest = max(max(tinted.r, tinted.g), max(tinted.b, 1.0));
+    vertexColor = vec4(tinted.rgb / brightest, min(tinted.a, 1.0));
+}
+#endif
+
 #ifdef PIXEL_STAGE
+in vec4 vertexColor;
+in vec3 viewPosition;
+in vec3 worldPosition;
+out vec4 pixelColor;
+
 uniform sampler2DShadow shadowMap;
 
 float SunLetThrough(vec3 worldPosition, vec3 normal, float facing)
@@ -35,11 +62,12 @@ float SunLetThrough(vec3 worldPosition, vec3 normal, float facing)
     return texture(shadowMap, at); // four texels compared, weighted by where `at` falls among them
 }
 
-vec4 Lit(vec4 color, vec3 worldPosition, vec3 viewPosition)
+vec4 Lit(vec4 color, vec3 worldPosition, vec3 viewPosition, vec3 givenNormal)
 {
     if (light.w < 0.5)
         return color;
-    vec3 normal = normalize(cross(dFdx(worldPosition), dFdy(worldPosition)));
+    vec3 face = cross(dFdx(worldPosition), dFdy(worldPosition));
+    vec3 normal = normalize(dot(givenNormal, givenNormal) > 1e-12 ? givenNormal : face);
     if (dot((vec4(normal, 0.0) * view).xyz, viewPosition) > 0.0)
         normal = -normal;
     float facing = dot(normal, normalize(light.xyz));
