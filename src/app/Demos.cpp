@@ -274,8 +274,7 @@ void RecordDemoFrame(EngineContext& ctx, const DemoFrame& frame)
     if (ctx.demos.writer.WriteFrame(frame, error))
         return;
     Warning(ctx, L"Could not write " + ctx.demos.path + L": " + FromUtf8(error) + L"; the recording ends");
-    ctx.demos.writer.Finish(error);
-    ctx.demos.mode = DemoMode::Idle;
+    StopRecording(ctx); // what was written stays a complete demo
 }
 
 void StopRecording(EngineContext& ctx)

@@ -13,6 +13,7 @@ constexpr char kMagic[8] = {'V', 'E', 'L', 'T', 'D', 'E', 'M', 'O'};
 constexpr uint8_t kFrameTag = 'F';
 constexpr uint8_t kEventTag = 'E';
 constexpr uint8_t kEndTag = 'Z';
+constexpr size_t kEndMarkBytes = 9; // the tag and two counts
 
 // ---- writing ----------------------------------------------------------------
 
@@ -256,7 +257,7 @@ DemoWriter::~DemoWriter()
         std::fclose(file);
 }
 
-bool DemoWriter::Open(const std::string& path, const DemoSettings& settings, std::string& error)
+bool DemoWriter::Open(const std::string& path, const DemoSettings& settings, std::string& error, uint64_t largest)
 {
     file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -264,6 +265,8 @@ bool DemoWriter::Open(const std::string& path, const DemoSettings& settings, std
         return false;
     }
     frames = events = 0;
+    written = 0;
+    maxBytes = largest;
     failed = false;
     record.clear();
     EncodeSettings(record, settings);
@@ -275,6 +278,7 @@ void DemoWriter::Put(const std::string& bytes)
 {
     if (!failed && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
         Fail(errno);
+    written += bytes.size();
 }
 
 void DemoWriter::Fail(int errorNumber)
@@ -296,6 +300,10 @@ bool DemoWriter::WriteFrame(const DemoFrame& frame, std::string& error)
 {
     record.clear();
     EncodeFrame(record, frame);
+    if (written + record.size() + kEndMarkBytes > maxBytes) {
+        error = "the demo reached the largest size a demo can have";
+        return false;
+    }
     Put(record);
     ++frames;
     if (failed)

@@ -92,11 +92,14 @@ public:
     DemoWriter(const DemoWriter&) = delete;
     DemoWriter& operator=(const DemoWriter&) = delete;
 
-    // Creates `path` (an existing file is replaced); false with `error`.
-    bool Open(const std::string& path, const DemoSettings& settings, std::string& error);
+    // Creates `path` (an existing file is replaced); false with `error`. The
+    // file never grows past `maxBytes`, so that it can be read back.
+    bool Open(const std::string& path, const DemoSettings& settings, std::string& error,
+              uint64_t maxBytes = kMaxDemoFileBytes);
     bool IsOpen() const { return file != nullptr; }
     void WriteEvent(const DemoEvent& event);
-    // False once a write has failed.
+    // False once a write has failed, or when the frame and the end mark
+    // would not fit in the file's largest size (the frame is not written).
     bool WriteFrame(const DemoFrame& frame, std::string& error);
     // Writes the end mark and closes; false with `error` when anything was
     // not written.
@@ -111,6 +114,8 @@ private:
     std::string record; // one record's bytes, reused
     uint32_t frames = 0;
     uint32_t events = 0;
+    uint64_t written = 0;
+    uint64_t maxBytes = 0;
     bool failed = false;
     int writeError = 0;
 };

@@ -187,6 +187,23 @@ TEST(DemoFile, EveryDamagedFileIsRefusedWholeWithItsReason)
     }
 }
 
+TEST(DemoFile, ARecordingStopsGrowingWhereItCouldStillBeRead)
+{
+    ScratchFolder folder;
+    const std::string path = (folder.Path() / "long.vdemo").string();
+    DemoWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(path, SampleSettings(), error, kHeaderBytes + 2 * kFrameBytes + 9));
+    EXPECT_TRUE(writer.WriteFrame(SampleFrame(1), error));
+    EXPECT_TRUE(writer.WriteFrame(SampleFrame(2), error));
+    EXPECT_FALSE(writer.WriteFrame(SampleFrame(3), error)) << "a third frame would leave no room for the end mark";
+    EXPECT_NE(error.find("largest size"), std::string::npos) << error;
+    ASSERT_TRUE(writer.Finish(error)) << error;
+    Demo demo;
+    ASSERT_TRUE(Parse(folder.Read("long.vdemo"), demo, error)) << error;
+    EXPECT_EQ(demo.frames.size(), 2u);
+}
+
 TEST(DemoFile, AnUnfinishedRecordingIsTruncatedNotPlayable)
 {
     ScratchFolder folder;
