@@ -8,16 +8,12 @@
 // instance INSTANCE_WORLD, INSTANCE_HALF and INSTANCE_COLOR.
 
 #include "scene.glsl"
+#include "instances.glsl"
 
 #ifdef VERTEX_STAGE
-in vec3 POSITION;
-in mat4 INSTANCE_WORLD;
-in vec3 INSTANCE_HALF;
-in vec4 INSTANCE_COLOR;
-
 void VShader()
 {
-    gl_Position = vec4(POSITION * INSTANCE_HALF, 1.0) * INSTANCE_WORLD * view * projection;
+    gl_Position = InstanceCorner() * view * projection;
 }
 #endif
 
