@@ -94,12 +94,13 @@ void StartRecording(EngineContext& ctx, const std::wstring& name)
     const std::wstring path = DemoPath(name);
     std::error_code folderError;
     std::filesystem::create_directories(kDemoFolder, folderError);
-    RestartForDemo(ctx, ctx.world.cameraTargetIndex);
+    // The file first: a recording that cannot start leaves the world as it is.
     std::string error;
     if (!ctx.demos.writer.Open(ToUtf8(path), SettingsOfRun(ctx), error)) {
         Warning(ctx, L"Could not record " + path + L": " + FromUtf8(error));
         return;
     }
+    RestartForDemo(ctx, ctx.world.cameraTargetIndex);
     ctx.demos.mode = DemoMode::Recording;
     ctx.demos.path = path;
     Notable(ctx, L"Recording demo " + path);

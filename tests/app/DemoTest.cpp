@@ -235,6 +235,19 @@ TEST_F(Demos, ADamagedOrMissingDemoChangesNothing)
     }
 }
 
+TEST_F(Demos, ARecordingThatCannotStartLeavesTheWorldAsItIs)
+{
+    std::filesystem::remove_all(folder.Path() / "Demos");
+    folder.Write("Demos", "a file where the folder should be");
+    Submit(L"spawn cube 20 1 3 2");
+    Frames(5);
+    const size_t entities = ctx.world.entityList.size();
+    Submit(L"record blocked");
+    EXPECT_EQ(ctx.demos.mode, DemoMode::Idle);
+    EXPECT_TRUE(ConsoleHas(L"&#03Could not record Demos/blocked.vdemo"));
+    EXPECT_EQ(ctx.world.entityList.size(), entities) << "the spawned cubes were thrown away";
+}
+
 TEST_F(Demos, AHostileButWellFormedDemoPlaysWithoutHarm)
 {
     // Values the reader lets through at their limits: the longest frames,
