@@ -5,6 +5,7 @@
 #include "core/VirtualKeys.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
+#include "support/VirtualPad.h"
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -297,6 +299,50 @@ TEST_F(Demos, AHostileButWellFormedDemoPlaysWithoutHarm)
     EXPECT_TRUE(std::isfinite(ctx.world.camera.azimuth) && std::isfinite(ctx.world.camera.polar) &&
                 std::isfinite(ctx.world.camera.zoom));
     Frames(3); // live frames after it still run
+}
+
+// A controller pulled out in the middle of a recording: the demo keeps the
+// sticks as the game read them, pushed and then centred, and replays to the
+// same bits with no controller at all.
+class DemosWithPad : public Demos {
+public:
+    void SetUp() override
+    {
+        pad = std::make_unique<VirtualPad>(); // plugged in before start-up
+        ASSERT_TRUE(pad->Attached()) << SDL_GetError();
+        Demos::SetUp();
+    }
+
+    void TearDown() override
+    {
+        Demos::TearDown();
+        pad.reset();
+        MessageQueue leftover;
+        Platform::PumpMessages(ctx.mainWindow, leftover); // the platform lets the pad go
+    }
+
+    std::unique_ptr<VirtualPad> pad;
+};
+
+TEST_F(DemosWithPad, APadPulledOutWhileRecordingReplaysTheSame)
+{
+    Submit(L"record pulled");
+    ASSERT_TRUE(ctx.input.controllers[0].connected);
+    const float startZ = ctx.world.player.entity->GetWorldMatrix().m[3][2];
+    pad->SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768); // walking forward
+    pad->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 20000); // and turning
+    Frames(40);
+    EXPECT_GT(ctx.world.player.entity->GetWorldMatrix().m[3][2], startZ + 0.5f) << "the pad did not walk the player";
+    pad->Detach(); // pulled out mid-walk
+    Frames(40);
+    EXPECT_FALSE(ctx.input.controllers[0].connected);
+    Key('P', WM_KEYDOWN); // paused: the bodies stand where the recording ends
+    Key('P', WM_KEYUP);
+    Frames(2);
+    const uint64_t recorded = BodyHash(ctx.world);
+    Submit(L"stoprecord");
+    Submit(L"playdemo pulled");
+    EXPECT_EQ(HashAfterPlayback(), recorded);
 }
 
 TEST_F(Demos, CommandsOutOfTurnAndBadNamesAreRefused)
