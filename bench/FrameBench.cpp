@@ -274,6 +274,21 @@ struct Engine {
         }
     }
 
+    // The bodies the world still simulates, and the cubes among them:
+    //   scene=NAME awake_bodies=A awake_cubes=C cubes=N
+    void ReportAwake(const char* name)
+    {
+        const std::vector<btRigidBody*>& awake = ctx.world.dynamicsWorld->world->AwakeBodies();
+        size_t cubes = 0, awakeCubes = 0;
+        for (const Entity* entity : ctx.world.entityList)
+            if (entity->kind == EntityKind::Cube) {
+                ++cubes;
+                awakeCubes += std::count(awake.begin(), awake.end(), entity->body.get()) > 0 ? 1 : 0;
+            }
+        std::printf("scene=%s awake_bodies=%zu awake_cubes=%zu cubes=%zu\n", name, awake.size(), awakeCubes, cubes);
+        std::fflush(stdout);
+    }
+
     // Steps the world alone until every cube sleeps, or 20 s of game time.
     void SettleCubes()
     {
@@ -329,12 +344,14 @@ std::vector<NamedScene> Scenes()
              engine.SettleCubes();
              engine.Run(10);
              engine.Measure("1000_resting", 60);
+             engine.ReportAwake("1000_resting");
          }},
         {"10000_resting", [](Engine& engine) {
              engine.SpawnGrid(10000);
              engine.SettleCubes();
              engine.Run(5);
-             engine.Measure("10000_resting", 30);
+             engine.Measure("10000_resting", 300);
+             engine.ReportAwake("10000_resting");
          }},
     };
     // The starting scene and 1000 resting cubes with the quality settings:

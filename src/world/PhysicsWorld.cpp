@@ -8,26 +8,6 @@
 
 namespace {
 
-// The library's world, but the motion prediction before each sub-step skips
-// sleeping bodies: their velocity is zero and their prediction unused, and
-// with thousands of resting cubes it was the largest part of a step.
-class RestAwareDynamicsWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    void predictUnconstraintMotion(btScalar timeStep) override
-    {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject() || !body->isActive())
-                continue;
-            body->applyDamping(timeStep);
-            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-        }
-    }
-};
-
 constexpr float kGroundMass = 0.0f;
 constexpr float kPlayerMass = 100.0f;
 constexpr float kCameraSphereMass = 0.0f;

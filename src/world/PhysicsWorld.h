@@ -1,8 +1,9 @@
 // PhysicsWorld: the Bullet dynamics world and the library objects it is built
 // on, with every entity's storage.
 //
-// The world steps at a fixed 1/240 s, at most 10 sub-steps per update; after
-// the sub-steps of an update the contact maps are rebuilt. Everything is
+// The world steps at a fixed 1/240 s, at most 10 sub-steps per update, and
+// each sub-step works on the awake bodies alone (RestAwareDynamicsWorld);
+// after the sub-steps of an update the contact maps are rebuilt. Everything is
 // released in reverse order of creation when the engine state goes away:
 // entities, world, solver, broadphase, dispatcher, configuration, debug
 // drawer.
@@ -10,6 +11,7 @@
 
 #include "platform/StatusCodes.h"
 #include "world/Entity.h"
+#include "world/RestAwareDynamicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -38,7 +40,7 @@ struct PhysicsWorld {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<RestAwareDynamicsWorld> world;
     std::vector<std::unique_ptr<Entity>> entities; // every entity, listed or not
 };
 

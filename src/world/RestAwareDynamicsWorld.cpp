@@ -1,0 +1,383 @@
+// RestAwareDynamicsWorld: the sub-step's walks over the awake bodies, and
+// islands made from the pairs the dispatch pass saw.
+#include "world/RestAwareDynamicsWorld.h"
+
+#include <algorithm>
+
+namespace {
+
+// Whether the body takes part in islands at all: static and kinematic
+// bodies never do.
+bool IsIslandMember(const btCollisionObject& object)
+{
+    return !object.isStaticOrKinematicObject();
+}
+
+// Whether the body keeps its island awake; one that only wants to sleep does not.
+bool KeepsIslandAwake(const btCollisionObject& object)
+{
+    const int state = object.getActivationState();
+    return state == ACTIVE_TAG || state == DISABLE_DEACTIVATION;
+}
+
+bool IsAsleep(const btCollisionObject& object)
+{
+    return object.getActivationState() == ISLAND_SLEEPING;
+}
+
+// A sleeping body keeps no motion: it wakes from rest.
+void StopSleeper(btRigidBody& body)
+{
+    if (body.isStaticOrKinematicObject())
+        return;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+}
+
+} // namespace
+
+// Dispatches each pair as the library's pass does (the dispatcher's near
+// callback), and notes what the island pass needs from it on the way.
+class RestAwareDynamicsWorld::PairDispatcher : public btOverlapCallback {
+public:
+    PairDispatcher(RestAwareDynamicsWorld& owner, const btDispatcherInfo& dispatchInfo)
+        : world(owner), info(dispatchInfo)
+    {
+    }
+
+    bool processOverlap(btBroadphasePair& pair) override
+    {
+        btCollisionDispatcher& dispatcher = *world.collisionDispatcher;
+        (*dispatcher.getNearCallback())(pair, dispatcher, info);
+        auto* first = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* second = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (first->mergesSimulationIslands() && second->mergesSimulationIslands())
+            world.links.push_back({first, second});
+        if (pair.m_algorithm != nullptr && (first->isActive() || second->isActive()))
+            pair.m_algorithm->getAllContactManifolds(world.touchedManifolds);
+        return false; // keep the pair
+    }
+
+private:
+    RestAwareDynamicsWorld& world;
+    const btDispatcherInfo& info;
+};
+
+RestAwareDynamicsWorld::RestAwareDynamicsWorld(btCollisionDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                               btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), collisionDispatcher(dispatcher)
+{
+}
+
+int RestAwareDynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep)
+{
+    awake.clear();
+    awakeOthers.clear();
+    slept.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!object->isActive())
+            continue;
+        btRigidBody* body = btRigidBody::upcast(object);
+        if (body != nullptr && !body->isStaticObject())
+            awake.push_back(body);
+        else
+            awakeOthers.push_back(object);
+    }
+    return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+}
+
+void RestAwareDynamicsWorld::removeRigidBody(btRigidBody* body)
+{
+    std::erase(awake, body);
+    std::erase(slept, body);
+    std::erase(awakeOthers, body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void RestAwareDynamicsWorld::removeCollisionObject(btCollisionObject* collisionObject)
+{
+    std::erase(awakeOthers, collisionObject);
+    btDiscreteDynamicsWorld::removeCollisionObject(collisionObject);
+}
+
+void RestAwareDynamicsWorld::saveKinematicState(btScalar timeStep)
+{
+    const auto save = [timeStep](btCollisionObject* object) {
+        btRigidBody* body = btRigidBody::upcast(object);
+        if (body != nullptr && body->isKinematicObject() && !IsAsleep(*body))
+            body->saveKinematicState(timeStep);
+    };
+    std::for_each(awake.begin(), awake.end(), save);
+    std::for_each(awakeOthers.begin(), awakeOthers.end(), save);
+}
+
+void RestAwareDynamicsWorld::applyGravity()
+{
+    for (btRigidBody* body : awake)
+        if (body->isActive())
+            body->applyGravity();
+}
+
+void RestAwareDynamicsWorld::predictUnconstraintMotion(btScalar timeStep)
+{
+    for (btRigidBody* body : awake) {
+        if (body->isStaticOrKinematicObject() || !body->isActive())
+            continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+void RestAwareDynamicsWorld::createPredictiveContacts(btScalar timeStep)
+{
+    releasePredictiveContacts();
+    if (!awake.empty())
+        createPredictiveContactsInternal(awake.data(), static_cast<int>(awake.size()), timeStep);
+}
+
+void RestAwareDynamicsWorld::updateAabbs()
+{
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    const auto update = [this](btCollisionObject* object) {
+        if (object->isActive())
+            updateSingleAabb(object);
+    };
+    std::for_each(awake.begin(), awake.end(), update);
+    std::for_each(awakeOthers.begin(), awakeOthers.end(), update);
+}
+
+void RestAwareDynamicsWorld::performDiscreteCollisionDetection()
+{
+    btDispatcherInfo& info = getDispatchInfo();
+    updateAabbs();
+    computeOverlappingPairs();
+    links.clear();
+    touchedManifolds.resize(0);
+    PairDispatcher dispatchPair(*this, info);
+    getPairCache()->processAllOverlappingPairs(&dispatchPair, collisionDispatcher, info);
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+        touchedManifolds.push_back(m_predictiveManifolds[i]);
+}
+
+template <typename Visit>
+void RestAwareDynamicsWorld::ForEachIslandLink(Visit visit)
+{
+    for (const Link& link : links)
+        visit(link.first, link.second);
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+        const btPersistentManifold& manifold = *m_predictiveManifolds[i];
+        if (IsIslandMember(*manifold.getBody0()) && IsIslandMember(*manifold.getBody1()))
+            visit(const_cast<btCollisionObject*>(manifold.getBody0()), const_cast<btCollisionObject*>(manifold.getBody1()));
+    }
+    for (int i = 0; i < m_constraints.size(); ++i) {
+        btTypedConstraint& constraint = *m_constraints[i];
+        if (constraint.isEnabled() && IsIslandMember(constraint.getRigidBodyA()) &&
+            IsIslandMember(constraint.getRigidBodyB()))
+            visit(&constraint.getRigidBodyA(), &constraint.getRigidBodyB());
+    }
+}
+
+void RestAwareDynamicsWorld::calculateSimulationIslands()
+{
+    NumberIslandMembers();
+    islands.reset(static_cast<int>(members.size()));
+    ForEachIslandLink([this](btCollisionObject* first, btCollisionObject* second) {
+        islands.unite(first->getIslandTag(), second->getIslandTag());
+    });
+    SettleIslands();
+    WakeTouchedByKinematic();
+    KeepAwakeBodies();
+}
+
+// The members of this pass are the awake bodies and every body linked to
+// another; each gets its number as its island tag, and whether it slept when
+// the pass began. All tags are cleared first, so a body seen twice is
+// numbered once.
+void RestAwareDynamicsWorld::NumberIslandMembers()
+{
+    members.clear();
+    asleepBefore.clear();
+    const auto clear = [](btCollisionObject* object) { object->setIslandTag(-1); };
+    const auto number = [this](btCollisionObject* object) {
+        if (object->getIslandTag() != -1)
+            return;
+        object->setIslandTag(static_cast<int>(members.size()));
+        members.push_back(object);
+        asleepBefore.push_back(IsAsleep(*object));
+    };
+    for (btRigidBody* body : awake)
+        if (IsIslandMember(*body))
+            clear(body);
+    ForEachIslandLink([&](btCollisionObject* first, btCollisionObject* second) {
+        clear(first);
+        clear(second);
+    });
+    for (btRigidBody* body : awake)
+        if (IsIslandMember(*body))
+            number(body);
+    ForEachIslandLink([&](btCollisionObject* first, btCollisionObject* second) {
+        number(first);
+        number(second);
+    });
+}
+
+// An island with no member that keeps it awake falls asleep; one with such a
+// member wakes its sleepers, which start counting towards sleep again.
+void RestAwareDynamicsWorld::SettleIslands()
+{
+    const auto count = static_cast<int>(members.size());
+    islandAwake.assign(members.size(), 0);
+    for (int i = 0; i < count; ++i)
+        if (KeepsIslandAwake(*members[i]))
+            islandAwake[static_cast<size_t>(islands.find(i))] = 1;
+    for (int i = 0; i < count; ++i) {
+        btCollisionObject& member = *members[i];
+        if (!islandAwake[static_cast<size_t>(islands.find(i))]) {
+            member.setActivationState(ISLAND_SLEEPING);
+        } else if (IsAsleep(member)) {
+            member.setActivationState(WANTS_DEACTIVATION);
+            member.setDeactivationTime(0);
+        }
+    }
+}
+
+// A moving kinematic body wakes every body whose pair with it has a manifold.
+// A body outside the islands of this pass is noted here when it wakes; the
+// members are looked at once all waking is done.
+void RestAwareDynamicsWorld::WakeTouchedByKinematic()
+{
+    woken.clear();
+    const auto wakeBy = [this](const btCollisionObject& mover, const btCollisionObject& other) {
+        if (!mover.isKinematicObject() || IsAsleep(mover) || !mover.hasContactResponse())
+            return;
+        const bool wasAsleep = IsAsleep(other);
+        other.activate();
+        const int tag = other.getIslandTag();
+        const bool member = tag >= 0 && static_cast<size_t>(tag) < members.size() && members[static_cast<size_t>(tag)] == &other;
+        if (wasAsleep && !IsAsleep(other) && !member)
+            if (auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(&other)))
+                woken.push_back(body);
+    };
+    for (int i = 0; i < touchedManifolds.size(); ++i) {
+        const btPersistentManifold& manifold = *touchedManifolds[i];
+        const btCollisionObject& first = *manifold.getBody0();
+        const btCollisionObject& second = *manifold.getBody1();
+        if (IsAsleep(first) && IsAsleep(second))
+            continue;
+        wakeBy(first, second);
+        wakeBy(second, first);
+    }
+    for (size_t i = 0; i < members.size(); ++i)
+        if (asleepBefore[i] && !IsAsleep(*members[i]))
+            if (auto* body = btRigidBody::upcast(members[i]))
+                woken.push_back(body);
+}
+
+// Bodies that fell asleep leave the list (at rest), woken ones join it.
+void RestAwareDynamicsWorld::KeepAwakeBodies()
+{
+    DropSleepers();
+    awake.insert(awake.end(), woken.begin(), woken.end());
+}
+
+void RestAwareDynamicsWorld::DropSleepers()
+{
+    std::erase_if(awake, [this](btRigidBody* body) {
+        if (!IsAsleep(*body))
+            return false;
+        StopSleeper(*body);
+        slept.push_back(body);
+        return true;
+    });
+}
+
+bool RestAwareDynamicsWorld::ReachesSolver(const btPersistentManifold& manifold) const
+{
+    const btCollisionObject& first = *manifold.getBody0();
+    const btCollisionObject& second = *manifold.getBody1();
+    if (IsAsleep(first) && IsAsleep(second))
+        return false;
+    if (getDispatchInfo().m_deterministicOverlappingPairs && manifold.getNumContacts() == 0)
+        return false;
+    return collisionDispatcher->needsResponse(&first, &second);
+}
+
+// One solver group holds every awake island: islands share no body, so the
+// result is the one island by island solving gives.
+void RestAwareDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)
+{
+    solverBodies.clear();
+    for (btRigidBody* body : awake)
+        if (IsIslandMember(*body))
+            solverBodies.push_back(body);
+    solverManifolds.clear();
+    for (int i = 0; i < touchedManifolds.size(); ++i)
+        if (ReachesSolver(*touchedManifolds[i]))
+            solverManifolds.push_back(touchedManifolds[i]);
+    solverConstraints.clear();
+    for (int i = 0; i < m_constraints.size(); ++i)
+        if (m_constraints[i]->getRigidBodyA().isActive() || m_constraints[i]->getRigidBodyB().isActive())
+            solverConstraints.push_back(m_constraints[i]);
+    links.clear();
+    touchedManifolds.resize(0);
+
+    const auto bodyCount = static_cast<int>(solverBodies.size());
+    const auto manifoldCount = static_cast<int>(solverManifolds.size());
+    m_constraintSolver->prepareSolve(bodyCount, manifoldCount);
+    if (bodyCount + manifoldCount + static_cast<int>(solverConstraints.size()) > 0)
+        m_constraintSolver->solveGroup(solverBodies.data(), bodyCount, solverManifolds.data(), manifoldCount,
+                                       solverConstraints.data(), static_cast<int>(solverConstraints.size()),
+                                       solverInfo, m_debugDrawer, collisionDispatcher);
+    m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+void RestAwareDynamicsWorld::integrateTransforms(btScalar timeStep)
+{
+    if (m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    if (!awake.empty())
+        integrateTransformsInternal(awake.data(), static_cast<int>(awake.size()), timeStep);
+}
+
+// The library's deactivation rule: a body slow for long enough wants to
+// sleep (its island decides when it does); a kinematic one sleeps at once.
+void RestAwareDynamicsWorld::updateActivationState(btScalar timeStep)
+{
+    for (btRigidBody* body : awake) {
+        body->updateDeactivation(timeStep);
+        if (!body->wantsSleeping()) {
+            if (body->getActivationState() != DISABLE_DEACTIVATION)
+                body->setActivationState(ACTIVE_TAG);
+        } else if (body->isStaticOrKinematicObject()) {
+            body->setActivationState(ISLAND_SLEEPING);
+        } else if (body->getActivationState() == ACTIVE_TAG) {
+            body->setActivationState(WANTS_DEACTIVATION);
+        }
+    }
+    DropSleepers();
+}
+
+void RestAwareDynamicsWorld::synchronizeMotionStates()
+{
+    if (m_synchronizeAllMotionStates) {
+        btDiscreteDynamicsWorld::synchronizeMotionStates();
+        return;
+    }
+    for (btRigidBody* body : awake)
+        if (body->isActive())
+            synchronizeSingleMotionState(body);
+}
+
+void RestAwareDynamicsWorld::clearForces()
+{
+    for (btRigidBody* body : awake)
+        body->clearForces();
+    for (btRigidBody* body : slept)
+        body->clearForces();
+}

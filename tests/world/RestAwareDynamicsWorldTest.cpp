@@ -1,0 +1,254 @@
+// The world that steps only its awake bodies, side by side with Bullet's own
+// world built the same way: the same motion, the same sleeps and wakes.
+#include "world/PhysicsWorld.h"
+#include "world/RestAwareDynamicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kHalf = 0.3f;
+constexpr double kUpdate = 1.0 / 60.0;
+
+// A ground plane and the bodies a test adds, in Bullet's world or in the
+// rest-aware one. The world is declared last, so it goes first.
+struct Scene {
+    explicit Scene(bool restAware)
+    {
+        if (restAware)
+            world = std::make_unique<RestAwareDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+        else
+            world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration);
+        world->setGravity(btVector3(0, -10, 0));
+        world->setForceUpdateAllAabbs(false);
+        Add(groundShape, 0, btVector3(0, 0, 0));
+    }
+
+    btRigidBody* Add(btCollisionShape& shape, float mass, const btVector3& at)
+    {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0)
+            shape.calculateLocalInertia(mass, inertia);
+        motionStates.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
+        bodies.push_back(std::make_unique<btRigidBody>(mass, motionStates.back().get(), &shape, inertia));
+        world->addRigidBody(bodies.back().get());
+        return bodies.back().get();
+    }
+
+    btRigidBody* AddCube(const btVector3& at) { return Add(cubeShape, 10, at); }
+
+    btRigidBody* AddKinematic(const btVector3& at)
+    {
+        btRigidBody* body = Add(cubeShape, 0, at);
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        return body;
+    }
+
+    void Step(double seconds = kUpdate) { world->stepSimulation(static_cast<btScalar>(seconds), kMaxSubSteps, kFixedSubStep); }
+
+    bool AllCubesAsleep() const
+    {
+        return std::all_of(bodies.begin() + 1, bodies.end(), [](const auto& body) {
+            return body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING;
+        });
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
+    btBoxShape cubeShape{btVector3(kHalf, kHalf, kHalf)};
+    std::vector<std::unique_ptr<btDefaultMotionState>> motionStates;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+};
+
+// Bullet's world and the rest-aware one with the same bodies.
+struct Pair {
+    template <typename Build>
+    explicit Pair(Build build)
+    {
+        build(library);
+        build(restAware);
+    }
+    void Step(double seconds = kUpdate)
+    {
+        library.Step(seconds);
+        restAware.Step(seconds);
+    }
+    const std::vector<btRigidBody*>& AwakeBodies() const
+    {
+        return static_cast<const RestAwareDynamicsWorld&>(*restAware.world).AwakeBodies();
+    }
+    Scene library{false};
+    Scene restAware{true};
+};
+
+bool SameBits(const btTransform& a, const btTransform& b)
+{
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (a.getBasis()[row][column] != b.getBasis()[row][column])
+                return false;
+    return a.getOrigin() == b.getOrigin();
+}
+
+// Every body's transform, motion state, velocity and activation state equal
+// to the bit; the first difference is reported.
+::testing::AssertionResult SameMotion(const Scene& a, const Scene& b)
+{
+    for (size_t i = 0; i < a.bodies.size(); ++i) {
+        const btRigidBody& x = *a.bodies[i];
+        const btRigidBody& y = *b.bodies[i];
+        btTransform xShown, yShown;
+        x.getMotionState()->getWorldTransform(xShown);
+        y.getMotionState()->getWorldTransform(yShown);
+        if (!SameBits(x.getWorldTransform(), y.getWorldTransform()) || !SameBits(xShown, yShown) ||
+            x.getLinearVelocity() != y.getLinearVelocity() || x.getAngularVelocity() != y.getAngularVelocity() ||
+            x.getActivationState() != y.getActivationState())
+            return ::testing::AssertionFailure()
+                   << "body " << i << " differs: y " << x.getWorldTransform().getOrigin().y() << " / "
+                   << y.getWorldTransform().getOrigin().y() << ", state " << x.getActivationState() << " / "
+                   << y.getActivationState();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Cubes far apart, each its own island, dropped from their own heights and
+// turned, so that they land, settle and fall asleep at different times.
+void ScatteredCubes(Scene& scene)
+{
+    for (int i = 0; i < 12; ++i) {
+        btRigidBody* cube = scene.AddCube(btVector3(3.0f * static_cast<float>(i % 4), kHalf + 0.4f * static_cast<float>(i),
+                                                    3.0f * static_cast<float>(i / 4)));
+        cube->setAngularVelocity(btVector3(0.3f * static_cast<float>(i % 3), 0.5f, 0.2f * static_cast<float>(i % 2)));
+    }
+}
+
+// A row of cubes side by side whose broadphase boxes overlap, asleep on the
+// ground, and one cube above its first.
+void SleepingRowAndAFaller(Scene& scene)
+{
+    for (int i = 0; i < 6; ++i) {
+        btRigidBody* cube = scene.AddCube(btVector3(2 * kHalf * static_cast<float>(i), kHalf, 0));
+        cube->setActivationState(ISLAND_SLEEPING);
+    }
+    scene.AddCube(btVector3(0, 3, 0));
+}
+
+TEST(RestAwareDynamicsWorld, SeparateBodiesMoveBitForBitAsInTheLibrarysWorld)
+{
+    Pair worlds(ScatteredCubes);
+    // Landing, settling and falling asleep, with frames of varying length
+    // (one to ten sub-steps and the remainders between).
+    const double frames[] = {kUpdate, 0.011, 0.03, 0.0041, 0.05};
+    for (int update = 0; update < 480; ++update) {
+        worlds.Step(frames[update % 5]);
+        ASSERT_TRUE(SameMotion(worlds.library, worlds.restAware)) << "update " << update;
+    }
+    ASSERT_TRUE(worlds.restAware.AllCubesAsleep());
+    EXPECT_TRUE(worlds.AwakeBodies().empty());
+
+    // Woken by game code between steps with a kick up: they rise and fall
+    // with gravity applied once (a force kept from before the sleep would
+    // add to it) and settle again.
+    for (Scene* scene : {&worlds.library, &worlds.restAware})
+        for (size_t i = 1; i < scene->bodies.size(); i += 2) {
+            scene->bodies[i]->activate();
+            scene->bodies[i]->setLinearVelocity(btVector3(0, 4, 0));
+        }
+    for (int update = 0; update < 300; ++update) {
+        worlds.Step();
+        ASSERT_TRUE(SameMotion(worlds.library, worlds.restAware)) << "update " << update << " after the kick";
+    }
+    EXPECT_TRUE(worlds.restAware.AllCubesAsleep());
+}
+
+TEST(RestAwareDynamicsWorld, AWakeSpreadsThroughOverlappingSleepersInTheSameSubStep)
+{
+    Pair worlds(SleepingRowAndAFaller);
+    const auto rowAwake = [](const Scene& scene) {
+        int awake = 0;
+        for (size_t i = 1; i <= 6; ++i)
+            awake += scene.bodies[i]->isActive() ? 1 : 0;
+        return awake;
+    };
+    int update = 0;
+    while (rowAwake(worlds.library) == 0 && update++ < 120) {
+        worlds.Step();
+        ASSERT_EQ(rowAwake(worlds.restAware), rowAwake(worlds.library)) << "update " << update;
+    }
+    // The faller wakes the whole row at once, as the library's islands do.
+    EXPECT_EQ(rowAwake(worlds.restAware), 6);
+    EXPECT_EQ(worlds.AwakeBodies().size(), 7u);
+
+    // All of it settles and sleeps again, and leaves the list.
+    for (update = 0; update < 10 * 60 && !worlds.restAware.AllCubesAsleep(); ++update)
+        worlds.Step();
+    EXPECT_TRUE(worlds.restAware.AllCubesAsleep());
+    EXPECT_TRUE(worlds.AwakeBodies().empty());
+    for (size_t i = 1; i <= 6; ++i)
+        EXPECT_NEAR(worlds.restAware.bodies[i]->getWorldTransform().getOrigin().y(), kHalf, 0.05f) << "row cube " << i;
+}
+
+TEST(RestAwareDynamicsWorld, AMovingKinematicBodyWakesWhatItReachesAsInTheLibrarysWorld)
+{
+    Pair worlds([](Scene& scene) {
+        scene.AddCube(btVector3(0, kHalf, 0))->setActivationState(ISLAND_SLEEPING);
+        scene.AddCube(btVector3(8, kHalf, 0))->setActivationState(ISLAND_SLEEPING);
+        scene.AddKinematic(btVector3(-3, kHalf + 0.05f, 0));
+    });
+    for (int update = 0; update < 240; ++update) {
+        for (Scene* scene : {&worlds.library, &worlds.restAware}) {
+            btRigidBody& mover = *scene->bodies[3];
+            const float x = -3.0f + 2.0f * static_cast<float>(update) / 60.0f; // 2 m/s along +X
+            mover.getMotionState()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(x, kHalf + 0.05f, 0)));
+        }
+        worlds.Step();
+        for (size_t i = 1; i <= 2; ++i)
+            ASSERT_EQ(worlds.restAware.bodies[i]->getActivationState(), worlds.library.bodies[i]->getActivationState())
+                << "cube " << i << ", update " << update;
+    }
+    // The near cube was pushed along; the far one, never reached, slept on.
+    EXPECT_GT(worlds.restAware.bodies[1]->getWorldTransform().getOrigin().x(), 1.0f);
+    EXPECT_EQ(worlds.restAware.bodies[2]->getActivationState(), ISLAND_SLEEPING);
+    EXPECT_NEAR(worlds.restAware.bodies[1]->getWorldTransform().getOrigin().x(),
+                worlds.library.bodies[1]->getWorldTransform().getOrigin().x(), 0.01f);
+}
+
+TEST(RestAwareDynamicsWorld, ABodyRemovedAwakeOrJustAsleepLeavesNothingBehind)
+{
+    Scene scene(true);
+    ScatteredCubes(scene);
+    btRigidBody* falling = scene.bodies.back().get();
+    for (int update = 0; update < 30; ++update)
+        scene.Step();
+    scene.world->removeRigidBody(falling);
+    const auto& awake = static_cast<const RestAwareDynamicsWorld&>(*scene.world).AwakeBodies();
+    EXPECT_EQ(std::count(awake.begin(), awake.end(), falling), 0);
+    // Each remaining cube is taken out in the update it falls asleep in: the
+    // sanitizers see any use of a body the world has let go.
+    std::vector<btRigidBody*> removed;
+    for (int update = 0; update < 600 && removed.size() < 11; ++update) {
+        scene.Step();
+        for (size_t i = 1; i + 1 < scene.bodies.size(); ++i) {
+            btRigidBody* cube = scene.bodies[i].get();
+            if (cube->getActivationState() == ISLAND_SLEEPING && std::count(removed.begin(), removed.end(), cube) == 0) {
+                scene.world->removeRigidBody(cube);
+                removed.push_back(cube);
+            }
+        }
+    }
+    EXPECT_EQ(removed.size(), 11u);
+    EXPECT_EQ(scene.world->getNumCollisionObjects(), 1);
+    for (int update = 0; update < 10; ++update)
+        scene.Step();
+}
+
+} // namespace
