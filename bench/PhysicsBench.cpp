@@ -1,11 +1,16 @@
-// veltrane-bench-physics: the cost of the engine's physics work per update
-// (fixed sub-steps with the contact-map rebuild after each) next to Bullet
-// stepping the same world without the callback, for piles of 10, 100 and
-// 1000 cubes over the starting scene. One line per size:
-//   cubes=N engine_ms=E bullet_ms=B ratio=R
-// E and B are milliseconds per update, medians of repeated runs; R = E / B.
-// A second line counts the heap allocations the engine's bookkeeping made
-// while the measured updates ran (expected 0 once the maps have their size);
+// veltrane-bench-physics: the engine's physics world (RestAwareDynamicsWorld)
+// next to Bullet's own btDiscreteDynamicsWorld holding the same bodies, a
+// ground plane and the engine's cubes, stepped in 60 Hz updates (four 1/240 s
+// sub-steps), one update of each in turn. Scenes: piles of 10, 100 and 1000
+// cubes dropped together, timed while they settle; grids of 1000 and 10,000
+// cubes 1.5 m apart, timed once they sleep:
+//   scene=NAME cubes=N restaware_ms=R [p10 p90] bullet_ms=B [p10 p90] ratio=R/B awake=A
+// R and B are milliseconds per update, medians of the timed updates; A counts
+// the bodies the engine's world still steps at the end.
+// Then the engine's own update (its world and the contact maps) over the
+// piles, counting the heap allocations its bookkeeping makes once the maps
+// have their size (expected 0):
+//   cubes=N engine_allocations_during_updates=K
 // Bullet allocates through its own aligned allocator, so the count made
 // through operator new is the engine's containers.
 #include "app/EngineContext.h"
@@ -17,66 +22,128 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kUpdate = 1.0 / 60.0; // four sub-steps
-constexpr int kRuns = 9;
-constexpr int kSettleUpdates = 300;
 
-void BuildPile(EngineContext& ctx, int cubes)
+// A ground plane and cubes in a world of type W.
+template <typename W>
+struct BareWorld {
+    BareWorld()
+        : world(std::make_unique<W>(&dispatcher, &broadphase, &solver, &configuration))
+    {
+        world->setGravity(btVector3(0, -10, 0));
+        world->setForceUpdateAllAabbs(false);
+        entities.push_back(CreateEntity(EntityKind::Ground, ShapeType::Plane, 0, btVector3(0, 1, 0),
+                                        btVector3(0, -1, 0), btVector3(0, 0, 0), world.get()));
+    }
+    ~BareWorld()
+    {
+        for (const auto& entity : entities)
+            entity->world = nullptr;
+        world.reset();
+    }
+    void AddCube(const btVector3& at) { entities.push_back(CreateCube(at, world.get())); }
+    void Step() { world->stepSimulation(static_cast<btScalar>(kUpdate), kMaxSubSteps, kFixedSubStep); }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::vector<std::unique_ptr<Entity>> entities;
+    std::unique_ptr<W> world;
+};
+
+using Placement = std::function<btVector3(int)>;
+
+// Ten by ten cubes a layer, 0.65 m apart, layers 0.65 m apart from 1 m up.
+btVector3 InPile(int i)
 {
+    return {0.5f + 0.65f * static_cast<float>(i % 10), 1.0f + 0.65f * static_cast<float>(i / 100),
+            -3.0f + 0.65f * static_cast<float>((i / 10) % 10)};
+}
+
+// A square grid 1.5 m apart, each cube standing on the ground.
+Placement OnGrid(int cubes)
+{
+    int side = 1;
+    while (side * side < cubes)
+        ++side;
+    return [side](int i) {
+        return btVector3(1.5f * static_cast<float>(i % side), kCubeHalfExtent, 1.5f * static_cast<float>(i / side));
+    };
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+bool AllAsleep(const btDiscreteDynamicsWorld& world)
+{
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (objects[i]->isActive())
+            return false;
+    return true;
+}
+
+// Both worlds with the same cubes; `settled` steps them until every cube
+// sleeps (20 s at most) before the timed updates.
+void Compare(const std::string& name, int cubes, const Placement& place, bool settled, int updates)
+{
+    BareWorld<RestAwareDynamicsWorld> restAware;
+    BareWorld<btDiscreteDynamicsWorld> bullet;
+    for (int i = 0; i < cubes; ++i) {
+        restAware.AddCube(place(i));
+        bullet.AddCube(place(i));
+    }
+    for (int update = 0; settled && update < 20 * 60 && !(AllAsleep(*restAware.world) && AllAsleep(*bullet.world)); ++update) {
+        restAware.Step();
+        bullet.Step();
+    }
+    std::vector<double> restAwareMs, bulletMs;
+    for (int update = 0; update < updates; ++update) {
+        restAwareMs.push_back(Milliseconds([&] { restAware.Step(); }));
+        bulletMs.push_back(Milliseconds([&] { bullet.Step(); }));
+    }
+    const double r = Percentile(restAwareMs, 0.5);
+    const double b = Percentile(bulletMs, 0.5);
+    std::printf("scene=%s cubes=%d restaware_ms=%.4f [%.4f %.4f] bullet_ms=%.4f [%.4f %.4f] ratio=%.3f awake=%zu\n",
+                name.c_str(), cubes, r, Percentile(restAwareMs, 0.1), Percentile(restAwareMs, 0.9), b,
+                Percentile(bulletMs, 0.1), Percentile(bulletMs, 0.9), r / b, restAware.world->AwakeBodies().size());
+    std::fflush(stdout);
+}
+
+void CountEngineAllocations(int cubes)
+{
+    EngineContext ctx;
     InitPhysics(ctx.world, ctx.diagnostics, nullptr);
     BuildStartingScene(ctx.world, ctx.diagnostics);
     for (int i = 0; i < cubes; ++i) {
-        const float x = 0.5f + 0.65f * static_cast<float>(i % 10);
-        const float z = -3.0f + 0.65f * static_cast<float>((i / 10) % 10);
-        const float y = 1.0f + 0.65f * static_cast<float>(i / 100);
-        SpawnObjects(ctx.world, {}, 1, x, y, z, L"cube");
+        const btVector3 at = InPile(i);
+        SpawnObjects(ctx.world, {}, 1, at.x(), at.y(), at.z(), L"cube");
     }
-}
-
-// Milliseconds per update over `updates` updates.
-double TimeUpdates(EngineContext& ctx, int updates)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < updates; ++i)
+    for (int update = 0; update < 300; ++update) // the pile settles, the maps reach their size
         StepSimulation(ctx.world, kUpdate);
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / updates;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void Measure(int cubes)
-{
-    EngineContext engine;
-    EngineContext bullet;
-    BuildPile(engine, cubes);
-    BuildPile(bullet, cubes);
-    bullet.world.dynamicsWorld->world->setInternalTickCallback(nullptr);
-
-    const int updates = std::max(10, 2000 / cubes);
-    TimeUpdates(engine, kSettleUpdates); // the pile settles, the maps reach their size
-    TimeUpdates(bullet, kSettleUpdates);
-
-    std::vector<double> engineMs, bulletMs;
-    long engineAllocations = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        const long before = AllocationCount();
-        engineMs.push_back(TimeUpdates(engine, updates));
-        engineAllocations += AllocationCount() - before;
-        bulletMs.push_back(TimeUpdates(bullet, updates));
-    }
-    const double e = Median(engineMs);
-    const double b = Median(bulletMs);
-    std::printf("cubes=%d engine_ms=%.4f bullet_ms=%.4f ratio=%.4f\n", cubes, e, b, e / b);
-    std::printf("cubes=%d engine_allocations_during_updates=%ld\n", cubes, engineAllocations);
+    const long before = AllocationCount();
+    for (int update = 0; update < 100; ++update)
+        StepSimulation(ctx.world, kUpdate);
+    std::printf("cubes=%d engine_allocations_during_updates=%ld\n", cubes, AllocationCount() - before);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -84,6 +151,10 @@ void Measure(int cubes)
 int main()
 {
     for (int cubes : {10, 100, 1000})
-        Measure(cubes);
+        Compare("pile", cubes, InPile, false, std::max(60, 6000 / cubes));
+    for (int cubes : {1000, 10000})
+        Compare("grid_resting", cubes, OnGrid(cubes), true, 200);
+    for (int cubes : {10, 100, 1000})
+        CountEngineAllocations(cubes);
     return 0;
 }
