@@ -229,14 +229,14 @@ void RestAwareDynamicsWorld::NumberIslandMembers()
 // member wakes its sleepers, which start counting towards sleep again.
 void RestAwareDynamicsWorld::SettleIslands()
 {
-    const auto count = static_cast<int>(members.size());
+    const auto islandOf = [this](size_t member) { return static_cast<size_t>(islands.find(static_cast<int>(member))); };
     islandAwake.assign(members.size(), 0);
-    for (int i = 0; i < count; ++i)
+    for (size_t i = 0; i < members.size(); ++i)
         if (KeepsIslandAwake(*members[i]))
-            islandAwake[static_cast<size_t>(islands.find(i))] = 1;
-    for (int i = 0; i < count; ++i) {
+            islandAwake[islandOf(i)] = 1;
+    for (size_t i = 0; i < members.size(); ++i) {
         btCollisionObject& member = *members[i];
-        if (!islandAwake[static_cast<size_t>(islands.find(i))]) {
+        if (!islandAwake[islandOf(i)]) {
             member.setActivationState(ISLAND_SLEEPING);
         } else if (IsAsleep(member)) {
             member.setActivationState(WANTS_DEACTIVATION);
