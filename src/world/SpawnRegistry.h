@@ -24,8 +24,8 @@ struct SpawnableType {
 using SpawnRegistry = std::vector<SpawnableType>;
 
 // The most objects spawn commands may add to the world over a run.
-// Measured with veltrane-bench-frame: 10,000 resting cubes play at about 40
-// frames per second here, 20,000 at about 20.
+// Measured with veltrane-bench-frame: 10,000 resting cubes play at 50 to 60
+// frames per second here, 20,000 at about 35, bound by drawing them.
 inline constexpr size_t kSpawnBudget = 20000;
 // Spawned cubes stand in cells this far apart on a flat lattice: a cube's
 // 0.6 m and a gap wide enough that neighbours' broadphase boxes do not
