@@ -209,20 +209,17 @@ void RestAwareDynamicsWorld::NumberIslandMembers()
         members.push_back(object);
         asleepBefore.push_back(IsAsleep(*object));
     };
-    for (btRigidBody* body : awake)
-        if (IsIslandMember(*body))
-            clear(body);
-    ForEachIslandLink([&](btCollisionObject* first, btCollisionObject* second) {
-        clear(first);
-        clear(second);
-    });
-    for (btRigidBody* body : awake)
-        if (IsIslandMember(*body))
-            number(body);
-    ForEachIslandLink([&](btCollisionObject* first, btCollisionObject* second) {
-        number(first);
-        number(second);
-    });
+    const auto eachCandidate = [this](auto visit) {
+        for (btRigidBody* body : awake)
+            if (IsIslandMember(*body))
+                visit(body);
+        ForEachIslandLink([&](btCollisionObject* first, btCollisionObject* second) {
+            visit(first);
+            visit(second);
+        });
+    };
+    eachCandidate(clear);
+    eachCandidate(number);
 }
 
 // An island with no member that keeps it awake falls asleep; one with such a
