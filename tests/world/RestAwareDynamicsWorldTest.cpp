@@ -251,4 +251,25 @@ TEST(RestAwareDynamicsWorld, ABodyRemovedAwakeOrJustAsleepLeavesNothingBehind)
         scene.Step();
 }
 
+TEST(RestAwareDynamicsWorld, ACrowdDroppedOnARowOfCubesSettlesAndSleepsAsInTheLibrarysWorld)
+{
+    // 300 cubes dropped from 3 m, a third of them onto 300 cubes standing
+    // in rows: piles whose islands merge and part while they settle.
+    Pair worlds([](Scene& scene) {
+        for (int i = 0; i < 300; ++i) {
+            const auto across = 0.8f * static_cast<float>(i % 20), along = 0.8f * static_cast<float>(i / 20);
+            scene.AddCube(btVector3(across, 3.0f, along));
+            scene.AddCube(btVector3(across, kHalf, along + 8.0f));
+        }
+    });
+    int update = 0;
+    while (update++ < 20 * 60 && !(worlds.library.AllCubesAsleep() && worlds.restAware.AllCubesAsleep()))
+        worlds.Step();
+    EXPECT_TRUE(worlds.library.AllCubesAsleep());
+    EXPECT_TRUE(worlds.restAware.AllCubesAsleep()) << "after " << update << " updates";
+    EXPECT_TRUE(worlds.AwakeBodies().empty());
+    for (size_t i = 1; i < worlds.restAware.bodies.size(); ++i) // nothing sank through the ground
+        EXPECT_GT(worlds.restAware.bodies[i]->getWorldTransform().getOrigin().y(), 0.2f) << "cube " << i;
+}
+
 } // namespace
