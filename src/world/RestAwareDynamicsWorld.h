@@ -14,10 +14,13 @@
 // (neither static, kinematic nor without contact response) and the bodies of
 // an enabled constraint form one island; an island whose members all want to
 // sleep falls asleep, and one with an awake member wakes them all; a moving
-// kinematic body wakes whatever it touches. The pairs come from the pass that
-// dispatches the collision pairs, so no extra walk over the pairs is made. A
-// body woken during a sub-step is solved with the contacts its wakers refreshed
-// in that sub-step, and with all of its own from the next sub-step on.
+// kinematic body wakes every body whose pair with it has a manifold. The pairs
+// come from the pass that dispatches the collision pairs, so no extra walk
+// over the pairs is made. Two differences, both within a sub-step or a sleep:
+// a body woken during a sub-step is solved with the contacts its wakers
+// refreshed in that sub-step, and with all of its own from the next sub-step
+// on; and a velocity set on a sleeping body without waking it is kept until
+// it wakes, where the library would zero it.
 //
 // Bullet's own choices where this world tracks nothing of its own (forced
 // bounds updates of every object, motion states of every object, speculative
