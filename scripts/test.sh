@@ -71,7 +71,8 @@ export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # LeakSanitizer stops every thread at exit to scan memory, and its tracer now
 # and then crashes on the GL driver's worker threads ("Tracer caught signal
-# 11") after the test itself passed; a failed test runs once more, so only a
-# failure that repeats fails the phase.
-run_tests build-sanitize --repeat until-pass:2
+# 11") after the test itself passed, more often on a loaded machine (it once
+# hit the same test twice in a row); a failed test runs up to twice more, so
+# only a failure that repeats three times fails the phase.
+run_tests build-sanitize --repeat until-pass:3
 phase_done "sanitizer tests"
