@@ -66,13 +66,13 @@ phase_done "fuzzing"
 
 build build-sanitize -DVELTRANE_TESTS=ON -DVELTRANE_WERROR=ON -DVELTRANE_SANITIZE=ON
 phase_done "sanitizer build"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# LeakSanitizer's tracer crashed at exit ("Tracer caught signal 11") after a
+# test had passed, depending only on the process's memory layout: its tracking
+# of dynamic TLS (the dlopen'ed GL driver's) misreads this glibc's blocks.
+# intercept_tls_get_addr=0 leaves dynamic TLS out of the leak scan; static
+# TLS, stacks and globals are still scanned. A failed test runs once more.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# LeakSanitizer stops every thread at exit to scan memory, and its tracer now
-# and then crashes on the GL driver's worker threads ("Tracer caught signal
-# 11") after the test itself passed, more often on a loaded machine (it once
-# hit the same test twice in a row); a failed test runs up to twice more, so
-# only a failure that repeats three times fails the phase.
-run_tests build-sanitize --repeat until-pass:3
+run_tests build-sanitize --repeat until-pass:2
 phase_done "sanitizer tests"
