@@ -267,7 +267,7 @@ bool DemoWriter::Open(const std::string& path, const DemoSettings& settings, std
     frames = events = 0;
     written = 0;
     maxBytes = largest;
-    failed = false;
+    full = failed = false;
     record.clear();
     EncodeSettings(record, settings);
     Put(record);
@@ -288,10 +288,18 @@ void DemoWriter::Fail(int errorNumber)
     failed = true;
 }
 
+bool DemoWriter::Fits(size_t bytes) const
+{
+    return written + bytes + kEndMarkBytes <= maxBytes;
+}
+
 void DemoWriter::WriteEvent(const DemoEvent& event)
 {
     record.clear();
     EncodeEvent(record, event);
+    full = full || !Fits(record.size());
+    if (full)
+        return; // the next frame reports it; the end mark still fits
     Put(record);
     ++events;
 }
@@ -300,7 +308,8 @@ bool DemoWriter::WriteFrame(const DemoFrame& frame, std::string& error)
 {
     record.clear();
     EncodeFrame(record, frame);
-    if (written + record.size() + kEndMarkBytes > maxBytes) {
+    full = full || !Fits(record.size());
+    if (full) {
         error = "the demo reached the largest size a demo can have";
         return false;
     }

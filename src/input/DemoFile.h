@@ -97,9 +97,12 @@ public:
     bool Open(const std::string& path, const DemoSettings& settings, std::string& error,
               uint64_t maxBytes = kMaxDemoFileBytes);
     bool IsOpen() const { return file != nullptr; }
+    // An event that would not fit with the end mark is not written, and the
+    // next frame reports the file full.
     void WriteEvent(const DemoEvent& event);
-    // False once a write has failed, or when the frame and the end mark
-    // would not fit in the file's largest size (the frame is not written).
+    // False once a write has failed, or when the frame (or an event before
+    // it) and the end mark would not fit in the file's largest size; what did
+    // not fit is not written.
     bool WriteFrame(const DemoFrame& frame, std::string& error);
     // Writes the end mark and closes; false with `error` when anything was
     // not written.
@@ -108,6 +111,7 @@ public:
 
 private:
     void Put(const std::string& bytes);
+    bool Fits(size_t bytes) const; // with the end mark after it
     void Fail(int errorNumber); // keeps the first failure's reason
 
     std::FILE* file = nullptr;
@@ -116,6 +120,7 @@ private:
     uint32_t events = 0;
     uint64_t written = 0;
     uint64_t maxBytes = 0;
+    bool full = false; // a record did not fit: nothing more is written
     bool failed = false;
     int writeError = 0;
 };

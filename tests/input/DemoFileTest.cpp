@@ -204,6 +204,27 @@ TEST(DemoFile, ARecordingStopsGrowingWhereItCouldStillBeRead)
     EXPECT_EQ(demo.frames.size(), 2u);
 }
 
+TEST(DemoFile, AnEventThatWouldNotFitEndsTheRecordingAndTheFileStaysReadable)
+{
+    ScratchFolder folder;
+    const std::string path = (folder.Path() / "full.vdemo").string();
+    const uint64_t largest = kHeaderBytes + kFrameBytes + 9 + 20; // room for a frame, not for a spawn
+    DemoWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.Open(path, SampleSettings(), error, largest));
+    EXPECT_TRUE(writer.WriteFrame(SampleFrame(1), error));
+    writer.WriteEvent(SpawnAt(4.0f));
+    EXPECT_FALSE(writer.WriteFrame(SampleFrame(2), error)) << "the event did not fit: the file is full";
+    EXPECT_NE(error.find("largest size"), std::string::npos) << error;
+    ASSERT_TRUE(writer.Finish(error)) << error;
+    const std::string bytes = folder.Read("full.vdemo");
+    EXPECT_LE(bytes.size(), largest);
+    Demo demo;
+    ASSERT_TRUE(Parse(bytes, demo, error)) << error;
+    EXPECT_EQ(demo.frames.size(), 1u);
+    EXPECT_TRUE(demo.events.empty());
+}
+
 TEST(DemoFile, AnUnfinishedRecordingIsTruncatedNotPlayable)
 {
     ScratchFolder folder;
