@@ -377,6 +377,15 @@ std::vector<NamedScene> Scenes()
                           },
                           quality.displayKeys});
     }
+    // 10,000 resting cubes with shadows: the map covers the play area around
+    // the player, a small part of the grid.
+    scenes.push_back({"10000_resting_shadow1024", [](Engine& engine) {
+                          engine.SpawnGrid(10000);
+                          engine.SettleCubes();
+                          engine.Run(5);
+                          engine.Measure("10000_resting_shadow1024", 100);
+                      },
+                      "ShadKind=1\nShadResolution=1024\n"});
     // The benchmark of record: a minute of play recorded in the game
     // (walking, jumping, turning, three spawn commands, a reset).
     scenes.push_back({"timedemo", [](Engine& engine) { engine.MeasureTimedemo("timedemo", L"tour"); }});
