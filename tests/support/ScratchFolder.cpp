@@ -25,7 +25,13 @@ ScratchFolder::~ScratchFolder()
 
 void ScratchFolder::CopyData() const
 {
-    std::filesystem::copy(VELTRANE_DATA_DIR, path, std::filesystem::copy_options::recursive);
+    // What the program reads, not what a run of it wrote there (the log,
+    // screenshots, dumps, recorded demos).
+    const std::filesystem::path data = VELTRANE_DATA_DIR;
+    for (const char* kept : {"config.ini", "Shaders", "Models", "Demos/tour.vdemo"}) {
+        std::filesystem::create_directories((path / kept).parent_path());
+        std::filesystem::copy(data / kept, path / kept, std::filesystem::copy_options::recursive);
+    }
 }
 
 void ScratchFolder::Write(const std::string& name, const std::string& content) const
