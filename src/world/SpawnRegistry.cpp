@@ -55,6 +55,11 @@ bool SpawnObjects(WorldState& world, const LineSink& reply, int32_t quantity, fl
         reply(LineKind::Warning, L"Unrecognized object id: '" + objectId + L"'\n");
         return false;
     }
+    if (quantity > 1 && !(std::abs(x) <= kSpawnReach && std::abs(z) <= kSpawnReach)) {
+        reply(LineKind::Warning, L"Spawn refused: past " + std::to_wstring(static_cast<int>(kSpawnReach)) +
+                                     L" m from the origin in X or Z the cubes of one spawn cannot stand apart\n");
+        return false;
+    }
     if (quantity > 0 && world.spawnedEntities + static_cast<size_t>(quantity) > kSpawnBudget) {
         reply(LineKind::Warning, L"Spawn refused: the world takes " + std::to_wstring(kSpawnBudget) +
                                      L" spawned objects at most and holds " + std::to_wstring(world.spawnedEntities) +

@@ -27,6 +27,11 @@ using SpawnRegistry = std::vector<SpawnableType>;
 // Measured with veltrane-bench-frame: 10,000 resting cubes play at 50 to 60
 // frames per second here, 20,000 at about 35, bound by drawing them.
 inline constexpr size_t kSpawnBudget = 20000;
+// How far from the origin along X and Z a spawn of more than one cube may
+// start. Past it a float no longer tells the lattice's cells apart (at 1e30
+// every cell is the same point, so a burst would start inside itself); a
+// single cube may start anywhere.
+inline constexpr float kSpawnReach = 100000.0f;
 // Spawned cubes stand in cells this far apart on a flat lattice: a cube's
 // 0.6 m and a gap wide enough that neighbours' broadphase boxes do not
 // overlap, so a burst costs what as many resting cubes cost.
@@ -46,8 +51,8 @@ Float3 LatticeCell(int32_t index);
 // (x, y, z): a cell where anything but the ground already stands (the
 // player, a wall, a platform, an earlier cube) is passed over, so no two
 // bodies start inside each other. An unknown id gets a warning through `reply`,
-// and so does a quantity that would pass the spawn budget (nothing is made
-// then). Returns the last call's result, false for a quantity of 0.
+// and so do more than one cube starting past kSpawnReach and a quantity that
+// would pass the spawn budget (nothing is made then). Returns the last call's result, false for a quantity of 0.
 bool SpawnObjects(WorldState& world, const LineSink& reply, int32_t quantity, float x, float y, float z, const std::wstring& objectId);
 // The factory of "cube" (a 10 kg box of half extent 0.3) and "test".
 bool SpawnBuiltinObject(WorldState& world, const LineSink& reply, std::wstring objectId, float x, float y, float z);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -277,6 +278,35 @@ TEST_F(World, ASpawnPastTheBudgetIsRefusedWholeWithAWarning)
     EXPECT_EQ(replies.lines[0].second, L"Spawn refused: the world takes 20000 spawned objects at most and holds 19995\n");
     EXPECT_TRUE(SpawnObjects(world, replies.Sink(), 5, 50, 0.3f, 50, L"cube")) << "up to the budget";
     EXPECT_EQ(world.spawnedEntities, kSpawnBudget);
+}
+
+TEST_F(World, ABurstStartingPastTheReachIsRefusedWholeAndASingleCubeIsNot)
+{
+    // Past the reach a float cannot tell the lattice's cells apart: at 1e30
+    // every cube of a burst would start inside the others.
+    const float huge = std::numeric_limits<float>::max();
+    const struct {
+        float x, z;
+    } far[] = {{1e30f, 1e30f}, {-1e30f, 3}, {0, -kSpawnReach * 1.01f}, {huge, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const size_t before = world.entityList.size();
+    for (const auto& at : far) {
+        ReplyRecorder replies;
+        EXPECT_FALSE(SpawnObjects(world, replies.Sink(), 2, at.x, 5, at.z, L"cube")) << at.x << " " << at.z;
+        ASSERT_EQ(replies.lines.size(), 1u);
+        EXPECT_EQ(replies.lines[0].first, LineKind::Warning);
+        EXPECT_EQ(replies.lines[0].second,
+                  L"Spawn refused: past 100000 m from the origin in X or Z the cubes of one spawn cannot stand apart\n");
+    }
+    EXPECT_EQ(world.entityList.size(), before) << "nothing is made";
+    EXPECT_TRUE(SpawnObjects(world, {}, 1, 1e30f, 1e30f, -3e38f, L"cube")) << "one cube stands apart anywhere";
+    // At the reach the cells still stand apart, and height does not matter.
+    const size_t burst = world.entityList.size();
+    ASSERT_TRUE(SpawnObjects(world, {}, 40, -kSpawnReach, 1e30f, kSpawnReach - 100.0f, L"cube"));
+    const btVector3 first = world.entityList[burst]->startTransform.getOrigin();
+    const btVector3 second = world.entityList[burst + 1]->startTransform.getOrigin();
+    const btVector3 nextRow = world.entityList[burst + kSpawnRowLength]->startTransform.getOrigin();
+    EXPECT_NEAR(second.x() - first.x(), kSpawnCellPitch, 0.02f);
+    EXPECT_NEAR(nextRow.z() - first.z(), kSpawnCellPitch, 0.02f);
 }
 
 TEST_F(World, ResetReturnsEachSpawnedCubeToItsOwnCell)
