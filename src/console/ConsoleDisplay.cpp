@@ -117,16 +117,19 @@ void DrawSegments(RenderContext& ctx, std::wstring_view line, float y)
 }
 
 // The view's lines, never past the end of the list; the last one drawn sits
-// just above the input row.
+// just above the input row. They form one text block: while the view stays
+// as it is, the screen of output is one picture.
 void DrawOutput(RenderContext& ctx, const DevConsole& console, float y0)
 {
     const size_t count = console.lines.size();
     const size_t shown = std::min<size_t>(console.visibleLines, count);
     const size_t first = std::min(static_cast<size_t>(std::max(console.scroll, 0.0f)), count - shown);
+    BeginTextBlock(ctx.text);
     for (size_t w = first; w < first + shown; ++w) {
         const float y = y0 - kLinePitch * static_cast<float>(first + shown - w + 1) + 15.0f;
         DrawSegments(ctx, console.lines[w], y);
     }
+    EndTextBlock(ctx.text);
 }
 
 } // namespace

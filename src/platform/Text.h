@@ -47,4 +47,15 @@ void AppendGlyphQuads(Font* font, float pixelSize, std::span<const GlyphPlacemen
 void DrawTextVertices(const std::vector<TextVertex>& vertices);
 void CloseFonts();
 
+// Text drawn once into an image of its own and then shown as one picture: a
+// screen of text that stays as it is costs one quad a frame, not a quad per
+// glyph.
+struct TextImage;
+// Draws the vertices into the image (created when null), replacing what it
+// held; the image covers their bounds within the back buffer.
+void RenderTextImage(TextImage*& image, const std::vector<TextVertex>& vertices);
+// Blends the image over the frame where its text lies.
+void DrawTextImage(const TextImage* image);
+void ReleaseTextImage(TextImage*& image);
+
 } // namespace Platform

@@ -37,7 +37,8 @@ void MakeLayout(TextLayout& layout, const TextLayer& layer, float size, std::wst
 // corner, or its centre for a centred layout. Glyphs whose pen position lies
 // at or past `clipRight` are left out: a long line costs what its visible
 // part costs.
-void AppendLayoutQuads(TextLayer& layer, const TextLayout& layout, float x, float y, uint32_t color, float clipRight)
+void AppendLayoutQuads(std::vector<Platform::TextVertex>& geometry, const TextLayout& layout, float x, float y,
+                       uint32_t color, float clipRight)
 {
     const Platform::LineExtent& extent = layout.extent;
     const float height = extent.ascent + extent.descent;
@@ -46,7 +47,24 @@ void AppendLayoutQuads(TextLayer& layer, const TextLayout& layout, float x, floa
     const auto visibleEnd = std::partition_point(layout.glyphs.begin(), layout.glyphs.end(),
                                                  [&](const Platform::GlyphPlacement& g) { return left + g.penX < clipRight; });
     Platform::AppendGlyphQuads(layout.font, layout.size, std::span(layout.glyphs.begin(), visibleEnd), left,
-                               top + extent.ascent, color, layer.geometry);
+                               top + extent.ascent, color, geometry);
+}
+
+// Whether the slot, kept from an earlier frame, would draw differently now.
+bool SlotMoved(const TextSlot& slot, float x, float y, float size, uint32_t color, float clipRight)
+{
+    return slot.x != x || slot.y != y || slot.size != size || slot.color != color || slot.clipRight != clipRight;
+}
+
+void RedrawBlock(TextState& text, TextBlock& block)
+{
+    text.blockGeometry.clear();
+    for (size_t k = block.firstSlot; k < block.endSlot; ++k) {
+        const TextSlot& slot = text.textSlots[k];
+        AppendLayoutQuads(text.blockGeometry, slot.layout, slot.x, slot.y, slot.color, slot.clipRight);
+    }
+    Platform::RenderTextImage(block.image, text.blockGeometry);
+    ++block.redraws;
 }
 
 } // namespace
@@ -75,17 +93,23 @@ float QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::
     if (k == slots.size())
         slots.emplace_back();
     TextSlot& slot = slots[k];
+    bool changed = SlotMoved(slot, x, y, size, color, clipRight);
     if (slot.layout.font == nullptr || slot.text != text) {
         MakeLayout(slot.layout, layer, size, text, flags);
         slot.text.assign(text);
         slot.family = layer.family;
+        changed = true;
     }
     slot.lastUse = Platform::MillisecondsSinceStart();
     slot.x = x;
     slot.y = y;
     slot.size = size;
     slot.color = color;
-    AppendLayoutQuads(layer, slot.layout, x, y, color, clipRight);
+    slot.clipRight = clipRight;
+    if (ctx.text.openBlock == kNoTextBlock)
+        AppendLayoutQuads(layer.geometry, slot.layout, x, y, color, clipRight);
+    else if (changed)
+        ctx.text.blocks[ctx.text.openBlock].changed = true;
     ++ctx.text.textSlotIndex;
     return slot.layout.extent.width;
 }
@@ -98,14 +122,43 @@ TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size)
     return {0.0f, 0.0f, extent.width, extent.ascent + extent.descent};
 }
 
+void BeginTextBlock(TextState& text)
+{
+    if (text.openBlock != kNoTextBlock)
+        return;
+    if (text.textBlockIndex == text.blocks.size())
+        text.blocks.emplace_back();
+    TextBlock& block = text.blocks[text.textBlockIndex];
+    block.changed = block.changed || block.firstSlot != text.textSlotIndex;
+    block.firstSlot = text.textSlotIndex;
+    text.openBlock = text.textBlockIndex++;
+}
+
+void EndTextBlock(TextState& text)
+{
+    if (text.openBlock == kNoTextBlock)
+        return;
+    TextBlock& block = text.blocks[text.openBlock];
+    text.openBlock = kNoTextBlock;
+    block.changed = block.changed || block.endSlot != text.textSlotIndex;
+    block.endSlot = text.textSlotIndex;
+    if (block.changed)
+        RedrawBlock(text, block);
+    block.changed = false;
+    text.shownImages.push_back(block.image);
+}
+
 void StartTextFrame(TextState& text)
 {
     text.ConsolasText.geometry.clear();
     text.ArialText.geometry.clear();
+    text.shownImages.clear();
 }
 
 void FinishTextFrame(TextState& text)
 {
+    for (const Platform::TextImage* image : text.shownImages)
+        Platform::DrawTextImage(image);
     for (TextLayer* layer : {&text.ConsolasText, &text.ArialText}) {
         if (layer->active)
             Platform::DrawTextVertices(layer->geometry);
@@ -115,10 +168,15 @@ void FinishTextFrame(TextState& text)
 void ResetTextSlots(TextState& text)
 {
     text.textSlotIndex = 0;
+    text.textBlockIndex = 0;
+    text.openBlock = kNoTextBlock;
 }
 
 void ReleaseFonts(RenderContext& ctx)
 {
+    for (TextBlock& block : ctx.text.blocks)
+        Platform::ReleaseTextImage(block.image);
+    ctx.text.blocks.clear();
     ctx.text.textSlots.clear();
     ctx.text.ConsolasText = TextLayer{};
     ctx.text.ArialText = TextLayer{};

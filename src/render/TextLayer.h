@@ -36,6 +36,20 @@ struct TextSlot {
     float x = 0, y = 0;
     float size = 0;
     uint32_t color = 0;
+    float clipRight = 0;
+};
+
+// The texts queued between BeginTextBlock and EndTextBlock, drawn into an
+// image of their own whenever any of them changes (text, place, size, colour,
+// clip) and otherwise shown as that image: a screen of console output that
+// stays as it is costs one quad a frame instead of a quad per glyph. Blocks
+// are matched by call order in the frame, as slots are.
+struct TextBlock {
+    size_t firstSlot = 0; // its slots this frame
+    size_t endSlot = 0;
+    bool changed = true;
+    uint32_t redraws = 0; // how many times its image was drawn
+    Platform::TextImage* image = nullptr;
 };
 
 struct TextLayer {
@@ -46,12 +60,19 @@ struct TextLayer {
     std::vector<Platform::GlyphPlacement> measureScratch;
 };
 
-// The two layers, the shared slot cache and its counter.
+inline constexpr size_t kNoTextBlock = static_cast<size_t>(-1);
+
+// The two layers, the shared slot cache and its counter, and the blocks.
 struct TextState {
     TextLayer ArialText;
     TextLayer ConsolasText;
     std::vector<TextSlot> textSlots;
     size_t textSlotIndex = 0;
+    std::vector<TextBlock> blocks;
+    size_t textBlockIndex = 0;
+    size_t openBlock = kNoTextBlock;
+    std::vector<Platform::TextVertex> blockGeometry; // the last redrawn block's glyph quads
+    std::vector<const Platform::TextImage*> shownImages; // this frame's blocks, drawn before the layers
 };
 
 // Where MeasureString's text lies when laid out from (0, 0).
@@ -68,9 +89,15 @@ inline constexpr float kNoClip = std::numeric_limits<float>::infinity();
 float QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::wstring_view text, float y,
                 uint32_t color, uint32_t flags, float clipRight = kNoClip);
 TextRect MeasureString(TextLayer& layer, std::wstring_view text, float size);
+// Texts queued from here to EndTextBlock form one block (blocks do not nest).
+void BeginTextBlock(TextState& text);
+// Redraws the block's image if anything in it changed, and shows it this
+// frame under the layers' text.
+void EndTextBlock(TextState& text);
 // Empties the text queued for the frame.
 void StartTextFrame(TextState& text);
-// Draws the frame's text over everything.
+// Draws the frame's text over everything: the blocks' images, then Consolas,
+// then Arial.
 void FinishTextFrame(TextState& text);
 // The shared text-slot counter back to 0 at the end of the frame.
 void ResetTextSlots(TextState& text);

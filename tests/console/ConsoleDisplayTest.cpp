@@ -168,6 +168,35 @@ TEST_F(ConsoleDisplay, AfterClsOnlyTheInputRow)
     EXPECT_EQ(out[0].y, 375.0f);
 }
 
+TEST_F(ConsoleDisplay, OutputIsDrawnAgainOnlyWhenTheViewChanges)
+{
+    for (int i = 0; i < 30; ++i)
+        console.AddLine(LineKind::Progress, std::wstring(300, static_cast<wchar_t>(L'a' + i % 26)) + L"\n");
+    Frame();
+    const auto redraws = [&] { return ctx.text.blocks.at(0).redraws; };
+    ASSERT_EQ(redraws(), 1u);
+    for (int frame = 0; frame < 10; ++frame) { // typing and the caret's blink
+        console.input += L'x';
+        console.cursor = static_cast<int32_t>(console.input.size());
+        Frame(0.4);
+    }
+    EXPECT_EQ(redraws(), 1u);
+    console.AddLine(LineKind::Error, L"new\n");
+    Frame();
+    EXPECT_EQ(redraws(), 2u);
+    console.ScrollBy(-3);
+    Frame();
+    EXPECT_EQ(redraws(), 3u);
+    console.open = false; // closing slides the panel away...
+    Frame(0.08);
+    console.open = true; // ...and opening slides it back, the text with it
+    Frame(0.05);
+    Frame(0.05);
+    EXPECT_EQ(redraws(), 5u);
+    Frame(0.05); // open: it stays
+    EXPECT_EQ(redraws(), 5u);
+}
+
 TEST_F(ConsoleDisplay, PanelDarkensTheSceneAndIsOutlined)
 {
     Frame(); // boxes use the openness of the frame before
@@ -223,7 +252,7 @@ TEST_F(ConsoleDisplay, LongLinesAndManyColourCodesDrawOnlyWhatFitsInTheBox)
     console.AddLine(LineKind::Progress, codes + L"\n");
     const std::vector<TextSlot> out = OutputOf(Frame());
     EXPECT_LT(out.size(), 100u) << "segments past the edge are not queued";
-    const std::vector<Platform::TextVertex>& quads = ctx.text.ConsolasText.geometry;
+    const std::vector<Platform::TextVertex>& quads = ctx.text.blockGeometry; // the output's image
     ASSERT_FALSE(quads.empty());
     EXPECT_LT(quads.size(), 6u * 200u) << "glyphs past the edge are not drawn";
     for (const Platform::TextVertex& vertex : quads)

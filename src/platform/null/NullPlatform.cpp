@@ -200,5 +200,8 @@ void AppendGlyphQuads(Font*, float, std::span<const GlyphPlacement>, float, floa
 }
 void DrawTextVertices(const std::vector<TextVertex>&) {}
 void CloseFonts() {}
+void RenderTextImage(TextImage*&, const std::vector<TextVertex>&) {}
+void DrawTextImage(const TextImage*) {}
+void ReleaseTextImage(TextImage*& image) { image = nullptr; }
 
 } // namespace Platform

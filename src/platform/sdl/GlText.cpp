@@ -22,6 +22,7 @@ constexpr int kLargestAtlasSize = 4096;
 constexpr int kPadding = 1;
 
 constexpr const char* kTextVertexShader = R"(#version 330 core
+uniform vec2 targetOrigin;
 uniform vec2 targetSize;
 uniform vec2 atlasSize;
 layout(location = 0) in vec2 position;
@@ -31,7 +32,8 @@ out vec2 atlasUv;
 out vec4 textColor;
 void main()
 {
-    gl_Position = vec4(position.x / targetSize.x * 2.0 - 1.0, 1.0 - position.y / targetSize.y * 2.0, 0.0, 1.0);
+    vec2 p = position - targetOrigin;
+    gl_Position = vec4(p.x / targetSize.x * 2.0 - 1.0, 1.0 - p.y / targetSize.y * 2.0, 0.0, 1.0);
     atlasUv = uv / atlasSize;
     textColor = color;
 }
@@ -53,6 +55,7 @@ struct TextObjects {
     GLuint program = 0;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
+    GLint targetOriginLocation = -1;
     GLint targetSizeLocation = -1;
     GLint atlasSizeLocation = -1;
     int atlasSize = 0;
@@ -112,18 +115,10 @@ void GrowAtlas()
 
 void CreateProgram()
 {
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, kTextVertexShader);
-    const GLuint pixel = CompileStage(GL_FRAGMENT_SHADER, kTextPixelShader);
-    text.program = glCreateProgram();
-    glAttachShader(text.program, vertex);
-    glAttachShader(text.program, pixel);
-    glLinkProgram(text.program);
-    glDeleteShader(vertex);
-    glDeleteShader(pixel);
+    text.program = LinkProgram(kTextVertexShader, kTextPixelShader, "atlas");
+    text.targetOriginLocation = glGetUniformLocation(text.program, "targetOrigin");
     text.targetSizeLocation = glGetUniformLocation(text.program, "targetSize");
     text.atlasSizeLocation = glGetUniformLocation(text.program, "atlasSize");
-    glUseProgram(text.program);
-    glUniform1i(glGetUniformLocation(text.program, "atlas"), 0);
 
     glGenVertexArrays(1, &text.vertexArray);
     glGenBuffers(1, &text.vertexBuffer);
@@ -137,19 +132,6 @@ void CreateProgram()
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(TextVertex, color)));
-}
-
-void EnsureTextObjects()
-{
-    if (text.texture != 0)
-        return;
-    GLint program = 0, vertexArray = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
-    CreateAtlas();
-    CreateProgram();
-    glUseProgram(static_cast<GLuint>(program));
-    glBindVertexArray(static_cast<GLuint>(vertexArray));
 }
 
 // A place for a width x height bitmap on the shelves; grows the atlas when
@@ -182,6 +164,34 @@ bool Allocate(int width, int height, int& x, int& y)
 
 } // namespace
 
+GLuint LinkProgram(const char* vertexSource, const char* pixelSource, const char* sampler)
+{
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource);
+    const GLuint pixel = CompileStage(GL_FRAGMENT_SHADER, pixelSource);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, pixel);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(pixel);
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, sampler), 0);
+    return program;
+}
+
+void EnsureTextObjects()
+{
+    if (text.texture != 0)
+        return;
+    GLint program = 0, vertexArray = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    CreateAtlas();
+    CreateProgram();
+    glUseProgram(static_cast<GLuint>(program));
+    glBindVertexArray(static_cast<GLuint>(vertexArray));
+}
+
 const AtlasGlyph* FindGlyph(uint64_t key)
 {
     const auto found = text.glyphs.find(key);
@@ -213,13 +223,36 @@ void DrawTextVertices(const std::vector<TextVertex>& vertices)
     if (vertices.empty() || !DeviceReady())
         return;
     EnsureTextObjects();
-    GLint program = 0, vertexArray = 0;
+    const EngineBindings engine;
+    DrawGlyphQuads(vertices, 0.0f, 0.0f, Device().width, Device().height);
+}
+
+EngineBindings::EngineBindings()
+{
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
-    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &blend[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &blend[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &blend[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &blend[3]);
+}
 
+EngineBindings::~EngineBindings()
+{
+    if (depthTest == GL_TRUE)
+        glEnable(GL_DEPTH_TEST);
+    glBlendFuncSeparate(static_cast<GLenum>(blend[0]), static_cast<GLenum>(blend[1]), static_cast<GLenum>(blend[2]),
+                        static_cast<GLenum>(blend[3]));
+    glUseProgram(static_cast<GLuint>(program));
+    glBindVertexArray(static_cast<GLuint>(vertexArray));
+}
+
+void DrawGlyphQuads(const std::vector<TextVertex>& vertices, float originX, float originY, int width, int height)
+{
     glUseProgram(text.program);
-    glUniform2f(text.targetSizeLocation, static_cast<float>(Device().width), static_cast<float>(Device().height));
+    glUniform2f(text.targetOriginLocation, originX, originY);
+    glUniform2f(text.targetSizeLocation, static_cast<float>(width), static_cast<float>(height));
     glUniform2f(text.atlasSizeLocation, static_cast<float>(text.atlasSize), static_cast<float>(text.atlasSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, text.texture);
@@ -229,17 +262,13 @@ void DrawTextVertices(const std::vector<TextVertex>& vertices)
                  GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-
-    if (depthTest == GL_TRUE)
-        glEnable(GL_DEPTH_TEST);
-    glUseProgram(static_cast<GLuint>(program));
-    glBindVertexArray(static_cast<GLuint>(vertexArray));
 }
 
 void ReleaseTextObjects()
 {
     if (text.texture == 0)
         return;
+    ReleaseTextImages();
     glDeleteTextures(1, &text.texture);
     glDeleteProgram(text.program);
     glDeleteVertexArrays(1, &text.vertexArray);
@@ -249,7 +278,7 @@ void ReleaseTextObjects()
 
 int LiveTextObjects()
 {
-    return text.texture != 0 ? 4 : 0;
+    return text.texture != 0 ? 4 + LiveTextImageObjects() : 0;
 }
 
 } // namespace Platform
