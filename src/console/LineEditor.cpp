@@ -162,6 +162,12 @@ void DevConsole::OnKeyDown(ConsoleTargets& targets, const Message& message)
     case VK_RIGHT:
         cursor = std::min(cursor + 1, length);
         break;
+    case VK_HOME:
+        cursor = 0;
+        break;
+    case VK_END:
+        cursor = length;
+        break;
     case VK_UP:
     case VK_DOWN:
         Browse(*this, key == VK_UP);

@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"delete_at_the_caret", {kA, kB, kLeft, kLeft, {VK_DELETE, L""}}, L"b", 0},
                     EditCase{"delete_at_the_end_changes_nothing", {kA, {VK_DELETE, L""}}, L"a", 1},
                     EditCase{"left_stops_at_zero_right_at_the_end", {kA, kLeft, kLeft, kRight, kRight}, L"a", 1},
+                    EditCase{"home_then_typing_inserts_at_the_start", {kA, {VK_HOME, L""}, kB}, L"ba", 1},
+                    EditCase{"end_after_home", {kA, kB, {VK_HOME, L""}, {VK_END, L""}}, L"ab", 2},
                     EditCase{"latin_e_acute_233_refused", {{VirtualKeyLetter('E'), std::wstring(1, wchar_t(233))}}, L"", 0},
                     EditCase{"cyrillic_accepted", {{VirtualKeyLetter('F'), L"\u0436"}}, L"\u0436", 1},
                     EditCase{"tab_and_escape_insert_nothing", {{VK_TAB, L"\t"}, {VK_ESCAPE, std::wstring(1, wchar_t(27))}}, L"", 0},
