@@ -183,13 +183,9 @@ void EnsureTextObjects()
 {
     if (text.texture != 0)
         return;
-    GLint program = 0, vertexArray = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    const EngineBindings engine;
     CreateAtlas();
     CreateProgram();
-    glUseProgram(static_cast<GLuint>(program));
-    glBindVertexArray(static_cast<GLuint>(vertexArray));
 }
 
 const AtlasGlyph* FindGlyph(uint64_t key)
