@@ -110,3 +110,24 @@ TEST_F(FrameAllocations, KeyAndMouseIntakeAllocatesNothing)
 }
 
 } // namespace
+
+TEST_F(FrameAllocations, ConsoleFramesAllocateNothingWhileTheOutputStaysOrScrolls)
+{
+    clock.tickSource = &SixtyHertz;
+    for (int i = 0; i < 60; ++i)
+        ctx.devConsole.AddLine(LineKind::Progress, std::wstring(200, L'x') + L"\n");
+    ctx.devConsole.open = true;
+    ctx.gameState = GameState::Paused;
+    AllocationsOver(60); // the slide, the first layouts, the output's image, the caret's first blink
+    EXPECT_EQ(AllocationsOver(100), 0) << "the output shown as it is, the caret blinking";
+    const auto scrolled = [&](int frames) {
+        const long before = AllocationCount();
+        for (int i = 0; i < frames; ++i) {
+            ctx.devConsole.ScrollBy(i % 2 == 0 ? -3 : 3); // the image drawn again every frame
+            RunFrame(ctx, clock);
+        }
+        return AllocationCount() - before;
+    };
+    scrolled(4);
+    EXPECT_EQ(scrolled(20), 0);
+}
