@@ -31,10 +31,10 @@
 
 namespace {
 
-// Indexed by the byte modulo 10, so that 8, 9 and 13 are Backspace, Tab and
+// Indexed by the byte modulo 12, so that 8, 9 and 13 are Backspace, Tab and
 // Enter as in text.
-constexpr VirtualKey kEditingKeys[] = {VK_LEFT,   VK_RIGHT, VK_UP,   VK_RETURN, VK_DOWN,
-                                       VK_DELETE, VK_PRIOR, VK_NEXT, VK_BACK,   VK_TAB};
+constexpr VirtualKey kEditingKeys[] = {VK_LEFT,  VK_RETURN, VK_UP,  VK_RIGHT, VK_DOWN, VK_DELETE,
+                                       VK_PRIOR, VK_NEXT,   VK_BACK, VK_TAB,  VK_HOME, VK_END};
 
 // The console over the starting world, with a renderer that has nothing
 // loaded.
