@@ -15,6 +15,7 @@
 //
 // veltrane-bench-fbx --write DIR writes the generated files into DIR (to try
 // them in the game as Models/chara.fbx) and measures nothing.
+#include "BenchStats.h"
 #include "core/FileRead.h"
 #include "model/FbxScene.h"
 #include "model/FbxTestFiles.h"
@@ -37,12 +38,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double Percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
-}
 
 // The whole load from disk; false with the reason.
 bool LoadFile(const fs::path& path, Model& model, std::string& error)

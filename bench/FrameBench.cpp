@@ -17,6 +17,7 @@
 // sun's light and shadows (ShadKind=1) at 1024 and 2048, and both; and bursts of
 // cubes spawned at one point as one console command makes them (the figure
 // that sets the console's spawn limit).
+#include "BenchStats.h"
 #include "app/Engine.h"
 #include "overlay/DebugDrawer.h"
 #include "render/Screenshot.h"
@@ -45,12 +46,6 @@ const Clock::time_point processStart = Clock::now();
 double Since(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
 // The 1280x720, VSync-off config, with more display keys when given.

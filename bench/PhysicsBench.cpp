@@ -13,6 +13,7 @@
 //   cubes=N engine_allocations_during_updates=K
 // Bullet allocates through its own aligned allocator, so the count made
 // through operator new is the engine's containers.
+#include "BenchStats.h"
 #include "app/EngineContext.h"
 #include "support/CountingNew.h"
 #include "world/PhysicsWorld.h"
@@ -84,12 +85,6 @@ double Milliseconds(const std::function<void()>& work)
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
 bool AllAsleep(const btDiscreteDynamicsWorld& world)
