@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 
@@ -68,22 +69,37 @@ void DevConsole::AddLine(LineKind kind, std::wstring_view text)
     prefixText[3] = static_cast<wchar_t>(L'0' + code);
     const std::wstring_view prefix = code <= kLastPrefixedKind ? std::wstring_view(prefixText) : std::wstring_view();
 
-    const size_t before = lines.size();
+    bool finished = false;
     for (size_t end = text.find(L'\n'); end != std::wstring_view::npos; end = text.find(L'\n')) {
         pending.append(prefix).append(text.substr(0, end));
+        outputCharacters += pending.size();
         lines.push_back(std::move(pending));
         pending.clear();
         text.remove_prefix(end + 1);
+        finished = true;
     }
     pending.append(prefix).append(text);
-    if (lines.size() != before)
+    if (finished) {
+        KeepNewest(lines, outputCharacters, kOutputCharacterLimit);
         ScrollToNewest();
+    }
 }
 
 void DevConsole::ClearOutput()
 {
     lines.clear();
+    outputCharacters = 0;
     scroll = 0.0f;
+}
+
+void KeepNewest(std::vector<std::wstring>& list, size_t& characters, size_t limit)
+{
+    if (characters <= limit)
+        return;
+    size_t dropped = 0;
+    while (dropped + 1 < list.size() && characters > limit / 4 * 3)
+        characters -= list[dropped++].size();
+    list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(dropped));
 }
 
 // The first line of the newest page.

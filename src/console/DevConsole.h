@@ -26,6 +26,12 @@ struct WorldState;
 // frames per second within two seconds (veltrane-bench-frame burst_1000);
 // the world's spawn budget bounds what many commands add.
 inline constexpr int32_t kMaxSpawnQuantity = 1000;
+// The most characters the output's lines and the history hold; past it the
+// oldest go (the log file keeps every line). A command repeated from the
+// history as fast as keys arrive adds its echo and reply each time, so
+// without a bound a long line could take gigabytes in seconds.
+inline constexpr size_t kOutputCharacterLimit = size_t{1} << 21;
+inline constexpr size_t kHistoryCharacterLimit = size_t{1} << 20;
 
 // A spawn command as it ran: what the world was asked for.
 struct SpawnOrder {
@@ -70,6 +76,8 @@ struct DevConsole {
     std::vector<std::wstring> lines; // finished lines, oldest first, no line breaks
     std::wstring pending;            // text since the last line break
     std::vector<std::wstring> history;
+    size_t outputCharacters = 0;  // held in `lines`
+    size_t historyCharacters = 0; // held in `history`
     std::wstring input;
     float openness = 0.0f; // 0 closed to 1 fully open
     float scroll = 0.0f;   // whole part: index of the first line drawn
@@ -113,6 +121,11 @@ struct DevConsole {
     // Runs one submitted line; true only after a spawn that confirmed.
     bool Execute(ConsoleTargets& targets, std::wstring line);
 };
+
+// Drops the oldest entries of `list` once `characters` (what it holds) passes
+// `limit`, down to three quarters of it, so the list is shifted only now and
+// then; the newest entry always stays.
+void KeepNewest(std::vector<std::wstring>& list, size_t& characters, size_t limit);
 
 // "X Y Z" as spawn confirms a position: "%f" each, whole for any finite
 // coordinates.

@@ -82,6 +82,8 @@ void Submit(ConsoleTargets& targets, DevConsole& console)
     if (BlankOnly(console.input))
         return;
     console.history.push_back(console.input);
+    console.historyCharacters += console.input.size();
+    KeepNewest(console.history, console.historyCharacters, kHistoryCharacterLimit);
     console.AddLine(LineKind::Notable, L">> " + console.input + L"\n");
     console.Execute(targets, console.input);
     console.ResetInput();

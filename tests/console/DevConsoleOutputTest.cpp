@@ -49,3 +49,34 @@ TEST(DevConsoleOutput, ScrollKeepsTheNewestTwentyLinesInView)
 }
 
 } // namespace
+
+namespace {
+
+size_t CharactersIn(const std::vector<std::wstring>& list)
+{
+    size_t total = 0;
+    for (const std::wstring& entry : list)
+        total += entry.size();
+    return total;
+}
+
+TEST(DevConsoleOutput, TheOutputKeepsItsNewestLinesWithinItsCharacterLimit)
+{
+    DevConsole console;
+    for (int i = 0; i < 500; ++i) // 5 million characters, 2.5 times the limit
+        console.AddLine(LineKind::Progress, std::to_wstring(i) + std::wstring(10000, L'x') + L"\n");
+    EXPECT_LE(console.outputCharacters, kOutputCharacterLimit);
+    EXPECT_EQ(console.outputCharacters, CharactersIn(console.lines));
+    EXPECT_GT(console.outputCharacters, kOutputCharacterLimit / 2) << "only the oldest went";
+    EXPECT_EQ(console.lines.back().substr(0, 7), L"&#00499");
+    EXPECT_EQ(console.scroll, console.NewestScroll());
+
+    console.AddLine(LineKind::Warning, std::wstring(kOutputCharacterLimit + 10, L'y') + L"\n");
+    ASSERT_EQ(console.lines.size(), 1u) << "a line past the limit alone stays, as the newest";
+    EXPECT_EQ(console.outputCharacters, console.lines[0].size());
+
+    console.ClearOutput();
+    EXPECT_EQ(console.outputCharacters, 0u);
+}
+
+} // namespace

@@ -168,6 +168,23 @@ TEST_F(LineEditor, HistoryWrapsBothWays)
     EXPECT_EQ(console.historyIndex, 0);
 }
 
+TEST_F(LineEditor, TheHistoryKeepsItsNewestLinesWithinItsCharacterLimit)
+{
+    const Key enter{VK_RETURN, L"\r"};
+    for (int i = 0; i < 250; ++i) { // 2.5 million characters, 2.5 times the limit
+        console.input = L"x" + std::to_wstring(i) + std::wstring(10000, L'x');
+        Press(enter);
+    }
+    EXPECT_LE(console.historyCharacters, kHistoryCharacterLimit);
+    size_t held = 0;
+    for (const std::wstring& line : console.history)
+        held += line.size();
+    EXPECT_EQ(console.historyCharacters, held);
+    EXPECT_LT(console.history.size(), 250u);
+    Press({VK_UP, L""});
+    EXPECT_EQ(console.input.substr(0, 4), L"x249") << "Up still gives the newest line";
+}
+
 TEST_F(LineEditor, ClosingAndReopeningClearsTheLine)
 {
     Type(L"spawn");
