@@ -68,7 +68,8 @@ TEST(DevConsoleOutput, TheOutputKeepsItsNewestLinesWithinItsCharacterLimit)
     EXPECT_LE(console.outputCharacters, kOutputCharacterLimit);
     EXPECT_EQ(console.outputCharacters, CharactersIn(console.lines));
     EXPECT_GT(console.outputCharacters, kOutputCharacterLimit / 2) << "only the oldest went";
-    EXPECT_EQ(console.lines.back().substr(0, 7), L"&#00499");
+    EXPECT_NE(console.lines.back().find(L"499x"), std::wstring::npos) << "the newest line stays";
+    EXPECT_LT(console.lines.size(), 500u) << "the oldest went";
     EXPECT_EQ(console.scroll, console.NewestScroll());
 
     console.AddLine(LineKind::Warning, std::wstring(kOutputCharacterLimit + 10, L'y') + L"\n");
