@@ -18,6 +18,7 @@
 // cubes spawned at one point as one console command makes them (the figure
 // that sets the console's spawn limit).
 #include "BenchStats.h"
+#include "app/Demos.h"
 #include "app/Engine.h"
 #include "overlay/DebugDrawer.h"
 #include "render/Screenshot.h"
@@ -25,6 +26,8 @@
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
 #include "world/StartingScene.h"
+#include "world/Simulation.h"
+#include "world/Spawning.h"
 
 #include <algorithm>
 #include <chrono>
@@ -90,11 +93,13 @@ struct Engine {
         while (ctx.messages.Take(ignored)) {
         }
         const Clock::time_point start = Clock::now();
+        RunCommands(ctx);
         UpdateStep(ctx, clock);
         updateMs = Since(start);
         const Clock::time_point drawStart = Clock::now();
-        DrawScene(ctx);
         DrawStep(ctx, clock);
+        PresentStep(ctx);
+        EndFrame(ctx);
         drawMs = Since(drawStart);
     }
 

@@ -19,6 +19,8 @@
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
 #include "world/StartingScene.h"
+#include "world/Simulation.h"
+#include "world/Spawning.h"
 
 #include <algorithm>
 #include <chrono>

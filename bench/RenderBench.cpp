@@ -10,6 +10,7 @@
 // the shaders from the repository's data folder.
 #include "app/Engine.h"
 #include "platform/Graphics.h"
+#include "render/RenderStartup.h"
 #include "render/Batches.h"
 #include "render/Device.h"
 #include "render/GpuBuffers.h"

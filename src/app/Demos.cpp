@@ -1,12 +1,13 @@
 // Demos: the demo commands, the recorder's hooks and the player.
 #include "app/Demos.h"
 
-#include "app/Engine.h"
+#include "app/EngineContext.h"
 #include "core/FileRead.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
-#include "world/ContactMaps.h"
 #include "world/StartingScene.h"
+#include "world/Simulation.h"
+#include "world/Spawning.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,17 +58,6 @@ DemoSettings SettingsOfRun(const EngineContext& ctx)
     run.bindings = {s.kDevConsole, s.kSnapshot, s.kPause, s.kForward, s.kBackward,
                     s.kLeft,       s.kRight,    s.kSprint, s.kJump,   s.kAction};
     return run;
-}
-
-// The live settings with those the recording ran with.
-Settings SettingsForPlayback(const Settings& live, const DemoSettings& run)
-{
-    Settings s = live;
-    for (const auto& [field, carried] : kCarriedNumbers)
-        s.*field = run.*carried;
-    for (const auto& [field, carried] : kCarriedFlags)
-        s.*field = run.*carried;
-    return s;
 }
 
 // A world that starts as start-up left it, with the camera on `target`.
@@ -204,19 +194,6 @@ void FeedInput(InputState& input, const DemoFrame& frame)
         *inputs.axes[i] = frame.axes[i];
 }
 
-void PlayFrame(EngineContext& ctx, const Settings& settings)
-{
-    DemoState& demos = ctx.demos;
-    const size_t index = demos.nextFrame++;
-    const std::vector<DemoEvent>& events = demos.demo.events;
-    while (demos.nextEvent < events.size() && events[demos.nextEvent].frame <= index)
-        ApplyEvent(ctx, events[demos.nextEvent++]);
-    const DemoFrame& frame = demos.demo.frames[index];
-    FeedInput(demos.input, frame);
-    RunUpdate(ctx, frame, demos.input, settings);
-    demos.recordedSeconds += frame.dt;
-}
-
 // Ends what runs in `mode`, or says that nothing does.
 void StopIfRunning(EngineContext& ctx, DemoMode mode, void (*stop)(EngineContext&), const wchar_t* idle)
 {
@@ -311,28 +288,50 @@ DemoFrame LiveFrame(EngineContext& ctx, double dt)
     return frame;
 }
 
-void PlayDemoFrames(EngineContext& ctx)
+int DueDemoFrames(DemoState& demos, double frameTime)
+{
+    demos.liveSeconds += frameTime;
+    const std::vector<DemoFrame>& frames = demos.demo.frames;
+    if (demos.timed)
+        return demos.nextFrame < frames.size() ? 1 : 0;
+    // A recorded frame is due once the live clock reaches its end.
+    int due = 0;
+    double recorded = demos.recordedSeconds;
+    for (size_t next = demos.nextFrame; next < frames.size() && due < kMaxDemoFramesPerDraw; ++next, ++due) {
+        if (recorded + frames[next].dt > demos.liveSeconds)
+            break;
+        recorded += frames[next].dt;
+    }
+    if (due == kMaxDemoFramesPerDraw)
+        demos.liveSeconds = recorded; // behind: slow down rather than race later
+    return due;
+}
+
+const DemoFrame& TakeDemoFrame(EngineContext& ctx)
 {
     DemoState& demos = ctx.demos;
-    if (ctx.gameState != GameState::Playing)
-        return; // frozen with the game (the dimmed Escape state)
-    const Settings settings = SettingsForPlayback(ctx.settings, demos.demo.settings);
-    demos.liveSeconds += ctx.frameTime;
-    const size_t count = demos.demo.frames.size();
-    if (demos.timed) {
-        if (demos.nextFrame < count)
-            PlayFrame(ctx, settings);
-    } else {
-        // A recorded frame is due once the live clock reaches its end.
-        int played = 0;
-        while (demos.nextFrame < count && played < kMaxDemoFramesPerDraw &&
-               demos.recordedSeconds + demos.demo.frames[demos.nextFrame].dt <= demos.liveSeconds) {
-            PlayFrame(ctx, settings);
-            ++played;
-        }
-        if (played == kMaxDemoFramesPerDraw)
-            demos.liveSeconds = demos.recordedSeconds; // behind: slow down rather than race later
-    }
-    if (demos.nextFrame >= count)
+    const size_t index = demos.nextFrame++;
+    const std::vector<DemoEvent>& events = demos.demo.events;
+    while (demos.nextEvent < events.size() && events[demos.nextEvent].frame <= index)
+        ApplyEvent(ctx, events[demos.nextEvent++]);
+    const DemoFrame& frame = demos.demo.frames[index];
+    FeedInput(demos.input, frame);
+    demos.recordedSeconds += frame.dt;
+    return frame;
+}
+
+Settings PlaybackSettings(const EngineContext& ctx)
+{
+    Settings s = ctx.settings;
+    for (const auto& [field, carried] : kCarriedNumbers)
+        s.*field = ctx.demos.demo.settings.*carried;
+    for (const auto& [field, carried] : kCarriedFlags)
+        s.*field = ctx.demos.demo.settings.*carried;
+    return s;
+}
+
+void EndPlaybackIfDone(EngineContext& ctx)
+{
+    if (ctx.demos.mode == DemoMode::Playing && ctx.demos.nextFrame >= ctx.demos.demo.frames.size())
         EndPlayback(ctx);
 }

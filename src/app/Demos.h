@@ -9,35 +9,11 @@
 // build ends a playback with every body exactly where the recording left it.
 #pragma once
 
+#include "app/DemoState.h"
 #include "console/DevConsole.h"
-#include "input/DemoFile.h"
-#include "input/InputIntake.h"
-
-#include <chrono>
-#include <string>
 
 struct EngineContext;
-
-inline constexpr const char* kDemoFolder = "Demos";
-// The most recorded frames one drawn frame plays to catch up with the
-// recorded clock; past it the playback runs behind.
-inline constexpr int kMaxDemoFramesPerDraw = 8;
-
-enum class DemoMode { Idle, Recording, Playing };
-
-struct DemoState {
-    DemoMode mode = DemoMode::Idle;
-    std::wstring path; // the file being recorded or played, as logged
-    DemoWriter writer;
-    Demo demo; // the one being played
-    size_t nextFrame = 0;
-    size_t nextEvent = 0;
-    bool timed = false;          // timedemo: one recorded frame per drawn frame
-    double recordedSeconds = 0.0; // recorded frame time played so far
-    double liveSeconds = 0.0;     // live frame time since the playback began
-    std::chrono::steady_clock::time_point started;
-    InputState input; // what the update reads while a demo plays
-};
+struct Settings;
 
 // Carries out a demo command typed in the console.
 void RunDemoCommand(EngineContext& ctx, const DemoRequest& request);
@@ -49,8 +25,16 @@ DemoEvent SpawnEvent(const SpawnOrder& order);
 DemoFrame LiveFrame(EngineContext& ctx, double dt);
 // While recording, files the frame's update: which ran, with what input.
 void RecordDemoFrame(EngineContext& ctx, const DemoFrame& frame);
-// Plays the recorded frames due in this drawn frame; ends the playback after
-// the last.
-void PlayDemoFrames(EngineContext& ctx);
+// How many recorded frames play in this drawn frame of `frameTime` seconds:
+// one for timedemo, else those the live clock has reached (at most
+// kMaxDemoFramesPerDraw; past it the playback falls behind rather than races).
+int DueDemoFrames(DemoState& demos, double frameTime);
+// The next recorded frame, with the events filed before it applied to the
+// world and its input fed into `demos.input`, which the update then reads.
+const DemoFrame& TakeDemoFrame(EngineContext& ctx);
+// The live settings with those the recording ran with.
+Settings PlaybackSettings(const EngineContext& ctx);
+// Ends the playback once its last frame has played.
+void EndPlaybackIfDone(EngineContext& ctx);
 // Ends a recording with its end mark (quitting calls it too).
 void StopRecording(EngineContext& ctx);

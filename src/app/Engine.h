@@ -1,8 +1,13 @@
-// Engine: start-up, the main loop with its per-frame steps, and shutdown.
+// Engine: start-up, the main loop with its per-frame phases, and shutdown.
 //
-// One frame: message intake, UpdateStep, the three scene passes, DrawStep.
-// The loop never sleeps; only the present call paces it. A WM_QUIT taken
-// during intake lets that frame finish, then the loop ends.
+// One frame is one straight line of phases, each owned by one function:
+// GatherInput (messages into the input, the console's line editor and the
+// window procedure), RunCommands (the console lines and world keys those
+// messages queued), UpdateStep (clock, game state, console slide, and the
+// world from live input or the demo's), DrawStep (clear, scene passes,
+// console, overlay), PresentStep, EndFrame. The loop never sleeps; only the
+// present call paces it. A WM_QUIT taken during intake lets that frame
+// finish, then the loop ends.
 #pragma once
 
 #include "app/EngineContext.h"
@@ -14,15 +19,20 @@ bool InitializeEngine(EngineContext& ctx);
 int RunMainLoop(EngineContext& ctx, FrameClock& clock);
 // One frame; false when it took a WM_QUIT and the loop must end after it.
 bool RunFrame(EngineContext& ctx, FrameClock& clock);
+// Runs the console lines entered and the world keys pressed during intake,
+// in order.
+void RunCommands(EngineContext& ctx);
 void UpdateStep(EngineContext& ctx, FrameClock& clock);
 // The world's part of an update as `frame` says (all, the camera alone or
 // nothing), reading `input` and `settings`: live ones, or a demo's.
 void RunUpdate(EngineContext& ctx, const DemoFrame& frame, InputState& input, const Settings& settings);
-// The scene passes: the grid, the world's boxes with the character, and the
-// game state's dim or pause text.
-void DrawScene(EngineContext& ctx);
 void UpdateGameState(EngineContext& ctx);
+// Clears the frame and queues everything drawn in it.
 void DrawStep(EngineContext& ctx, const FrameClock& clock);
+// Shows the frame (with a requested screenshot) and reports what it wrote.
+void PresentStep(EngineContext& ctx);
+// The input frame's end (presses become holds) and the text slots' reset.
+void EndFrame(EngineContext& ctx);
 void ShutdownEngine(EngineContext& ctx);
 // The end when the display is gone: a line saying so and the shutdown lines
 // that need no display; nothing of the window or the device is touched.
@@ -31,3 +41,5 @@ void EndAfterDisplayLost(EngineContext& ctx);
 // The main window and its message procedure.
 void CreateMainWindow(EngineContext& ctx);
 int64_t WindowProc(EngineContext& ctx, const Message& message);
+// A world-changing developer key (R, `,` or `.`) taken during intake.
+void RunWorldKey(EngineContext& ctx, uint64_t key);

@@ -5,7 +5,7 @@
 // start-up fills them in order.
 #pragma once
 
-#include "app/Demos.h"
+#include "app/DemoState.h"
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/GameState.h"
@@ -57,6 +57,10 @@ struct EngineContext {
 
     // Demo recording and playback.
     DemoState demos;
+
+    // World-changing developer keys taken during intake, run in the command
+    // phase.
+    std::vector<uint64_t> worldKeys;
 
     // World simulation, and the boxes it hands the world pass each frame.
     WorldState world;

@@ -1,5 +1,4 @@
-// MainLoop: message intake, the update step, the scene passes and the draw
-// step, frame after frame.
+// MainLoop: the frame's phases in their order, frame after frame.
 #include "app/Engine.h"
 #include "app/Demos.h"
 #include "console/DevConsole.h"
@@ -15,6 +14,7 @@
 #include "world/PlayerCamera.h"
 #include "world/SceneBoxes.h"
 #include "world/StartingScene.h"
+#include "world/Simulation.h"
 
 namespace {
 
@@ -29,8 +29,10 @@ void TakeConsoleRequests(EngineContext& ctx, const ConsoleTargets& targets)
     RunDemoCommand(ctx, targets.demo);
 }
 
-// Takes every pending message; false when one of them was WM_QUIT.
-bool TakeMessages(EngineContext& ctx)
+// Takes every pending message into the input, the console's line editor and
+// the window procedure; false when one of them was WM_QUIT. Nothing here
+// changes the world: console lines and world keys wait for the command phase.
+bool GatherInput(EngineContext& ctx)
 {
     bool running = true;
     Platform::PumpMessages(ctx.mainWindow, ctx.messages);
@@ -46,7 +48,6 @@ bool TakeMessages(EngineContext& ctx)
         if (message.message == WM_KEYDOWN && ctx.devConsole.open) {
             ConsoleTargets targets{ctx.world, ctx.messages, ctx.settings.kDevConsole};
             ctx.devConsole.OnKeyDown(targets, message);
-            TakeConsoleRequests(ctx, targets);
         }
         if (message.message == WM_CHAR && ctx.devConsole.open) // one no key-down took
             ctx.devConsole.OnCharacter(message);
@@ -70,8 +71,21 @@ void SetControlEnabled(EngineContext& ctx, bool enabled)
     ctx.world.camera.controlEnabled = enabled;
 }
 
-} // namespace
+// The recorded frames due in this drawn frame, each updating the world from
+// the demo's input and settings; a frozen game (the dimmed Escape state)
+// freezes the playback too.
+void PlayDemo(EngineContext& ctx)
+{
+    if (ctx.gameState != GameState::Playing)
+        return;
+    const Settings settings = PlaybackSettings(ctx);
+    for (int due = DueDemoFrames(ctx.demos, ctx.frameTime); due > 0; --due)
+        RunUpdate(ctx, TakeDemoFrame(ctx), ctx.demos.input, settings);
+    EndPlaybackIfDone(ctx);
+}
 
+// The scene passes: the grid, the world's boxes with the character, and the
+// game state's dim or pause text.
 void DrawScene(EngineContext& ctx)
 {
     CollectSceneBoxes(ctx.world.entityList, ctx.sceneBoxes);
@@ -82,12 +96,16 @@ void DrawScene(EngineContext& ctx)
     GameStatePass(ctx.render, ctx.gameState, ctx.frameTime, ctx.pausePulse);
 }
 
+} // namespace
+
 bool RunFrame(EngineContext& ctx, FrameClock& clock)
 {
-    const bool running = TakeMessages(ctx);
+    const bool running = GatherInput(ctx);
+    RunCommands(ctx);
     UpdateStep(ctx, clock);
-    DrawScene(ctx);
     DrawStep(ctx, clock);
+    PresentStep(ctx);
+    EndFrame(ctx);
     return running;
 }
 
@@ -96,6 +114,19 @@ int RunMainLoop(EngineContext& ctx, FrameClock& clock)
     while (RunFrame(ctx, clock)) {
     }
     return ctx.exitCode;
+}
+
+void RunCommands(EngineContext& ctx)
+{
+    for (;;) {
+        ConsoleTargets targets{ctx.world, ctx.messages, ctx.settings.kDevConsole};
+        if (!ctx.devConsole.RunNextSubmitted(targets))
+            break;
+        TakeConsoleRequests(ctx, targets);
+    }
+    for (const uint64_t key : ctx.worldKeys)
+        RunWorldKey(ctx, key);
+    ctx.worldKeys.clear();
 }
 
 void UpdateStep(EngineContext& ctx, FrameClock& clock)
@@ -107,17 +138,17 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
     if (Platform::HasKeyboardFocus(ctx.mainWindow))
         Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
     UpdateGameState(ctx);
+    ctx.devConsole.Advance(ctx.frameTime, ctx.input.mouse.deltaWheel);
     if (ctx.input.keyboard.kSnapshot().JustPressed())
         RequestScreenshot(ctx.screenshots);
 
     if (ctx.demos.mode == DemoMode::Playing) {
-        PlayDemoFrames(ctx);
+        PlayDemo(ctx);
     } else {
         const DemoFrame frame = LiveFrame(ctx, dt);
         RunUpdate(ctx, frame, ctx.input, ctx.settings);
         RecordDemoFrame(ctx, frame);
     }
-    BeginFrame(ctx.render);
 }
 
 void RunUpdate(EngineContext& ctx, const DemoFrame& frame, InputState& input, const Settings& settings)
@@ -138,16 +169,26 @@ void RunUpdate(EngineContext& ctx, const DemoFrame& frame, InputState& input, co
 
 void DrawStep(EngineContext& ctx, const FrameClock& clock)
 {
-    ctx.devConsole.Update(ctx.render, ctx.frameTime, ctx.input.mouse.deltaWheel);
+    BeginFrame(ctx.render);
+    DrawScene(ctx);
+    ctx.devConsole.Draw(ctx.render);
     if (ctx.settings.Debug) {
         OverlaySources sources{ctx.world, ctx.input, {ctx.usageSampler, ctx.workingSetSize},
                                {clock.fps, clock.maxFps, clock.framesInWindow}};
         DrawDebugOverlay(ctx.render, ctx.debugViews, sources);
     }
+}
+
+void PresentStep(EngineContext& ctx)
+{
     PresentFrame(ctx.render, ctx.screenshots);
     ReportScreenshots(ctx.diagnostics, ctx.screenshots, false);
     if (ctx.settings.Debug)
         WriteCameraStatus(ctx.diagnostics, ctx.frameTime, ctx.world.cameraTargetIndex, ctx.world.entityList.size());
+}
+
+void EndFrame(EngineContext& ctx)
+{
     EndInputFrame(ctx.input);
     ResetTextSlots(ctx.text);
 }

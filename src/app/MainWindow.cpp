@@ -1,9 +1,11 @@
 // MainWindow: the window "Veltrane" and its message procedure with the
 // developer keys.
 #include "app/Engine.h"
+#include "app/Demos.h"
 #include "core/VirtualKeys.h"
 #include "diagnostics/Log.h"
-#include "world/ContactMaps.h"
+#include "world/Simulation.h"
+#include "world/Simulation.h"
 
 namespace {
 
@@ -29,14 +31,17 @@ void NextCameraTarget(EngineContext& ctx)
         ctx.world.cameraTargetIndex = 0;
 }
 
-// The keys that change the world or what the player steers by: a playing
-// demo ignores them, a recording keeps them.
-bool ChangeWorldByKey(EngineContext& ctx, uint64_t key)
+bool ChangesWorld(uint64_t key)
 {
-    if (key != kKeyReset && key != kKeyPreviousTarget && key != kKeyNextTarget)
-        return false;
+    return key == kKeyReset || key == kKeyPreviousTarget || key == kKeyNextTarget;
+}
+
+} // namespace
+
+void RunWorldKey(EngineContext& ctx, uint64_t key)
+{
     if (ctx.demos.mode == DemoMode::Playing)
-        return true;
+        return;
     DemoEvent event;
     if (key == kKeyReset) {
         ResetEntities(ctx.world);
@@ -49,13 +54,18 @@ bool ChangeWorldByKey(EngineContext& ctx, uint64_t key)
         event.value = ctx.world.cameraTargetIndex;
     }
     RecordDemoEvent(ctx.demos, event);
-    return true;
 }
 
+namespace {
+
+// The keys that change the world or what the player steers by wait for the
+// command phase; a playing demo ignores them there, a recording keeps them.
 void OnDeveloperKey(EngineContext& ctx, uint64_t key)
 {
-    if (ChangeWorldByKey(ctx, key))
+    if (ChangesWorld(key)) {
+        ctx.worldKeys.push_back(key);
         return;
+    }
     switch (key) {
     case kKeyOverlay:
         ctx.debugViews.overlayVisible = !ctx.debugViews.overlayVisible;

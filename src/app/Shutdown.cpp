@@ -1,6 +1,7 @@
 // Shutdown: the closing lines of the log and the release of the renderer,
 // the fonts and the model importer; and the short end after a lost display.
 #include "app/Engine.h"
+#include "app/Demos.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "model/ModelImport.h"

@@ -7,12 +7,14 @@
 #include "input/InputIntake.h"
 #include "model/ModelImport.h"
 #include "overlay/DebugDrawer.h"
+#include "render/RenderStartup.h"
 #include "render/Device.h"
 #include "render/GpuBuffers.h"
 #include "render/ShaderPrograms.h"
 #include "render/TextLayer.h"
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
+#include "world/Simulation.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "world/Entity.h"
 #include "world/SpawnRegistry.h"
 #include "world/WorldState.h"
+#include "world/Spawning.h"
 
 #include <cerrno>
 #include <climits>

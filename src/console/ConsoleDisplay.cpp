@@ -134,10 +134,8 @@ void DrawOutput(RenderContext& ctx, const DevConsole& console, float y0)
 
 } // namespace
 
-void DevConsole::Update(RenderContext& ctx, double frameTime, float wheelDelta)
+void DevConsole::Advance(double frameTime, float wheelDelta)
 {
-    if (openness > 0.0f)
-        DrawBoxes(ctx, *this);
     if (!open) {
         if (openness > 0.0f)
             openness = std::max(openness - kSlideSpeed * static_cast<float>(frameTime), 0.0f);
@@ -154,6 +152,14 @@ void DevConsole::Update(RenderContext& ctx, double frameTime, float wheelDelta)
     }
     if (wheelDelta != 0.0f)
         ScrollBy(-static_cast<int>(std::lround(wheelDelta / kWheelNotch)) * kLinesPerNotch);
+}
+
+void DevConsole::Draw(RenderContext& ctx)
+{
+    if (openness > 0.0f)
+        DrawBoxes(ctx, *this);
+    if (!open)
+        return;
     const float y0 = kLinePitch * visibleLines * openness;
     FollowCaret(*this, InputCapacity(ctx.settings));
     // The output first: its text slots then stay put while the input row

@@ -76,6 +76,8 @@ struct DevConsole {
     std::vector<std::wstring> lines; // finished lines, oldest first, no line breaks
     std::wstring pending;            // text since the last line break
     std::vector<std::wstring> history;
+    std::vector<std::wstring> submitted; // entered, waiting for the command phase
+    size_t nextSubmitted = 0;            // the first of them not run yet
     size_t outputCharacters = 0;  // held in `lines`
     size_t historyCharacters = 0; // held in `history`
     std::wstring input;
@@ -104,12 +106,16 @@ struct DevConsole {
     // The view on the newest lines.
     void ScrollToNewest();
     float NewestScroll() const;
-    // Slides the console by the frame's time, scrolls by the wheel's turn and
-    // queues its drawing; once per frame.
-    void Update(RenderContext& ctx, double frameTime, float wheelDelta);
+    // Slides the console by the frame's time, blinks the caret and scrolls by
+    // the wheel's turn; once per frame, in the update.
+    void Advance(double frameTime, float wheelDelta);
+    // Queues the box, the output and the input row as they stand; once per
+    // frame, in the draw.
+    void Draw(RenderContext& ctx);
 
     // ---- line editor ----
-    // A key-down while the console is open: editing, history, submission.
+    // A key-down while the console is open: editing, history, submission
+    // (Enter files the line in `submitted`; it runs in the command phase).
     void OnKeyDown(ConsoleTargets& targets, const Message& message);
     // A typed character that came without a key-down of its own (an input
     // method, a compose sequence, a character not on the layout): inserted
@@ -118,7 +124,11 @@ struct DevConsole {
     void ResetInput();
 
     // ---- interpreter ----
-    // Runs one submitted line; true only after a spawn that confirmed.
+    // Runs the oldest line entered since the last run, echoed first; false
+    // when none is left. The shell calls it in the frame's command phase and
+    // takes what each line asked of it (`targets`) before the next.
+    bool RunNextSubmitted(ConsoleTargets& targets);
+    // Runs one line; true only after a spawn that confirmed.
     bool Execute(ConsoleTargets& targets, std::wstring line);
 };
 

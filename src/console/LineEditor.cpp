@@ -77,15 +77,14 @@ void Browse(DevConsole& console, bool older)
     console.cursor = static_cast<int32_t>(console.input.size());
 }
 
-void Submit(ConsoleTargets& targets, DevConsole& console)
+void Submit(DevConsole& console)
 {
     if (BlankOnly(console.input))
         return;
     console.history.push_back(console.input);
     console.historyCharacters += console.input.size();
     KeepNewest(console.history, console.historyCharacters, kHistoryCharacterLimit);
-    console.AddLine(LineKind::Notable, L">> " + console.input + L"\n");
-    console.Execute(targets, console.input);
+    console.submitted.push_back(console.input);
     console.ResetInput();
 }
 
@@ -156,7 +155,7 @@ void DevConsole::OnKeyDown(ConsoleTargets& targets, const Message& message)
             input.erase(static_cast<size_t>(--cursor), 1);
         break;
     case VK_RETURN:
-        Submit(targets, *this);
+        Submit(*this);
         break;
     case VK_LEFT:
         cursor = std::max(cursor - 1, 0);
@@ -198,4 +197,17 @@ void DevConsole::OnCharacter(const Message& message)
 {
     if (Accepted(message.wParam))
         Insert(*this, std::wstring(1, static_cast<wchar_t>(message.wParam)));
+}
+
+bool DevConsole::RunNextSubmitted(ConsoleTargets& targets)
+{
+    if (nextSubmitted == submitted.size()) {
+        submitted.clear(); // keeps its storage for the next lines
+        nextSubmitted = 0;
+        return false;
+    }
+    const std::wstring line = std::move(submitted[nextSubmitted++]);
+    AddLine(LineKind::Notable, L">> " + line + L"\n");
+    Execute(targets, line);
+    return true;
 }

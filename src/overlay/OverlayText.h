@@ -4,6 +4,7 @@
 #pragma once
 
 #include "render/RenderContext.h"
+#include "render/TextLayer.h"
 
 #include <cwchar>
 #include <iterator>

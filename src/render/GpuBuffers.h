@@ -31,7 +31,6 @@ static_assert(sizeof(SceneConstants) == 304);
 
 inline constexpr uint32_t kSharedIndexCount = 512;
 
-HRESULT LoadStartingGraphics(RenderContext& ctx);
 // Replaces the buffer's contents with `size` bytes; a size over the buffer's
 // byte width copies nothing and reports DISP_E_BUFFERTOOSMALL.
 HRESULT FillBuffer(Diagnostics& diagnostics, Platform::GpuBuffer* buffer, const void* data, uint32_t size);

@@ -8,7 +8,7 @@
 #include "core/Transforms.h"
 #include "diagnostics/Diagnostics.h"
 #include "render/RendererState.h"
-#include "render/TextLayer.h"
+#include "render/TextState.h"
 
 struct RenderContext {
     RendererState& renderer;

@@ -57,6 +57,9 @@ struct ShadowMap {
     Matrix4x4 view, projection;
 };
 
+// The map covers 2 x this many metres a side around the focus.
+inline constexpr float kShadowHalfWidth = 12.0f;
+
 // What a lit pixel subtracts from its depth in the map before the test, in
 // the map's depth units (the sun's depth range is 80 m: 4 mm), for the
 // edges where a lit face meets a back face in the map.

@@ -4,8 +4,6 @@
 #include "render/RenderContext.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
-#include "render/Batches.h"
-#include "render/Shadows.h"
 #include "core/ColorVertex.h"
 #include "core/FileRead.h"
 #include "core/TextEncoding.h"
@@ -16,9 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kMainStride = 32;
-constexpr uint32_t kColorVertexStride = sizeof(ColorVertex);
-constexpr uint32_t kModelVertexStride = sizeof(ModelVertex);
 
 // The whole file; the status of why it could not be read otherwise (missing,
 // a link loop, a folder...).
@@ -86,21 +81,6 @@ bool Check(RenderContext& ctx, HRESULT status, std::wstring_view message, const 
 }
 
 } // namespace
-
-HRESULT LoadShaders(RenderContext& ctx)
-{
-    Log(ctx.diagnostics, LineKind::Progress, true, L"Loading shaders...");
-    RendererState& r = ctx.renderer;
-    if (!LoadShaderProgram(ctx, r.mainProgram, kMainStride, kProgramCapacity, L"main") ||
-        !LoadShaderProgram(ctx, r.testProgram, kColorVertexStride, kProgramCapacity, L"test") ||
-        !LoadShaderProgram(ctx, r.modelProgram, kModelVertexStride, kProgramCapacity, L"model") ||
-        !LoadShaderProgram(ctx, r.plainProgram, kColorVertexStride, kProgramCapacity, L"plain") ||
-        !LoadBatchPrograms(ctx) || FAILED(LoadShadows(ctx)))
-        return ctx.diagnostics.lastResult;
-    Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
-    ReportShadowMap(ctx);
-    return S_OK;
-}
 
 bool LoadShaderProgram(RenderContext& ctx, ShaderProgram& program, uint32_t stride, uint32_t capacity,
                        const std::wstring& name)

@@ -1,5 +1,5 @@
-// ShaderPrograms: the programs main, test, model and plain, built at start from
-// Shaders/<name>.glsl, and the current program.
+// ShaderPrograms: programs built from Shaders/<name>.glsl, and the current
+// program.
 #pragma once
 
 #include "platform/StatusCodes.h"
@@ -14,7 +14,6 @@ struct ShaderProgram;
 inline constexpr const char* kShaderFolder = "Shaders/";
 inline constexpr uint32_t kProgramCapacity = 512;
 
-HRESULT LoadShaders(RenderContext& ctx);
 bool LoadShaderProgram(RenderContext& ctx, ShaderProgram& program, uint32_t stride, uint32_t capacity,
                        const std::wstring& name);
 // Makes `program` current; binds nothing when it already is. False for a

@@ -5,7 +5,7 @@
 #include "diagnostics/Log.h"
 #include "render/Batches.h"
 #include "render/RenderContext.h"
-#include "render/ScenePasses.h"
+#include "render/ModelDraw.h"
 #include "render/ShaderPrograms.h"
 
 #include <algorithm>

@@ -14,8 +14,6 @@ struct ShadowMap;
 
 // The sun: towards it, in world space; w = 1 lights a draw.
 inline constexpr Rgba kSunLight{0.4f, 1.0f, -0.6f, 1.0f};
-// The map covers 2 x this many metres a side around the focus.
-inline constexpr float kShadowHalfWidth = 12.0f;
 // Casters and receivers within this many metres of the focus along the sun.
 inline constexpr float kShadowDepthReach = 40.0f;
 // ShadResolution's bounds besides the device's own limit: a setting below

@@ -1,8 +1,8 @@
-// ContactMaps: the rebuild after each update's sub-steps and the scene reset.
+// ContactMaps: the rebuild after each update's sub-steps.
 #include "world/ContactMaps.h"
 
-#include "world/WorldState.h"
-#include "world/Entity.h"
+#include <btBulletDynamicsCommon.h>
+
 
 #include <algorithm>
 #include <optional>
@@ -103,10 +103,4 @@ void RebuildContactMaps(ContactMaps& maps, btCollisionWorld& world)
     const int count = dispatcher.getNumManifolds();
     btPersistentManifold** manifolds = count > 0 ? dispatcher.getInternalManifoldPointer() : nullptr;
     FileManifolds(maps, world, {manifolds, static_cast<size_t>(count)});
-}
-
-void ResetEntities(WorldState& world)
-{
-    for (Entity* entity : world.entityList)
-        entity->ResetToStart();
 }

@@ -10,7 +10,6 @@ class btCollisionObject;
 class btCollisionWorld;
 class btManifoldPoint;
 class btPersistentManifold;
-struct WorldState;
 
 // One list per body, all in one array: the body in slot s (its place in the
 // world's object array) owns entries[starts[s]] up to entries[starts[s + 1]].
@@ -55,5 +54,3 @@ struct ContactMaps {
 void FileManifolds(ContactMaps& maps, btCollisionWorld& world, std::span<btPersistentManifold* const> manifolds);
 // Files every manifold of the world's dispatcher.
 void RebuildContactMaps(ContactMaps& maps, btCollisionWorld& world);
-// Every listed entity back to its start transform, at rest (the R key).
-void ResetEntities(WorldState& world);

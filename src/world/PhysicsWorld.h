@@ -18,8 +18,6 @@
 #include <memory>
 #include <vector>
 
-struct Diagnostics;
-struct WorldState;
 
 inline constexpr btScalar kFixedSubStep = btScalar(1.0) / btScalar(240.0);
 inline constexpr int kMaxSubSteps = 10;
@@ -43,15 +41,3 @@ struct PhysicsWorld {
     std::unique_ptr<RestAwareDynamicsWorld> world;
     std::vector<std::unique_ptr<Entity>> entities; // every entity, listed or not
 };
-
-// Builds the world with `debugDrawer` attached, the ground plane, the player
-// body, the camera sphere and the spawn registry. Always 0.
-HRESULT InitPhysics(WorldState& world, Diagnostics& diagnostics, std::unique_ptr<btIDebugDraw> debugDrawer);
-// The same without the log lines.
-void CreatePhysicsWorld(WorldState& world, std::unique_ptr<btIDebugDraw> debugDrawer);
-// One update's worth of simulation: dt seconds in fixed sub-steps, then the
-// contact maps of the last one.
-void StepSimulation(WorldState& world, double dt);
-// Creates an entity in the world and appends it to the entity list; null for
-// a bad shape code.
-Entity* AddEntity(WorldState& world, std::unique_ptr<Entity> entity);

@@ -46,14 +46,3 @@ bool RegisterSpawnable(SpawnRegistry& registry, std::wstring objectId, SpawnFact
 // The index-th cell of the lattice relative to the asked point: rows of
 // kSpawnRowLength cells across (+X), one after another along (+Z).
 Float3 LatticeCell(int32_t index);
-// Calls the factory of the first entry whose id equals `objectId` (exactly)
-// `quantity` times, each in the next free cell of the lattice that starts at
-// (x, y, z): a cell where anything but the ground already stands (the
-// player, a wall, a platform, an earlier cube) is passed over, so no two
-// bodies start inside each other. An unknown id gets a warning through `reply`,
-// and so do more than one cube starting past kSpawnReach and a quantity that
-// would pass the spawn budget (nothing is made then). Returns the last call's
-// result, false for a quantity of 0.
-bool SpawnObjects(WorldState& world, const LineSink& reply, int32_t quantity, float x, float y, float z, const std::wstring& objectId);
-// The factory of "cube" (a 10 kg box of half extent 0.3) and "test".
-bool SpawnBuiltinObject(WorldState& world, const LineSink& reply, std::wstring objectId, float x, float y, float z);

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
+#include "world/Simulation.h"
 
 #include <cmath>
 #include <numbers>

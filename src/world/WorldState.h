@@ -6,11 +6,12 @@
 
 #include "world/ContactMaps.h"
 #include "world/EntityList.h"
-#include "world/PlayerCamera.h"
+#include "world/PlayerCameraState.h"
 #include "world/SpawnRegistry.h"
 
 #include <memory>
 
+struct Entity;
 struct PhysicsWorld;
 
 struct WorldState {
@@ -29,3 +30,7 @@ struct WorldState {
     int cameraTargetIndex = 0;
     size_t spawnedEntities = 0; // made by spawn commands, against the spawn budget
 };
+
+// Creates an entity in the world and appends it to the entity list; null for
+// a bad shape code.
+Entity* AddEntity(WorldState& world, std::unique_ptr<Entity> entity);

@@ -3,11 +3,12 @@
 #include "app/Engine.h"
 #include "core/VirtualKeys.h"
 #include "platform/Graphics.h"
-#include "render/Device.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,24 +140,67 @@ TEST_F(MainLoop, KeyWithoutACharacterInTheOpenConsoleLeavesTheNextMessagesToTheI
     EXPECT_EQ(ctx.input.mouse.accumulatedX, 37.0f) << "the mouse event was lost";
 }
 
+// Two lines typed into the console in one intake run in the frame's command
+// phase, in the order typed, each echoed before its reply; the world takes
+// their cubes before the frame's update.
+TEST_F(MainLoop, ConsoleLinesOfOneIntakeRunInOrderBeforeTheUpdate)
+{
+    ctx.devConsole.enabled = true;
+    ctx.devConsole.open = true;
+    const auto type = [this](std::wstring_view line) {
+        for (wchar_t c : line) {
+            ctx.messages.Post(KeyDownMessage(0x41)); // any key that types
+            Message character;
+            character.message = WM_CHAR;
+            character.wParam = static_cast<uint64_t>(c);
+            ctx.messages.Post(character);
+        }
+        ctx.messages.Post(KeyDownMessage(VK_RETURN));
+    };
+    type(L"spawn cube 2 0 5 20");
+    type(L"spawn cube 1 0 5 30");
+    const size_t entitiesBefore = ctx.world.entityList.size();
+    ASSERT_TRUE(RunFrame(ctx, clock));
+    EXPECT_EQ(ctx.world.entityList.size(), entitiesBefore + 3);
+    std::vector<std::wstring> shown;
+    for (const std::wstring& line : ctx.devConsole.lines)
+        shown.push_back(WithoutColourCodes(line));
+    const auto at = [&shown](std::wstring_view start) {
+        return std::find_if(shown.begin(), shown.end(), [&](const std::wstring& l) { return l.starts_with(start); }) -
+               shown.begin();
+    };
+    const auto firstEcho = at(L">> spawn cube 2"), firstReply = at(L"Spawned 2"), secondEcho = at(L">> spawn cube 1"),
+               secondReply = at(L"Spawned 1");
+    ASSERT_LT(secondReply, static_cast<std::ptrdiff_t>(shown.size()));
+    EXPECT_LT(firstEcho, firstReply);
+    EXPECT_LT(firstReply, secondEcho);
+    EXPECT_LT(secondEcho, secondReply);
+    EXPECT_TRUE(ctx.devConsole.submitted.empty());
+}
+
 } // namespace
 
 namespace {
 
-// The whole engine started with Debug off; the overlay's toggles forced on.
+// The whole engine started with Debug off: a frame with the overlay's
+// toggles forced on draws the same pixels as one with them off.
 TEST(DrawStepDebugOff, DrawsNothingOfTheOverlayAndSamplesNothing)
 {
     ScratchFolder folder;
     EngineContext ctx;
     ASSERT_TRUE(StartEngine(folder, ctx, "[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nDebug=0\n"));
+    const auto frame = [&ctx] {
+        DrawStep(ctx, FrameClock{});
+        PresentStep(ctx);
+        EndFrame(ctx);
+        int width = 0, height = 0;
+        return Platform::ReadColorTarget(width, height);
+    };
+    const std::vector<uint8_t> viewsOff = frame();
     ctx.debugViews = {true, 0, true};
-    BeginFrame(ctx.render);
-    DrawStep(ctx, FrameClock{});
-    int width = 0, height = 0;
-    const std::vector<uint8_t> pixels = Platform::ReadColorTarget(width, height);
-    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        ASSERT_EQ((std::array{pixels[i], pixels[i + 1], pixels[i + 2]}), (std::array<uint8_t, 3>{0, 51, 102})) << i / 4;
+    const std::vector<uint8_t> viewsOn = frame();
+    ASSERT_FALSE(viewsOff.empty());
+    EXPECT_TRUE(viewsOn == viewsOff) << "the overlay drew with Debug off";
     EXPECT_EQ(ctx.usageSampler.lastSampleTick, 0u);
     ShutdownEngine(ctx);
 }

@@ -10,7 +10,12 @@ constexpr uint16_t kF6 = 0x75, kF7 = 0x76, kF8 = 0x77, kComma = 0xBC, kPeriod = 
 
 class WindowProcKeys : public testing::Test {
 protected:
-    void Press(uint16_t code) { WindowProc(ctx, KeyDownMessage(code)); }
+    // The key taken during intake, then the frame's command phase.
+    void Press(uint16_t code)
+    {
+        WindowProc(ctx, KeyDownMessage(code));
+        RunCommands(ctx);
+    }
     void WithEntities(size_t count) { ctx.world.entityList.assign(count, nullptr); }
 
     EngineContext ctx;

@@ -29,7 +29,8 @@ protected:
     std::vector<TextSlot> Frame(double frameTime = 0.0)
     {
         BeginFrame(ctx);
-        console.Update(ctx, frameTime, wheelDelta);
+        console.Advance(frameTime, wheelDelta);
+        console.Draw(ctx);
         std::vector<TextSlot> queued(ctx.text.textSlots.begin(), ctx.text.textSlots.begin() + ctx.text.textSlotIndex);
         FinishTextFrame(ctx.text);
         ResetTextSlots(ctx.text);

@@ -2,9 +2,9 @@
 // queues behind them, history, completion and submission.
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
-#include "render/RenderContext.h"
 #include "world/SpawnRegistry.h"
 #include "world/WorldState.h"
+#include "world/Spawning.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +27,9 @@ protected:
         console.open = true;
     }
 
-    // A frame of the console with nothing to draw on: the slide, the wheel,
-    // the reset of a closed console.
-    void Update(float wheelDelta = 0.0f)
-    {
-        RendererState renderer;
-        Transforms transforms;
-        TextState text;
-        Diagnostics diagnostics;
-        Settings settings;
-        RenderContext render{renderer, transforms, text, diagnostics, settings};
-        console.Update(render, 0.0, wheelDelta);
-    }
+    // A frame of the console's update: the slide, the wheel, the reset of a
+    // closed console.
+    void Update(float wheelDelta = 0.0f) { console.Advance(0.0, wheelDelta); }
 
     void Press(const Key& key)
     {
@@ -52,6 +43,8 @@ protected:
         keyDown.message = WM_KEYDOWN;
         keyDown.wParam = key.code;
         console.OnKeyDown(targets, keyDown);
+        while (console.RunNextSubmitted(targets)) { // the frame's command phase
+        }
     }
 
     void Type(std::wstring_view text)

@@ -19,6 +19,7 @@
 #include "world/PhysicsWorld.h"
 #include "world/StartingScene.h"
 #include "world/WorldState.h"
+#include "world/Simulation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +77,13 @@ struct ConsoleOnWorld {
     RenderContext render{renderer, transforms, text, diagnostics, settings};
 };
 
+// A frame of the console: its slide, then its drawing.
+void Frame(ConsoleOnWorld& ctx)
+{
+    ctx.console.Advance(0.016, 0.0f);
+    ctx.console.Draw(ctx.render);
+}
+
 void Press(ConsoleOnWorld& ctx, VirtualKey key, uint32_t character)
 {
     if (character != 0) {
@@ -88,7 +96,9 @@ void Press(ConsoleOnWorld& ctx, VirtualKey key, uint32_t character)
     down.message = WM_KEYDOWN;
     down.wParam = key;
     ctx.console.OnKeyDown(ctx.targets, down);
-    ctx.console.Update(ctx.render, 0.016, 0.0f);
+    while (ctx.console.RunNextSubmitted(ctx.targets)) {
+    }
+    Frame(ctx);
 }
 
 void TypeAlone(ConsoleOnWorld& ctx, uint32_t character)
@@ -97,7 +107,7 @@ void TypeAlone(ConsoleOnWorld& ctx, uint32_t character)
     typed.message = WM_CHAR;
     typed.wParam = character;
     ctx.console.OnCharacter(typed);
-    ctx.console.Update(ctx.render, 0.016, 0.0f);
+    Frame(ctx);
 }
 
 std::vector<std::wstring> Words(std::wstring_view line)

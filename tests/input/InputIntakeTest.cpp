@@ -48,7 +48,7 @@ TEST_F(Intake, KeyStateIsCurrentForTheFrameThatTookIt)
     ctx.messages.Post(RawKeyMessage(0x57, WM_KEYDOWN));
     TakeInput();
     EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Pressed);
-    DrawStep(ctx, FrameClock{});
+    EndFrame(ctx);
     EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Held);
 }
 
@@ -60,9 +60,9 @@ TEST_F(Intake, PressAndReleaseInOneIntakeArePressedThenReleasedThenUp)
     EXPECT_EQ(ctx.input.keyboard.Escape().state, ButtonState::Pressed);
     UpdateGameState(ctx);
     EXPECT_EQ(ctx.gameState, GameState::Exiting) << "the tap was lost";
-    DrawStep(ctx, FrameClock{});
+    EndFrame(ctx);
     EXPECT_EQ(ctx.input.keyboard.Escape().state, ButtonState::Released);
-    DrawStep(ctx, FrameClock{});
+    EndFrame(ctx);
     EXPECT_EQ(ctx.input.keyboard.Escape().state, ButtonState::Up);
 }
 
@@ -80,11 +80,11 @@ TEST_F(Intake, KeyReleasedWhileAltIsHeldIsReleased)
     ctx.settings.kPause = 0x50;
     BindActions(ctx.input.keyboard, ctx.settings);
     HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x50, WM_KEYDOWN));
-    DrawStep(ctx, FrameClock{});
+    EndFrame(ctx);
     ASSERT_EQ(ctx.input.keyboard.kPause().state, ButtonState::Held);
     HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x50, WM_SYSKEYUP)); // Alt went down meanwhile
     EXPECT_EQ(ctx.input.keyboard.kPause().state, ButtonState::Released);
-    DrawStep(ctx, FrameClock{});
+    EndFrame(ctx);
     HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x50, WM_KEYDOWN));
     EXPECT_EQ(ctx.input.keyboard.kPause().state, ButtonState::Pressed) << "the next press was lost";
 }
@@ -95,14 +95,14 @@ TEST_F(Intake, FocusLossReleasesEverythingThatIsDown)
     BindActions(ctx.input.keyboard, ctx.settings);
     HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x57, WM_KEYDOWN));
     HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(0, 0, RI_MOUSE_RIGHT_BUTTON_DOWN));
-    DrawStep(ctx, FrameClock{});
+    EndFrame(ctx);
     Message focusLost;
     focusLost.message = WM_KILLFOCUS;
     WindowProc(ctx, focusLost);
     EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Released);
     EXPECT_EQ(ctx.input.mouse.Right().state, ButtonState::Released);
     HandleInputMessage(ctx.input, ctx.diagnostics, RawKeyMessage(0x57, WM_SYSKEYUP)); // what arrives later changes nothing
-    DrawStep(ctx, FrameClock{});
+    EndFrame(ctx);
     EXPECT_EQ(ctx.input.keyboard.kForward().state, ButtonState::Up);
     EXPECT_EQ(ctx.input.mouse.Right().state, ButtonState::Up);
 }
@@ -111,9 +111,9 @@ TEST_F(Intake, MouseTotalsKeepSingleUnitsAfterALongSession)
 {
     for (int i = 0; i < 1024; ++i) // 2^25 units to the right
         HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(32768, 0, 0));
-    DrawStep(ctx, FrameClock{});
+    EndFrame(ctx);
     HandleInputMessage(ctx.input, ctx.diagnostics, RawMouseMessage(1, 0, 0));
-    DrawStep(ctx, FrameClock{});
+    EndFrame(ctx);
     EXPECT_EQ(ctx.input.mouse.deltaX, 1.0f);
 }
 

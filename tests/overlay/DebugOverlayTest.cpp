@@ -14,6 +14,7 @@
 #include "world/SceneBoxes.h"
 #include "world/StartingScene.h"
 #include "world/WorldState.h"
+#include "world/Simulation.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -13,6 +13,7 @@
 #include "support/ScratchFolder.h"
 #include "world/Entity.h"
 #include "world/SpawnRegistry.h"
+#include "world/Spawning.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "render/RenderStartup.h"
 #include "render/RenderFixture.h"
 
 #include "platform/Graphics.h"

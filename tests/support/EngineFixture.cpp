@@ -5,6 +5,7 @@
 #include "support/ScratchFolder.h"
 #include "world/PhysicsWorld.h"
 #include "world/StartingScene.h"
+#include "world/Simulation.h"
 
 std::vector<std::string> BoxRecorder::boxes;
 

@@ -2,6 +2,7 @@
 
 #include "world/PhysicsWorld.h"
 #include "world/StartingScene.h"
+#include "world/Simulation.h"
 
 void StartWorld(WorldState& world, Diagnostics& diagnostics)
 {

@@ -3,6 +3,8 @@
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
 #include "world/WorldState.h"
+#include "world/Simulation.h"
+#include "world/Spawning.h"
 
 #include <gtest/gtest.h>
 

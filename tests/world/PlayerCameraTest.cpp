@@ -8,6 +8,7 @@
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
 #include "world/StartingScene.h"
+#include "world/Simulation.h"
 
 #include <gtest/gtest.h>
 

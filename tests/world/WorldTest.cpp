@@ -4,6 +4,8 @@
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
 #include "world/StartingScene.h"
+#include "world/Simulation.h"
+#include "world/Spawning.h"
 
 #include <gtest/gtest.h>
 

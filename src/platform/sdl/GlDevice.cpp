@@ -11,7 +11,6 @@
 // drawn into multisampled targets of the same size and resolved into the own
 // target before it is shown or read.
 #include "platform/sdl/GlDevice.h"
-#include "platform/sdl/GlText.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
@@ -117,14 +116,6 @@ void ChooseDrawTargetForWindow()
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(device.window, &drawableWidth, &drawableHeight);
     ChooseDrawTarget(drawableWidth, drawableHeight);
-}
-
-template <typename Object, typename Release>
-void ReleaseAll(std::vector<std::unique_ptr<Object>>& objects, Release release)
-{
-    for (auto& object : objects)
-        release(*object);
-    objects.clear();
 }
 
 } // namespace
@@ -341,32 +332,6 @@ HRESULT Present(bool)
     return TakeGlError();
 }
 
-void ReleaseDevice()
-{
-    if (device.context == nullptr)
-        return;
-    ReleaseTextObjects();
-    for (GLsync& fence : device.frameFences) {
-        if (fence != nullptr)
-            glDeleteSync(fence);
-        fence = nullptr;
-    }
-    ReleaseAll(device.shaders, [](GpuShader& s) { glDeleteShader(s.id); });
-    ReleaseAll(device.programs, [](GpuProgram& p) { glDeleteProgram(p.id); });
-    ReleaseAll(device.layouts, [](GpuLayout& l) { glDeleteVertexArrays(1, &l.vertexArray); });
-    ReleaseAll(device.buffers, [](GpuBuffer& b) { glDeleteBuffers(1, &b.id); });
-    glDeleteFramebuffers(1, &device.framebuffer);
-    glDeleteRenderbuffers(1, &device.colorBuffer);
-    glDeleteRenderbuffers(1, &device.depthBuffer);
-    glDeleteFramebuffers(1, &device.multisampleFramebuffer);
-    glDeleteRenderbuffers(1, &device.multisampleColor);
-    glDeleteRenderbuffers(1, &device.multisampleDepth);
-    glDeleteFramebuffers(1, &device.shadowFramebuffer);
-    glDeleteTextures(1, &device.shadowTexture);
-    SDL_GL_DeleteContext(device.context);
-    device = GlDevice{};
-}
-
 bool DeviceReady()
 {
     return device.framebuffer != 0;
@@ -387,15 +352,6 @@ std::vector<uint8_t> ReadColorTarget(int& width, int& height)
         std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(rowBytes * static_cast<size_t>(height - 1 - row)),
                     rowBytes, topDown.begin() + static_cast<ptrdiff_t>(rowBytes * static_cast<size_t>(row)));
     return topDown;
-}
-
-int LiveGpuObjects()
-{
-    const auto count = device.shaders.size() + device.programs.size() + device.layouts.size() + device.buffers.size();
-    return static_cast<int>(count) + LiveTextObjects() + (device.framebuffer != 0) + (device.colorBuffer != 0) +
-           (device.depthBuffer != 0) + (device.context != nullptr) + (device.multisampleFramebuffer != 0) +
-           (device.multisampleColor != 0) + (device.multisampleDepth != 0) + (device.shadowTexture != 0) +
-           (device.shadowFramebuffer != 0);
 }
 
 } // namespace Platform

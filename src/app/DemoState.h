@@ -1,0 +1,30 @@
+// DemoState: the record of the demo being recorded or played (Demos.h has
+// the operations on it).
+#pragma once
+
+#include "input/DemoFile.h"
+#include "input/InputIntake.h"
+
+#include <chrono>
+#include <string>
+
+inline constexpr const char* kDemoFolder = "Demos";
+// The most recorded frames one drawn frame plays to catch up with the
+// recorded clock; past it the playback runs behind.
+inline constexpr int kMaxDemoFramesPerDraw = 8;
+
+enum class DemoMode { Idle, Recording, Playing };
+
+struct DemoState {
+    DemoMode mode = DemoMode::Idle;
+    std::wstring path; // the file being recorded or played, as logged
+    DemoWriter writer;
+    Demo demo; // the one being played
+    size_t nextFrame = 0;
+    size_t nextEvent = 0;
+    bool timed = false;          // timedemo: one recorded frame per drawn frame
+    double recordedSeconds = 0.0; // recorded frame time played so far
+    double liveSeconds = 0.0;     // live frame time since the playback began
+    std::chrono::steady_clock::time_point started;
+    InputState input; // what the update reads while a demo plays
+};
