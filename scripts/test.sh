@@ -70,9 +70,10 @@ phase_done "sanitizer build"
 # test had passed, depending only on the process's memory layout: its tracking
 # of dynamic TLS (the dlopen'ed GL driver's) misreads this glibc's blocks.
 # intercept_tls_get_addr=0 leaves dynamic TLS out of the leak scan; static
-# TLS, stacks and globals are still scanned. A failed test runs once more.
+# TLS, stacks and globals are still scanned. Each test runs once: a failure
+# is a fault to mend, never retried.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_tests build-sanitize --repeat until-pass:2
+run_tests build-sanitize
 phase_done "sanitizer tests"

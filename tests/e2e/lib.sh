@@ -82,6 +82,50 @@ wait_for_log() {
     fail "log.txt never got: $1"
 }
 
+# wait_until WHAT COMMAND...: runs COMMAND until it succeeds, for at most
+# E2E_WAIT seconds (30 unless set: a sanitised build on a loaded machine is
+# slow), every E2E_POLL seconds (0.05); a wait that runs out fails with what it
+# waited for.
+wait_until() {
+    local what=$1 limit=${E2E_WAIT:-30}
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited $limit s for $what"
+        sleep "${E2E_POLL:-0.05}"
+    done
+}
+
+# pixels_over MIN X0 Y0 X1 Y1 R G B, pixels_under MAX ...: more than MIN
+# (fewer than MAX) pixels of that colour in the window's box.
+pixels_over() {
+    local least=$1
+    shift
+    [ "$("$X11_PROBE" count "$WINDOW_ID" "$@")" -gt "$least" ]
+}
+pixels_under() {
+    local most=$1
+    shift
+    [ "$("$X11_PROBE" count "$WINDOW_ID" "$@")" -lt "$most" ]
+}
+
+# frame_barrier: F12, then the log line of its screenshot: every input sent
+# before it has been taken by a frame that has since been drawn and shown.
+frame_barrier() {
+    local before
+    before=$(grep -c "Screenshot saved to" "$E2E_DIR/log.txt" || true)
+    press F12
+    wait_until "the screenshot line after F12" screenshot_lines_over "$before"
+}
+screenshot_lines_over() {
+    [ "$(grep -c "Screenshot saved to" "$E2E_DIR/log.txt")" -gt "$1" ]
+}
+
+# camera_line_is N: the debug monitor's newest camera line names target N.
+camera_line_is() {
+    [ "$(tr '\r' '\n' <"$E2E_DIR/stdout.txt" | grep -o 'Camera: [0-9]*' | tail -n1)" = "Camera: $1" ]
+}
+
 # wait_for_exit: waits for the program to end; sets EXIT_CODE.
 wait_for_exit() {
     for _ in $(seq 200); do

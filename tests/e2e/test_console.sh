@@ -9,18 +9,15 @@ WindowHeight=480
 [game]
 Debug=1
 CameraWobble=0"
-sleep 0.5
+wait_until "the first frame" pixels_over 1000 0 0 640 480 0 51 102
 
 press grave
-sleep 0.3
 # The open panel darkens the top of the view.
-[ "$("$X11_PROBE" count "$WINDOW_ID" 300 100 340 140 0 51 102)" -eq 0 ] || fail "the console did not open"
+wait_until "the console to open" pixels_under 1 300 100 340 140 0 51 102
 
 xdotool type --delay 80 "spawn cube 3"
 press Return
-sleep 0.5
-green=$("$X11_PROBE" count "$WINDOW_ID" 20 355 400 395 136 255 136)
-[ "$green" -gt 20 ] || fail "no green reply ($green pixels)"
+wait_until "a green reply" pixels_over 20 20 355 400 395 136 255 136
 grep -q "Spawned 3" "$E2E_DIR/stdout.txt" "$E2E_DIR/log.txt" && fail "the console's reply reached the log"
 
 # Three more entities: with the console closed, ',' twice steps the camera
@@ -28,9 +25,7 @@ grep -q "Spawned 3" "$E2E_DIR/stdout.txt" "$E2E_DIR/log.txt" && fail "the consol
 # the debug monitor's camera line names it.
 press grave
 press comma comma
-sleep 0.5
-last=$(tr '\r' '\n' <"$E2E_DIR/stdout.txt" | grep -o 'Camera: [0-9]*' | tail -n1)
-[ "$last" = "Camera: 12" ] || fail "camera line after two commas: $last"
+wait_until "the camera line to name entity 12 after two commas" camera_line_is 12
 
 press grave
 xdotool type --delay 80 "quit"

@@ -11,7 +11,7 @@ WindowHeight=480
 Debug=1
 CameraWobble=0"
 e2e_start "$CONFIG"
-sleep 0.5
+wait_until "the first frame" pixels_over 1000 0 0 640 480 0 51 102
 
 # console LINE: opens the console, submits LINE and closes it again.
 console() {
@@ -23,7 +23,7 @@ console() {
 console "record walk"
 wait_for_log "Recording demo Demos/walk.vdemo"
 xdotool keydown w
-sleep 1
+sleep 1 # a second of walking to record, not a wait
 xdotool keyup w
 console "spawn cube 5"
 press space d
@@ -35,8 +35,8 @@ frames=$(log_lines | sed -n 's/^Demo recorded: Demos\/walk.vdemo, \([0-9]*\) fra
 console "playdemo walk"
 wait_for_log "Demo Demos/walk.vdemo ended after $frames frames" 60
 console "timedemo walk"
-for _ in $(seq 600); do log_lines | grep -qE "^$frames frames [0-9]+\.[0-9] seconds [0-9]+\.[0-9] fps$" && break; sleep 0.1; done
-log_lines | grep -qE "^$frames frames [0-9]+\.[0-9] seconds [0-9]+\.[0-9] fps$" || fail "no timedemo line"
+timedemo_line() { log_lines | grep -qE "^$frames frames [0-9]+\.[0-9] seconds [0-9]+\.[0-9] fps$"; }
+E2E_WAIT=60 wait_until "the timedemo line" timedemo_line
 
 head -c 200 "$E2E_DIR/Demos/walk.vdemo" >"$E2E_DIR/Demos/cut.vdemo"
 console "playdemo cut"
@@ -52,7 +52,7 @@ log_lines | grep -q "^Demo recorded: Demos/open.vdemo" || fail "quitting did not
 
 e2e_launch
 wait_for_window
-sleep 0.5
+wait_until "the first frame" pixels_over 1000 0 0 640 480 0 51 102
 console "playdemo open"
 wait_for_log "Demo Demos/open.vdemo ended after" 60
 console "quit"

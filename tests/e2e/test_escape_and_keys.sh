@@ -7,8 +7,10 @@ WindowWidth=320
 WindowHeight=240
 [game]
 Debug=0"
+wait_until "the first frame" pixels_over 100 0 0 320 240 0 51 102
 press Escape
-sleep 0.5
+# The exit screen dims every pixel: none keeps the background's colour.
+wait_until "the dimmed exit screen" pixels_under 1 0 0 320 240 0 51 102
 still_running || fail "one Escape with Debug off ended the program"
 press p p
 still_running || fail "P ended the program"

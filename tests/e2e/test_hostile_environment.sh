@@ -47,10 +47,13 @@ fresh_folder
 printf '[game]\nDebug=1\n' >"$E2E_DIR/config.ini"
 mkfifo "$E2E_DIR/monitor"
 head -c 1 <"$E2E_DIR/monitor" >/dev/null &
+reader=$!
 (cd "$E2E_DIR" && exec "$VELTRANE_BIN" >monitor 2>stderr.txt) &
 E2E_PID=$!
 wait_for_window
-sleep 0.5
+reader_gone() { ! kill -0 "$reader" 2>/dev/null; }
+wait_until "the monitor's reader to quit" reader_gone
+frame_barrier
 still_running || fail "a closed monitor pipe ended the program"
 stop_cleanly
 
@@ -69,7 +72,7 @@ grep -qF " 0x57" "$E2E_DIR/log.txt" && fail "monitor output landed in log.txt"
 # yet): the quit is taken, exit code 0.
 fresh_folder
 e2e_launch
-until [ -e "$E2E_DIR/log.txt" ]; do :; done
+E2E_POLL=0.002 wait_until "log.txt to appear" test -e "$E2E_DIR/log.txt"
 kill -TERM "$E2E_PID"
 wait_for_exit
 [ "$EXIT_CODE" -eq 0 ] || fail "a signal during start-up gave exit code $EXIT_CODE"
@@ -80,7 +83,7 @@ printf '[display]\nWindowWidth=320\nWindowHeight=240\n' >"$E2E_DIR/config.ini"
 e2e_launch
 wait_for_window
 xdotool windowsize "$WINDOW_ID" 32767 32767
-sleep 1
+frame_barrier
 still_running || fail "a huge window size ended the program"
 xdotool getwindowgeometry "$WINDOW_ID" | grep -q "Geometry: 320x240" || fail "size: $(xdotool getwindowgeometry "$WINDOW_ID")"
 stop_cleanly

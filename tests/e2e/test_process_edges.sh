@@ -23,11 +23,7 @@ expect_clean_end
 fresh_folder
 printf 'this is not GLSL\n' >"$E2E_DIR/Shaders/plain.glsl"
 e2e_launch
-for _ in $(seq 100); do
-    "$X11_PROBE" named Error && break
-    sleep 0.1
-done
-"$X11_PROBE" named Error || fail "no error box"
+wait_until "an error box" "$X11_PROBE" named Error
 kill -TERM "$E2E_PID"
 wait_for_exit
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE after a signal at the box"
@@ -42,10 +38,8 @@ wait_for_window
 first=$E2E_PID
 (cd "$E2E_DIR" && exec "$VELTRANE_BIN" >stdout2.txt 2>stderr2.txt) &
 second=$!
-for _ in $(seq 100); do
-    [ "$(xdotool search --name '^Veltrane$' 2>/dev/null | wc -l)" -ge 2 ] && break
-    sleep 0.2
-done
+two_windows() { [ "$(xdotool search --name '^Veltrane$' 2>/dev/null | wc -l)" -ge 2 ]; }
+wait_until "the second program's window" two_windows
 wait_for_log "Entering main loop..."
 kill -TERM "$first" "$second"
 wait "$first" || fail "first program exit code $?"

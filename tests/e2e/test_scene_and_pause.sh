@@ -6,10 +6,9 @@ source "$E2E_LIB"
 e2e_start "[display]
 WindowWidth=640
 WindowHeight=480"
-sleep 1
 
 # The ground just in front of the camera is bare: the background colour.
-[ "$("$X11_PROBE" count "$WINDOW_ID" 0 440 640 480 0 51 102)" -eq $((640 * 40)) ] || fail "background"
+wait_until "the bare ground in front of the camera" pixels_over $((640 * 40 - 1)) 0 440 640 480 0 51 102
 # The grid lies on the ground ahead: black lines below the horizon.
 [ "$("$X11_PROBE" count "$WINDOW_ID" 0 300 640 440 0 0 0)" -ge 100 ] || fail "no grid line"
 # The platforms and the cubes on them stand above the ground.
@@ -20,17 +19,13 @@ background=$("$X11_PROBE" count "$WINDOW_ID" 0 0 640 240 0 51 102)
 text_pixels() { "$X11_PROBE" bright "$WINDOW_ID" 200 170 440 230 150; }
 before=$(text_pixels)
 press p
-best=0
-for _ in $(seq 20); do # the text pulses: take the brightest moment
-    count=$(text_pixels)
-    [ "$count" -gt "$best" ] && best=$count
-    sleep 0.1
-done
-[ "$best" -gt $((before + 100)) ] || fail "no GAME PAUSED text ($best bright pixels, $before before)"
+# The text pulses: its brighter moments show it.
+text_shown() { [ "$(text_pixels)" -gt $((before + 100)) ]; }
+wait_until "the GAME PAUSED text ($before bright pixels before)" text_shown
 # Resumed by a tap with no hold at all: pressed and released between two
 # frames, it still counts.
 xdotool key p
-sleep 0.3
+frame_barrier
 [ "$(text_pixels)" -le $((before + 10)) ] || fail "pause text still shown after resuming with a quick tap"
 
 press Escape Escape
