@@ -103,10 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{GameState::Starting, Esc | Pause, false, false, GameState::Starting, false, false}),
     CaseName);
 
-TEST(GameState, HeldOrReleasedKeysDoNotAct)
+// Held and released keys do nothing; the same key pressed afresh acts.
+TEST(GameState, OnlyAFreshPressActs)
 {
     EngineContext ctx;
     ctx.gameState = GameState::Playing;
+    ctx.input.keyboard.kPause().code = 0x50;
     ctx.input.keyboard.Escape().Press();
     ctx.input.keyboard.Escape().EndFrame(); // Held
     ctx.input.keyboard.kPause().Press();
@@ -114,6 +116,12 @@ TEST(GameState, HeldOrReleasedKeysDoNotAct)
     ctx.input.keyboard.kPause().Release(); // released after a frame: Released
     UpdateGameState(ctx);
     EXPECT_EQ(ctx.gameState, GameState::Playing);
+    EXPECT_FALSE(QuitPosted(ctx));
+
+    ctx.input.keyboard.kPause().EndFrame(); // Up
+    ctx.input.keyboard.kPause().Press();
+    UpdateGameState(ctx);
+    EXPECT_EQ(ctx.gameState, GameState::Paused);
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 #include "console/DevConsole.h"
 #include "diagnostics/Diagnostics.h"
 #include "diagnostics/Log.h"
+#include "platform/Platform.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <sys/resource.h>
 #include <cctype>
@@ -159,10 +163,28 @@ TEST(LogFileOpen, UnopenableLogLosesFileOutputOnly)
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "log.txt"));
 }
 
-TEST(ConsoleWriteOff, WithDebugOffNothingIsWritten)
+// The debug monitor is standard output: with Debug off nothing reaches it,
+// with Debug on the same call does.
+TEST(ConsoleWrite, ReachesTheMonitorOnlyWithDebugOn)
 {
+    ScratchFolder folder;
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int monitor = open((folder.Path() / "monitor.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(monitor, 0);
+    dup2(monitor, STDOUT_FILENO);
+    Platform::OpenDebugMonitor();
     Diagnostics diagnostics;
-    EXPECT_EQ(ConsoleWrite(diagnostics, L"anything"), S_OK);
+    const HRESULT off = ConsoleWrite(diagnostics, L"hidden ");
+    diagnostics.debug = true;
+    const HRESULT on = ConsoleWrite(diagnostics, L"shown");
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(monitor);
+    EXPECT_EQ(off, S_OK);
+    EXPECT_EQ(on, S_OK);
+    EXPECT_EQ(folder.Read("monitor.txt"), "shown");
 }
 
 TEST(StartupLog, StartAndShutdownGiveTheseBytes)

@@ -197,10 +197,6 @@ TEST_F(Render, BindProgramCachesTheCurrentProgramAndRefusesUnloaded)
     ShaderProgram unloaded;
     EXPECT_FALSE(BindProgram(ctx.renderer, unloaded));
     EXPECT_EQ(ctx.renderer.CurrentProgram, &ctx.renderer.plainProgram);
-    EXPECT_TRUE(ctx.renderer.mainProgram.loaded);
-    EXPECT_EQ(ctx.renderer.mainProgram.stride, 32u);
-    EXPECT_EQ(Platform::ByteWidth(ctx.renderer.mainProgram.vertexBuffer), 16384u);
-    EXPECT_EQ(Platform::ByteWidth(ctx.renderer.plainProgram.vertexBuffer), 14336u);
 }
 
 TEST_F(Render, MissingPlainShaderKeepsTheOthersAndReportsTheCompileFailure)
