@@ -25,6 +25,8 @@ HRESULT CreateLayer(RenderContext& ctx, TextLayer& layer, const wchar_t* family,
     return S_OK;
 }
 
+constexpr size_t kSlotCharacters = 48;
+
 void MakeLayout(TextLayout& layout, const TextLayer& layer, float size, std::wstring_view text, uint32_t flags)
 {
     layout.font = layer.font;
@@ -90,8 +92,13 @@ float QueueText(RenderContext& ctx, TextLayer& layer, float size, float x, std::
         return 0.0f;
     std::vector<TextSlot>& slots = ctx.text.textSlots;
     const size_t k = ctx.text.textSlotIndex;
-    if (k == slots.size())
+    if (k == slots.size()) {
+        // Room for a line of figures from the start: a rate or a percentage
+        // that gains a digit is then laid out again without allocating.
         slots.emplace_back();
+        slots.back().text.reserve(kSlotCharacters);
+        slots.back().layout.glyphs.reserve(kSlotCharacters);
+    }
     TextSlot& slot = slots[k];
     bool changed = SlotMoved(slot, x, y, size, color, clipRight);
     if (slot.layout.font == nullptr || slot.text != text) {
