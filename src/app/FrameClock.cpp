@@ -13,14 +13,17 @@ double ReadTicks(const FrameClock& clock)
 }
 
 // Closes the current frames-per-second window at its one-second boundary; the
-// fraction of the last frame that lies past the boundary is not counted.
+// fraction of the last frame that lies past the boundary is not counted. A
+// frame that spans whole windows (a stall) starts the next window at the
+// last boundary it passed: the seconds it swallowed had no frames to count,
+// and a window is never closed by a frame that began after it.
 void CloseWindow(FrameClock& clock, int frames, double boundary, double elapsed)
 {
     clock.framesInWindow = 0;
-    clock.windowStart = boundary;
-    // A zero-length frame can only close a window while the windows catch up
-    // after a stall; it then counts whole.
-    const float pastBoundary = elapsed != 0.0 ? static_cast<float>((clock.currentTicks - boundary) / elapsed) : 0.0f;
+    clock.windowStart = boundary + std::floor((clock.currentTicks - boundary) / clock.ticksPerSecond) * clock.ticksPerSecond;
+    // The frame began before the boundary, so it is longer than its part
+    // past it and the count stays above frames - 1.
+    const float pastBoundary = static_cast<float>((clock.currentTicks - boundary) / elapsed);
     clock.fps = static_cast<float>(frames) - pastBoundary;
     if (clock.fps > clock.maxFps)
         clock.maxFps = clock.fps;

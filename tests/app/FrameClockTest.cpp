@@ -64,29 +64,39 @@ TEST(FrameClock, FractionOfTheFramePastTheBoundaryIsNotCounted)
     EXPECT_DOUBLE_EQ(clock.windowStart, 1000.0);
 }
 
-TEST(FrameClock, WindowsCatchUpOneSecondPerFrameAfterLongStartup)
+// A stall of several seconds closes one window, with the share of its long
+// frame that fell inside it; the next window starts at the last boundary the
+// stall passed, and no later frame reads a negative rate.
+TEST(FrameClock, AStallClosesOneWindowAndNoRateIsNegative)
 {
     FrameClock clock = ClockAt(0);
     TickAt(clock, 3500);
-    EXPECT_DOUBLE_EQ(clock.windowStart, 1000.0);
-    EXPECT_FLOAT_EQ(clock.fps, 1.0f - 2500.0f / 3500.0f);
-    TickAt(clock, 3510);
-    EXPECT_DOUBLE_EQ(clock.windowStart, 2000.0);
-    EXPECT_LT(clock.fps, 0.0f); // a short catch-up window
-    TickAt(clock, 3520);
     EXPECT_DOUBLE_EQ(clock.windowStart, 3000.0);
-    TickAt(clock, 3530);
-    EXPECT_DOUBLE_EQ(clock.windowStart, 3000.0); // caught up
-    EXPECT_FLOAT_EQ(clock.maxFps, 1.0f - 2500.0f / 3500.0f);
+    EXPECT_FLOAT_EQ(clock.fps, 1.0f - 2500.0f / 3500.0f);
+    for (int ticks = 3510; ticks <= 5000; ticks += 10) {
+        TickAt(clock, ticks);
+        ASSERT_GE(clock.fps, 0.0f) << ticks;
+    }
+    EXPECT_DOUBLE_EQ(clock.windowStart, 5000.0);
+    EXPECT_FLOAT_EQ(clock.fps, 100.0f); // [4000, 5000): a hundred 10 ms frames
+    EXPECT_FLOAT_EQ(clock.maxFps, 100.0f);
 }
 
-TEST(FrameClock, ZeroLengthFrameClosingAWindowCountsWhole)
+// Stalls of every length around the window's second, after frames of every
+// phase: the rate shown is never negative.
+TEST(FrameClock, RateAfterAnyStallIsNeverNegative)
 {
-    FrameClock clock = ClockAt(0);
-    TickAt(clock, 2000);
-    TickAt(clock, 2000); // catching up, elapsed 0
-    EXPECT_DOUBLE_EQ(clock.windowStart, 2000.0);
-    EXPECT_FLOAT_EQ(clock.fps, 1.0f);
+    for (int stall = 900; stall <= 4100; stall += 50) {
+        for (int phase = 0; phase < 1000; phase += 125) {
+            FrameClock clock = ClockAt(0);
+            TickAt(clock, static_cast<uint32_t>(phase));
+            TickAt(clock, static_cast<uint32_t>(phase + stall));
+            for (int i = 1; i <= 300; ++i) {
+                TickAt(clock, static_cast<uint32_t>(phase + stall + 7 * i));
+                ASSERT_GE(clock.fps, 0.0f) << "stall " << stall << " phase " << phase << " frame " << i;
+            }
+        }
+    }
 }
 
 TEST(FrameClock, DefaultSourceIsTheMonotonicClock)
