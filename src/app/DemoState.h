@@ -12,6 +12,9 @@ inline constexpr const char* kDemoFolder = "Demos";
 // The most recorded frames one drawn frame plays to catch up with the
 // recorded clock; past it the playback runs behind.
 inline constexpr int kMaxDemoFramesPerDraw = 8;
+// The most events a demo may file before one frame: far more than keys can
+// type in a frame, few enough that a frame of them passes in a moment.
+inline constexpr size_t kMaxDemoEventsPerFrame = 64;
 
 enum class DemoMode { Idle, Recording, Playing };
 
@@ -19,6 +22,7 @@ struct DemoState {
     DemoMode mode = DemoMode::Idle;
     std::wstring path; // the file being recorded or played, as logged
     DemoWriter writer;
+    size_t eventsBeforeFrame = 0; // filed since the last recorded frame
     Demo demo; // the one being played
     size_t nextFrame = 0;
     size_t nextEvent = 0;

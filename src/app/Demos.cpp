@@ -9,6 +9,7 @@
 #include "world/Simulation.h"
 #include "world/Spawning.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -92,8 +93,33 @@ void StartRecording(EngineContext& ctx, const std::wstring& name)
     }
     RestartForDemo(ctx, ctx.world.cameraTargetIndex);
     ctx.demos.mode = DemoMode::Recording;
+    ctx.demos.eventsBeforeFrame = 0;
     ctx.demos.path = path;
     Notable(ctx, L"Recording demo " + path);
+}
+
+// Whether the demo asks no more of a frame than live play can: spawns no
+// larger than one command makes, and no more events before a frame than
+// kMaxDemoEventsPerFrame. A demo past them could stall the game for minutes.
+bool WithinCommandLimits(const Demo& demo, std::string& error)
+{
+    size_t eventsBeforeFrame = 0;
+    uint32_t frame = 0;
+    for (const DemoEvent& event : demo.events) {
+        if (event.kind == DemoEventKind::Spawn && (event.value < 0 || event.value > kMaxSpawnQuantity)) {
+            error = "a spawn of " + std::to_string(event.value) + " objects, more than the " +
+                    std::to_string(kMaxSpawnQuantity) + " a command makes";
+            return false;
+        }
+        eventsBeforeFrame = event.frame == frame ? eventsBeforeFrame + 1 : 1;
+        frame = event.frame;
+        if (eventsBeforeFrame > kMaxDemoEventsPerFrame) {
+            error = "more than " + std::to_string(kMaxDemoEventsPerFrame) + " events before frame " +
+                    std::to_string(frame);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The demo in the file at `path`; false with the reason.
@@ -108,7 +134,8 @@ bool LoadDemo(const std::wstring& path, Demo& demo, std::string& error)
     std::string bytes;
     if (ReadRegularFile(ToUtf8(path), bytes, error) != FileReadError::None)
         return false;
-    return ParseDemo({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, demo, error);
+    return ParseDemo({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, demo, error) &&
+           WithinCommandLimits(demo, error);
 }
 
 void StartPlayback(EngineContext& ctx, const std::wstring& name, bool timed)
@@ -228,7 +255,11 @@ void RunDemoCommand(EngineContext& ctx, const DemoRequest& request)
 
 void RecordDemoEvent(DemoState& demos, const DemoEvent& event)
 {
-    if (demos.mode == DemoMode::Recording)
+    if (demos.mode != DemoMode::Recording)
+        return;
+    // Past the reader's limit nothing more is filed; the next frame ends the
+    // recording, so the file stays one that plays.
+    if (++demos.eventsBeforeFrame <= kMaxDemoEventsPerFrame)
         demos.writer.WriteEvent(event);
 }
 
@@ -249,7 +280,10 @@ void RecordDemoFrame(EngineContext& ctx, const DemoFrame& frame)
     if (ctx.demos.mode != DemoMode::Recording)
         return;
     std::string error;
-    if (ctx.demos.writer.WriteFrame(frame, error))
+    const bool tooManyEvents = std::exchange(ctx.demos.eventsBeforeFrame, 0) > kMaxDemoEventsPerFrame;
+    if (tooManyEvents)
+        error = "more than " + std::to_string(kMaxDemoEventsPerFrame) + " events before one frame";
+    else if (ctx.demos.writer.WriteFrame(frame, error))
         return;
     Warning(ctx, L"Could not write " + ctx.demos.path + L": " + FromUtf8(error) + L"; the recording ends");
     StopRecording(ctx); // what was written stays a complete demo
@@ -273,7 +307,10 @@ void StopRecording(EngineContext& ctx)
 DemoFrame LiveFrame(EngineContext& ctx, double dt)
 {
     DemoFrame frame;
-    frame.dt = dt;
+    // A frame stalled past the longest a demo holds (the process stopped, a
+    // debugger, a machine stall) advances the world by that much only, so a
+    // recording across it stays readable and replays the same.
+    frame.dt = std::min(dt, kMaxDemoFrameTime);
     const bool consoleOpen = ctx.devConsole.open;
     if (ctx.gameState == GameState::Playing)
         frame.update = DemoUpdate::Full;

@@ -57,7 +57,7 @@ bool SpawnObjects(WorldState& world, const LineSink& reply, int32_t quantity, fl
         return false;
     }
     bool handled = false;
-    const size_t entitiesBefore = world.entityList.size();
+    size_t made = 0;
     int32_t cell = 0;
     for (int32_t i = 0; i < quantity; ++i) {
         btVector3 at;
@@ -66,8 +66,9 @@ bool SpawnObjects(WorldState& world, const LineSink& reply, int32_t quantity, fl
             at = btVector3(x + offset.x, y, z + offset.z);
         } while (CellTaken(world, at) && cell < kSpawnCellLimit);
         handled = entry->factory(world, reply, objectId, at.x(), at.y(), at.z());
+        made += handled ? 1 : 0;
     }
-    world.spawnedEntities += world.entityList.size() - entitiesBefore;
+    world.spawnedEntities += made;
     return handled;
 }
 

@@ -15,8 +15,10 @@ struct WorldState;
 // player, a wall, a platform, an earlier cube) is passed over, so no two
 // bodies start inside each other. An unknown id gets a warning through `reply`,
 // and so do more than one cube starting past kSpawnReach and a quantity that
-// would pass the spawn budget (nothing is made then). Returns the last call's
-// result, false for a quantity of 0.
+// would pass the spawn budget (nothing is made then). Every object a factory
+// handled counts against the budget, test objects too: each costs a cell
+// probe and a reply. Returns the last call's result, false for a quantity of
+// 0.
 bool SpawnObjects(WorldState& world, const LineSink& reply, int32_t quantity, float x, float y, float z, const std::wstring& objectId);
 // The factory of "cube" (a 10 kg box of half extent 0.3) and "test".
 bool SpawnBuiltinObject(WorldState& world, const LineSink& reply, std::wstring objectId, float x, float y, float z);

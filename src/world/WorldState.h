@@ -28,7 +28,7 @@ struct WorldState {
     Camera camera;
     SpawnRegistry spawnRegistry;
     int cameraTargetIndex = 0;
-    size_t spawnedEntities = 0; // made by spawn commands, against the spawn budget
+    size_t spawnedEntities = 0; // objects spawn commands made (test objects too), against the spawn budget
 };
 
 // Creates an entity in the world and appends it to the entity list; null for

@@ -8,6 +8,7 @@
 #include "support/VirtualPad.h"
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
+#include "world/SpawnRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,16 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // Frame lengths that vary like a real machine's: 4 to 26 ms.
+// A stall to add to the next frame once, in milliseconds.
 uint32_t ticks = 0;
 uint32_t frameIndex = 0;
-uint32_t UnevenTicks() { return ticks += 4 + (++frameIndex * 7) % 23; }
+uint32_t stallTicks = 0;
+uint32_t UnevenTicks() { return ticks += 4 + (++frameIndex * 7) % 23 + std::exchange(stallTicks, 0u); }
 
 // Every body's transform and velocity, hashed bit for bit (FNV-1a).
 uint64_t BodyHash(const WorldState& world)
@@ -254,7 +258,7 @@ TEST_F(Demos, AHostileButWellFormedDemoPlaysWithoutHarm)
 {
     // Values the reader lets through at their limits: the longest frames,
     // the largest motions and absurd sensitivities, a camera target far
-    // outside the list, spawns far past the budget and of an unknown id.
+    // outside the list, test spawns past the budget and cubes of an unknown id.
     std::filesystem::create_directories(folder.Path() / "Demos");
     DemoWriter writer;
     std::string error;
@@ -265,9 +269,10 @@ TEST_F(Demos, AHostileButWellFormedDemoPlaysWithoutHarm)
     ASSERT_TRUE(writer.Open((folder.Path() / "Demos" / "hostile.vdemo").string(), run, error));
     DemoEvent spawn;
     spawn.kind = DemoEventKind::Spawn;
-    spawn.value = INT32_MAX;
-    spawn.objectId = "cube";
-    writer.WriteEvent(spawn);
+    spawn.value = kMaxSpawnQuantity;
+    spawn.objectId = "test";
+    for (size_t i = 0; i <= kSpawnBudget / static_cast<size_t>(kMaxSpawnQuantity); ++i)
+        writer.WriteEvent(spawn);
     spawn.value = 5;
     spawn.x = 3e38f;
     spawn.objectId = "\xff\xfe";
@@ -290,7 +295,7 @@ TEST_F(Demos, AHostileButWellFormedDemoPlaysWithoutHarm)
 
     Submit(L"timedemo hostile");
     HashAfterPlayback();
-    EXPECT_EQ(ctx.world.spawnedEntities, 0u);
+    EXPECT_EQ(ctx.world.spawnedEntities, kSpawnBudget) << "test objects count against the budget";
     for (const Entity* entity : ctx.world.entityList) {
         const Matrix4x4 m = entity->GetWorldMatrix();
         for (float value : {m.m[3][0], m.m[3][1], m.m[3][2]})
@@ -299,6 +304,67 @@ TEST_F(Demos, AHostileButWellFormedDemoPlaysWithoutHarm)
     EXPECT_TRUE(std::isfinite(ctx.world.camera.azimuth) && std::isfinite(ctx.world.camera.polar) &&
                 std::isfinite(ctx.world.camera.zoom));
     Frames(3); // live frames after it still run
+}
+
+// Demos that ask more of a frame than live play can are refused whole: one
+// could otherwise stall the game for minutes.
+TEST_F(Demos, DemosPastTheCommandLimitsAreRefused)
+{
+    std::filesystem::create_directories(folder.Path() / "Demos");
+    struct Case {
+        const char* name;
+        int32_t quantity;
+        size_t eventsBeforeFrame;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"huge", kMaxSpawnQuantity + 1, 1, L"a spawn of 1001 objects, more than the 1000 a command makes"},
+        {"negative", -1, 1, L"a spawn of -1 objects"},
+        {"flood", 1, kMaxDemoEventsPerFrame + 1, L"more than 64 events before frame 0"},
+    };
+    const size_t entities = ctx.world.entityList.size();
+    for (const Case& c : cases) {
+        DemoWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.Open((folder.Path() / "Demos" / (std::string(c.name) + ".vdemo")).string(), {}, error));
+        DemoEvent spawn;
+        spawn.kind = DemoEventKind::Spawn;
+        spawn.value = c.quantity;
+        spawn.objectId = "test";
+        for (size_t i = 0; i < c.eventsBeforeFrame; ++i)
+            writer.WriteEvent(spawn);
+        DemoFrame frame;
+        ASSERT_TRUE(writer.WriteFrame(frame, error));
+        ASSERT_TRUE(writer.Finish(error));
+        const std::wstring name(c.name, c.name + std::strlen(c.name));
+        Submit(L"timedemo " + name);
+        EXPECT_EQ(ctx.demos.mode, DemoMode::Idle) << c.name;
+        EXPECT_TRUE(ConsoleHas(L"Could not play Demos/" + name + L".vdemo: " + c.reason)) << c.name;
+    }
+    EXPECT_EQ(ctx.world.spawnedEntities, 0u);
+    EXPECT_EQ(ctx.world.entityList.size(), entities);
+}
+
+// The process stopped for 11 s while recording (Ctrl-Z, a debugger): the
+// stalled frame is stored as the longest a demo holds, the file plays, and
+// playback ends where the recording did.
+TEST_F(Demos, ARecordingAcrossAStallPlaysToTheSameEnd)
+{
+    Submit(L"record stall");
+    Key('W', WM_KEYDOWN);
+    Frames(10);
+    stallTicks = 11000;
+    Frames(10);
+    Key('W', WM_KEYUP);
+    Key('P', WM_KEYDOWN);
+    Key('P', WM_KEYUP);
+    Frames(2);
+    const uint64_t recorded = BodyHash(ctx.world);
+    Submit(L"stoprecord");
+    EXPECT_TRUE(ConsoleHas(L"Demo recorded: Demos/stall.vdemo"));
+    Submit(L"playdemo stall");
+    ASSERT_EQ(ctx.demos.mode, DemoMode::Playing);
+    EXPECT_EQ(HashAfterPlayback(), recorded);
 }
 
 // A controller pulled out in the middle of a recording: the demo keeps the
