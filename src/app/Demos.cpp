@@ -3,6 +3,7 @@
 
 #include "app/EngineContext.h"
 #include "core/FileRead.h"
+#include "core/FileWrite.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "world/StartingScene.h"
@@ -78,7 +79,7 @@ bool Busy(EngineContext& ctx)
     return ctx.demos.mode != DemoMode::Idle;
 }
 
-void StartRecording(EngineContext& ctx, const std::wstring& name)
+void StartRecording(EngineContext& ctx, const std::wstring& name, bool replace)
 {
     if (Busy(ctx))
         return;
@@ -86,8 +87,8 @@ void StartRecording(EngineContext& ctx, const std::wstring& name)
     std::error_code folderError;
     std::filesystem::create_directories(kDemoFolder, folderError);
     // The file first: a recording that cannot start leaves the world as it is.
-    std::string error;
-    if (!ctx.demos.writer.Open(ToUtf8(path), SettingsOfRun(ctx), error)) {
+    std::string error = RefusalToWrite(ToUtf8(path), replace, "record " + ToUtf8(name) + " replace");
+    if (!error.empty() || !ctx.demos.writer.Open(ToUtf8(path), SettingsOfRun(ctx), error)) {
         Warning(ctx, L"Could not record " + path + L": " + FromUtf8(error));
         return;
     }
@@ -236,7 +237,7 @@ void RunDemoCommand(EngineContext& ctx, const DemoRequest& request)
 {
     switch (request.command) {
     case DemoCommand::Record:
-        StartRecording(ctx, request.name);
+        StartRecording(ctx, request.name, request.replace);
         break;
     case DemoCommand::StopRecord:
         StopIfRunning(ctx, DemoMode::Recording, &StopRecording, L"Not recording a demo");

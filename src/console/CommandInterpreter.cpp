@@ -1,6 +1,7 @@
 // CommandInterpreter: one submitted line split into words and run.
 #include "console/Commands.h"
 #include "console/DevConsole.h"
+#include "core/FileWrite.h"
 #include "core/TextEncoding.h"
 #include "world/Entity.h"
 #include "world/SpawnRegistry.h"
@@ -159,15 +160,24 @@ bool Screenshot(DevConsole&, ConsoleTargets& targets, const std::vector<std::wst
     return false;
 }
 
+// "NAME" or "NAME replace", NAME a file stem; `replace` says which.
+bool NameMaybeReplaced(const std::vector<std::wstring>& words, bool& replace)
+{
+    replace = words.size() == 3 && words[2] == L"replace";
+    return (words.size() == 2 || replace) && IsFileStem(words[1]);
+}
+
 bool ConsoleDump(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>& words)
 {
-    if (words.size() != 2 || !IsFileStem(words[1])) {
-        Warn(console, L"Usage: condump NAME (letters, digits, '-' and '_'), which writes NAME.txt\n");
+    bool replace = false;
+    if (!NameMaybeReplaced(words, replace)) {
+        Warn(console, L"Usage: condump NAME [replace] (NAME of letters, digits, '-' and '_'), which writes NAME.txt\n");
         return false;
     }
     const std::wstring file = words[1] + L".txt";
-    std::string reason;
-    if (!console.DumpOutput(ToUtf8(file), reason)) {
+    std::string reason = file == L"log.txt" ? "it is the program's log"
+                                             : RefusalToWrite(ToUtf8(file), replace, "condump " + ToUtf8(words[1]) + " replace");
+    if (!reason.empty() || !console.DumpOutput(ToUtf8(file), reason)) {
         Warn(console, L"Could not write " + file + L": " + FromUtf8(reason) + L"\n");
         return false;
     }
@@ -175,7 +185,7 @@ bool ConsoleDump(DevConsole& console, ConsoleTargets&, const std::vector<std::ws
     return false;
 }
 
-// The demo commands that take a name (record, playdemo, timedemo).
+// The demo commands that read a demo (playdemo, timedemo).
 template <DemoCommand command>
 bool NamedDemoCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
 {
@@ -184,6 +194,17 @@ bool NamedDemoCommand(DevConsole& console, ConsoleTargets& targets, const std::v
         return false;
     }
     targets.demo = {command, words[1]};
+    return false;
+}
+
+bool Record(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+{
+    bool replace = false;
+    if (!NameMaybeReplaced(words, replace)) {
+        Warn(console, L"Usage: record NAME [replace] (NAME of letters, digits, '-' and '_'), the demo Demos/NAME.vdemo\n");
+        return false;
+    }
+    targets.demo = {DemoCommand::Record, words[1], replace};
     return false;
 }
 
@@ -209,7 +230,7 @@ const ConsoleCommand kCommandTable[] = {
     {{L"clearconsole", L"cls"}, &ClearConsole},
     {{L"screenshot"}, &Screenshot},
     {{L"condump"}, &ConsoleDump},
-    {{L"record"}, &NamedDemoCommand<DemoCommand::Record>},
+    {{L"record"}, &Record},
     {{L"stoprecord"}, &StopDemoCommand<DemoCommand::StopRecord>},
     {{L"playdemo"}, &NamedDemoCommand<DemoCommand::Play>},
     {{L"timedemo"}, &NamedDemoCommand<DemoCommand::TimeDemo>},

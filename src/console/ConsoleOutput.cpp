@@ -2,14 +2,13 @@
 // view over them.
 #include "console/DevConsole.h"
 
+#include "core/FileWrite.h"
 #include "core/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -44,17 +43,15 @@ std::wstring WithoutColourCodes(std::wstring_view line)
 
 bool DevConsole::DumpOutput(const std::filesystem::path& path, std::string& reason) const
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    for (const std::wstring& line : lines)
-        file << ToUtf8(WithoutColourCodes(line)) << '\n';
-    if (!pending.empty())
-        file << ToUtf8(WithoutColourCodes(pending)) << '\n';
-    file.close();
-    if (!file) {
-        reason = std::strerror(errno != 0 ? errno : EIO);
+    PendingFile file;
+    if (!file.Open(path, reason))
         return false;
-    }
-    return true;
+    const auto put = [&file](std::wstring_view line) { file.Write(ToUtf8(WithoutColourCodes(line)) + '\n'); };
+    for (const std::wstring& line : lines)
+        put(line);
+    if (!pending.empty())
+        put(pending);
+    return file.Commit(reason);
 }
 
 LineSink DevConsole::Sink()

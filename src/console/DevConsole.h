@@ -45,7 +45,8 @@ enum class DemoCommand { None, Record, StopRecord, Play, TimeDemo, StopDemo };
 
 struct DemoRequest {
     DemoCommand command = DemoCommand::None;
-    std::wstring name; // a file stem (IsFileStem)
+    std::wstring name;    // a file stem (IsFileStem)
+    bool replace = false; // record: an existing demo of the name may be written over
 };
 
 // What a submitted line can reach: the world it spawns into, the queue that
@@ -99,7 +100,8 @@ struct DevConsole {
     // Empties the finished lines (clearconsole, cls).
     void ClearOutput();
     // Writes the output, a line per line without colour codes, as UTF-8 text
-    // (condump); false with the reason when the file cannot be written.
+    // (condump), whole or not at all (FileWrite.h); false with the reason
+    // when the file cannot be written.
     bool DumpOutput(const std::filesystem::path& path, std::string& reason) const;
     // Moves the view by whole lines, back (negative) or forward, within the output.
     void ScrollBy(int lineCount);

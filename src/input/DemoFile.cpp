@@ -251,23 +251,14 @@ bool ParseDemo(std::span<const uint8_t> bytes, Demo& demo, std::string& error)
 
 // ---- DemoWriter -------------------------------------------------------------
 
-DemoWriter::~DemoWriter()
-{
-    if (file != nullptr)
-        std::fclose(file);
-}
-
 bool DemoWriter::Open(const std::string& path, const DemoSettings& settings, std::string& error, uint64_t largest)
 {
-    file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
+    if (!file.Open(path, error))
         return false;
-    }
     frames = events = 0;
     written = 0;
     maxBytes = largest;
-    full = failed = false;
+    full = false;
     record.clear();
     EncodeSettings(record, settings);
     Put(record);
@@ -276,16 +267,8 @@ bool DemoWriter::Open(const std::string& path, const DemoSettings& settings, std
 
 void DemoWriter::Put(const std::string& bytes)
 {
-    if (!failed && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        Fail(errno);
+    file.Write(bytes);
     written += bytes.size();
-}
-
-void DemoWriter::Fail(int errorNumber)
-{
-    if (!failed)
-        writeError = errorNumber;
-    failed = true;
 }
 
 bool DemoWriter::Fits(size_t bytes) const
@@ -315,14 +298,14 @@ bool DemoWriter::WriteFrame(const DemoFrame& frame, std::string& error)
     }
     Put(record);
     ++frames;
-    if (failed)
-        error = std::strerror(writeError);
-    return !failed;
+    if (file.WriteError() != 0)
+        error = std::strerror(file.WriteError());
+    return file.WriteError() == 0;
 }
 
 bool DemoWriter::Finish(std::string& error)
 {
-    if (file == nullptr) {
+    if (!file.IsOpen()) {
         error = "no recording is open";
         return false;
     }
@@ -331,12 +314,5 @@ bool DemoWriter::Finish(std::string& error)
     PutU32(record, frames);
     PutU32(record, events);
     Put(record);
-    if (std::fflush(file) != 0)
-        Fail(errno);
-    if (std::fclose(file) != 0)
-        Fail(errno);
-    file = nullptr;
-    if (failed)
-        error = std::strerror(writeError);
-    return !failed;
+    return file.Commit(error);
 }

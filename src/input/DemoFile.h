@@ -13,6 +13,7 @@
 // disagrees, or with any value out of its range is refused whole.
 #pragma once
 
+#include "core/FileWrite.h"
 #include "input/InputButton.h"
 
 #include <array>
@@ -84,19 +85,19 @@ bool ParseDemo(std::span<const uint8_t> bytes, Demo& demo, std::string& error);
 
 // Streams a recording to its file: the header at Open, a record per frame and
 // event, the end mark at Finish. Writes are buffered; a failed write is
-// reported by the next call that checks.
+// reported by the next frame and by Finish.
 class DemoWriter {
 public:
     DemoWriter() = default;
-    ~DemoWriter(); // an unfinished file is closed without its end mark
     DemoWriter(const DemoWriter&) = delete;
     DemoWriter& operator=(const DemoWriter&) = delete;
 
-    // Creates `path` (an existing file is replaced); false with `error`. The
-    // file never grows past `maxBytes`, so that it can be read back.
+    // Starts the recording for `path` in its temporary file (FileWrite.h);
+    // false with `error`. The file never grows past `maxBytes`, so that it can
+    // be read back.
     bool Open(const std::string& path, const DemoSettings& settings, std::string& error,
               uint64_t maxBytes = kMaxDemoFileBytes);
-    bool IsOpen() const { return file != nullptr; }
+    bool IsOpen() const { return file.IsOpen(); }
     // An event that would not fit with the end mark is not written, and the
     // next frame reports the file full.
     void WriteEvent(const DemoEvent& event);
@@ -104,23 +105,20 @@ public:
     // it) and the end mark would not fit in the file's largest size; what did
     // not fit is not written.
     bool WriteFrame(const DemoFrame& frame, std::string& error);
-    // Writes the end mark and closes; false with `error` when anything was
-    // not written.
+    // Writes the end mark and moves the file over `path`; false with `error`
+    // when anything was not written (`path` is then left as it was).
     bool Finish(std::string& error);
     uint32_t FrameCount() const { return frames; }
 
 private:
     void Put(const std::string& bytes);
     bool Fits(size_t bytes) const; // with the end mark after it
-    void Fail(int errorNumber); // keeps the first failure's reason
 
-    std::FILE* file = nullptr;
+    PendingFile file; // an unfinished recording is removed with it
     std::string record; // one record's bytes, reused
     uint32_t frames = 0;
     uint32_t events = 0;
     uint64_t written = 0;
     uint64_t maxBytes = 0;
     bool full = false; // a record did not fit: nothing more is written
-    bool failed = false;
-    int writeError = 0;
 };

@@ -26,26 +26,34 @@ std::string FileStem(std::time_t time)
     return stem;
 }
 
+constexpr int kCopiesPerSecond = 999;
+
 // Creates the first free name of the stem; the file is new, never one that
-// was there ("x" opens exclusively).
-std::FILE* CreateNewFile(const std::filesystem::path& folder, const std::string& stem, std::string& path)
+// was there ("x" opens exclusively, so a link or a FIFO at a name is passed
+// over like a file). Null with the reason when none could be made.
+std::FILE* CreateNewFile(const std::filesystem::path& folder, const std::string& stem, std::string& path,
+                         std::string& reason)
 {
-    for (int copy = 1; copy < 1000; ++copy) {
+    for (int copy = 1; copy <= kCopiesPerSecond; ++copy) {
         path = (folder / (stem + (copy > 1 ? "_" + std::to_string(copy) : "") + ".png")).string();
         if (std::FILE* file = std::fopen(path.c_str(), "wbx"))
             return file;
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
+            reason = std::strerror(errno);
             return nullptr;
+        }
     }
-    errno = EEXIST;
+    reason = "every name of this second is taken, up to _" + std::to_string(kCopiesPerSecond);
     return nullptr;
 }
 
-// libpng reports errors by longjmp; this keeps its message.
+// libpng reports errors by longjmp; this keeps its message, with the
+// system's reason when a write failed ("Write Error" alone says nothing of a
+// full disk).
 void OnPngError(png_structp png, png_const_charp message)
 {
     auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
-    *reason = message;
+    *reason = errno != 0 ? std::string(std::strerror(errno)) + " (" + message + ")" : std::string(message);
     png_longjmp(png, 1);
 }
 
@@ -62,6 +70,7 @@ bool WriteRows(std::FILE* file, const std::vector<uint8_t>& rgba, int width, int
     for (size_t row = 0; row < rows.size(); ++row)
         rows[row] = const_cast<png_bytep>(rgba.data() + row * static_cast<size_t>(width) * 4);
     volatile bool written = false; // set after the last call that may jump back
+    errno = 0;
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         // The targets keep no alpha: RGB, the fourth byte of each pixel left out.
@@ -93,11 +102,9 @@ ScreenshotResult SavePng(const std::filesystem::path& folder, std::vector<uint8_
         result.reason = error.message();
         return result;
     }
-    std::FILE* file = CreateNewFile(folder, FileStem(time), result.path);
-    if (file == nullptr) {
-        result.reason = std::strerror(errno);
+    std::FILE* file = CreateNewFile(folder, FileStem(time), result.path, result.reason);
+    if (file == nullptr)
         return result;
-    }
     const bool written = WriteRows(file, rgba, width, height, result.reason);
     if (std::fclose(file) != 0 && written)
         result.reason = std::strerror(errno);

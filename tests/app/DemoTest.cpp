@@ -2,6 +2,7 @@
 // reset and a pause replays to the same bits, by playdemo and timedemo alike;
 // live input during playback changes nothing; a damaged file changes nothing.
 #include "app/Engine.h"
+#include "core/TextEncoding.h"
 #include "core/VirtualKeys.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
@@ -18,6 +19,8 @@
 #include <filesystem>
 #include <memory>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -343,6 +346,49 @@ TEST_F(Demos, DemosPastTheCommandLimitsAreRefused)
     }
     EXPECT_EQ(ctx.world.spawnedEntities, 0u);
     EXPECT_EQ(ctx.world.entityList.size(), entities);
+}
+
+// record writes over nothing it was not told to: an existing demo only with
+// `replace`, never a link (to a file outside Demos/) or a FIFO; a refused
+// recording leaves the world as it is.
+TEST_F(Demos, RecordWritesOverNothingItWasNotToldTo)
+{
+    const std::filesystem::path demos = folder.Path() / "Demos";
+    std::filesystem::create_directories(demos);
+    folder.Write("Demos/tour.vdemo", "the shipped benchmark");
+    folder.Write("outside", "keep");
+    std::filesystem::create_symlink(folder.Path() / "outside", demos / "link.vdemo");
+    ASSERT_EQ(mkfifo((demos / "fifo.vdemo").c_str(), 0600), 0);
+    Submit(L"spawn cube 3 1 3 2");
+    const size_t entities = ctx.world.entityList.size();
+    struct Case {
+        const wchar_t* line;
+        const wchar_t* reply;
+    };
+    const Case cases[] = {
+        {L"record tour", L"Could not record Demos/tour.vdemo: the file exists (record tour replace writes over it)"},
+        {L"record link replace", L"Could not record Demos/link.vdemo: a link, a folder or a special file stands there"},
+        {L"record fifo replace", L"Could not record Demos/fifo.vdemo: a link, a folder or a special file stands there"},
+    };
+    for (const Case& c : cases) {
+        Submit(c.line);
+        EXPECT_EQ(ctx.demos.mode, DemoMode::Idle) << ToUtf8(c.line);
+        EXPECT_TRUE(ConsoleHas(c.reply)) << ToUtf8(c.line);
+    }
+    EXPECT_EQ(ctx.world.entityList.size(), entities) << "a refused recording rebuilt the world";
+    EXPECT_EQ(folder.Read("Demos/tour.vdemo"), "the shipped benchmark");
+    EXPECT_EQ(folder.Read("outside"), "keep");
+
+    Submit(L"record tour replace");
+    ASSERT_EQ(ctx.demos.mode, DemoMode::Recording);
+    Frames(5);
+    EXPECT_EQ(folder.Read("Demos/tour.vdemo"), "the shipped benchmark") << "replaced before the recording ended";
+    Submit(L"stoprecord");
+    const std::string bytes = folder.Read("Demos/tour.vdemo");
+    Demo demo;
+    std::string error;
+    EXPECT_TRUE(ParseDemo({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, demo, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(demos / "tour.vdemo.part"));
 }
 
 // The process stopped for 11 s while recording (Ctrl-Z, a debugger): the

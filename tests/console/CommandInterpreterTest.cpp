@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct CommandCase {
@@ -84,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"connect", L"connect localhost", L"&#00I haven't implemented this command yet...", 0, false},
         CommandCase{"tab_is_part_of_a_word", L"help\tme", L"&#03Unrecognized command: 'help\tme'", 0, false},
         CommandCase{"blank_line", L"     ", L"", 0, false},
-        CommandCase{"condump_alone", L"condump", L"&#03Usage: condump NAME (letters, digits, '-' and '_'), which writes NAME.txt", 0, false},
-        CommandCase{"condump_a_path", L"condump ../log", L"&#03Usage: condump NAME (letters, digits, '-' and '_'), which writes NAME.txt", 0, false},
-        CommandCase{"condump_two_names", L"condump a b", L"&#03Usage: condump NAME (letters, digits, '-' and '_'), which writes NAME.txt", 0, false},
+        CommandCase{"condump_alone", L"condump", L"&#03Usage: condump NAME [replace] (NAME of letters, digits, '-' and '_'), which writes NAME.txt", 0, false},
+        CommandCase{"condump_a_path", L"condump ../log", L"&#03Usage: condump NAME [replace] (NAME of letters, digits, '-' and '_'), which writes NAME.txt", 0, false},
+        CommandCase{"condump_two_names", L"condump a b", L"&#03Usage: condump NAME [replace] (NAME of letters, digits, '-' and '_'), which writes NAME.txt", 0, false},
         CommandCase{"quit", L"quit", L"", 0, true},
         CommandCase{"exit_with_blanks", L"  exit  now", L"", 0, true}),
     [](const testing::TestParamInfo<CommandCase>& testInfo) { return std::string(testInfo.param.name); });
@@ -128,9 +130,40 @@ TEST(CommandsCapture, CondumpWritesThePlainOutput)
     EXPECT_EQ(folder.Read("session-1.txt"), "Grüße &#2 &#09 kept\nLoading... done!\npending\n");
     EXPECT_TRUE(console.lines.back().ends_with(L"&#05pending&#01Console output written to session-1.txt"));
 
-    std::filesystem::create_directory("taken.txt");
-    console.Execute(linked.targets, L"condump taken");
-    EXPECT_TRUE(console.lines.back().ends_with(L"&#03Could not write taken.txt: Is a directory")) << ToUtf8(console.lines.back());
+}
+
+// condump never writes over the log, a link, a folder or a special file, and
+// over an earlier file only when told to replace it.
+TEST(CommandsCapture, CondumpWritesOverNothingItDoesNotOwn)
+{
+    ScratchFolder folder;
+    folder.Write("log.txt", "the log");
+    folder.Write("old.txt", "an old dump");
+    folder.Write("outside", "keep");
+    std::filesystem::create_symlink(folder.Path() / "outside", "link.txt");
+    std::filesystem::create_directory("folder.txt");
+    ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);
+    struct Case {
+        const wchar_t* line;
+        const wchar_t* reply;
+    };
+    const Case cases[] = {
+        {L"condump log", L"Could not write log.txt: it is the program's log"},
+        {L"condump log replace", L"Could not write log.txt: it is the program's log"},
+        {L"condump old", L"Could not write old.txt: the file exists (condump old replace writes over it)"},
+        {L"condump link replace", L"Could not write link.txt: a link, a folder or a special file stands there"},
+        {L"condump folder replace", L"Could not write folder.txt: a link, a folder or a special file stands there"},
+        {L"condump fifo replace", L"Could not write fifo.txt: a link, a folder or a special file stands there"},
+        {L"condump old replace", L"Console output written to old.txt"},
+    };
+    ConsoleOnWorld linked;
+    for (const Case& c : cases) {
+        linked.console.Execute(linked.targets, c.line);
+        EXPECT_TRUE(linked.console.lines.back().ends_with(c.reply)) << ToUtf8(linked.console.lines.back());
+    }
+    EXPECT_EQ(folder.Read("log.txt"), "the log");
+    EXPECT_EQ(folder.Read("outside"), "keep");
+    EXPECT_NE(folder.Read("old.txt"), "an old dump");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "diagnostics/Log.h"
 #include "platform/Platform.h"
 #include "support/EngineFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -102,29 +103,6 @@ TEST_F(LogFile, EveryPieceIsOnDiskAtOnce)
     Log(diagnostics, LineKind::Progress, true, L"first");
     EXPECT_EQ(folder.Read("log.txt").size(), 16u); // no flush asked for
 }
-
-// A file-size limit stands in for a full disk: writes past it fail (EFBIG)
-// until it is raised again, as space being freed.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousSignal);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousSignal)(int) = nullptr;
-};
 
 TEST_F(LogFile, AFailedWriteLosesOnlyItsPieceAndNoStampStandsAlone)
 {

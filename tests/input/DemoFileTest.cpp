@@ -1,12 +1,14 @@
 // The demo file: what the writer writes reads back the same, and every
 // damaged file is refused whole with a reason.
 #include "input/DemoFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -225,20 +227,21 @@ TEST(DemoFile, AnEventThatWouldNotFitEndsTheRecordingAndTheFileStaysReadable)
     EXPECT_TRUE(demo.events.empty());
 }
 
-TEST(DemoFile, AnUnfinishedRecordingIsTruncatedNotPlayable)
+// A recording that never finishes (the game crashed, the disk filled) leaves
+// the demo that was there before, and no partial file.
+TEST(DemoFile, AnUnfinishedRecordingLeavesTheFileThatWasThere)
 {
     ScratchFolder folder;
+    folder.Write("open.vdemo", "the demo of before");
     const std::string path = (folder.Path() / "open.vdemo").string();
     {
         DemoWriter writer;
         std::string error;
         ASSERT_TRUE(writer.Open(path, SampleSettings(), error));
         ASSERT_TRUE(writer.WriteFrame(SampleFrame(1), error));
-    } // closed without its end mark, as after a crash
-    Demo demo;
-    std::string error;
-    EXPECT_FALSE(Parse(folder.Read("open.vdemo"), demo, error));
-    EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+    } // never finished
+    EXPECT_EQ(folder.Read("open.vdemo"), "the demo of before");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "open.vdemo.part"));
 }
 
 TEST(DemoFile, AFolderThatCannotBeWrittenIsReportedAtOpen)
@@ -251,17 +254,24 @@ TEST(DemoFile, AFolderThatCannotBeWrittenIsReportedAtOpen)
     EXPECT_FALSE(writer.IsOpen());
 }
 
-TEST(DemoFile, AFullDiskFailsTheRecordingInsteadOfLosingItQuietly)
+TEST(DemoFile, AFullDiskFailsTheRecordingAndKeepsTheFileThatWasThere)
 {
+    ScratchFolder folder;
+    folder.Write("full.vdemo", "the demo of before");
     DemoWriter writer;
     std::string error;
-    ASSERT_TRUE(writer.Open("/dev/full", SampleSettings(), error)) << error;
+    ASSERT_TRUE(writer.Open((folder.Path() / "full.vdemo").string(), SampleSettings(), error)) << error;
     bool failed = false;
-    for (int i = 0; i < 1000 && !failed; ++i) // past stdio's buffer
-        failed = !writer.WriteFrame(SampleFrame(i), error);
-    failed = !writer.Finish(error) || failed;
+    {
+        const FileSizeLimit full(4096);
+        for (int i = 0; i < 1000 && !failed; ++i) // past stdio's buffer
+            failed = !writer.WriteFrame(SampleFrame(i), error);
+        failed = !writer.Finish(error) || failed;
+    }
     EXPECT_TRUE(failed);
-    EXPECT_NE(error.find("space"), std::string::npos) << error;
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_EQ(folder.Read("full.vdemo"), "the demo of before");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "full.vdemo.part"));
 }
 
 } // namespace

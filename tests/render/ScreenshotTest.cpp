@@ -4,8 +4,10 @@
 #include "render/RenderFixture.h"
 #include "render/Screenshot.h"
 #include "render/ShaderPrograms.h"
+#include "support/FileSizeLimit.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <ctime>
@@ -89,6 +91,38 @@ TEST(ScreenshotFiles, SavesInTheSameSecondGetNamesOfTheirOwn)
     EXPECT_EQ(second.path, "Shots/2026-12-16_03-04-05_2.png");
     int w = 0, h = 0;
     EXPECT_EQ(DecodePng(first.path, w, h), std::vector<uint8_t>(2 * 2 * 3, 200));
+}
+
+// Whatever stands at a name (a picture, a link to a file elsewhere, a FIFO)
+// is passed over: nothing is written through it and nothing blocks.
+TEST(ScreenshotFiles, NamesTakenByFilesLinksOrFifosArePassedOver)
+{
+    ScratchFolder folder;
+    std::filesystem::create_directory("Shots");
+    folder.Write("outside", "keep");
+    folder.Write("Shots/2026-12-16_03-04-05.png", "an older picture");
+    std::filesystem::create_symlink(folder.Path() / "outside", "Shots/2026-12-16_03-04-05_2.png");
+    ASSERT_EQ(mkfifo("Shots/2026-12-16_03-04-05_3.png", 0600), 0);
+    std::tm day{};
+    day.tm_year = 126, day.tm_mon = 11, day.tm_mday = 16, day.tm_hour = 3, day.tm_min = 4, day.tm_sec = 5;
+    const ScreenshotResult result = SavePng("Shots", std::vector<uint8_t>(4, 9), 1, 1, std::mktime(&day));
+    ASSERT_TRUE(result.saved) << result.reason;
+    EXPECT_EQ(result.path, "Shots/2026-12-16_03-04-05_4.png");
+    EXPECT_EQ(folder.Read("outside"), "keep");
+    EXPECT_EQ(folder.Read("Shots/2026-12-16_03-04-05.png"), "an older picture");
+}
+
+TEST(ScreenshotFiles, AFullDiskIsReportedInWordsAndLeavesNoFile)
+{
+    ScratchFolder folder;
+    ScreenshotResult result;
+    {
+        const FileSizeLimit full(100);
+        result = SavePng("Shots", std::vector<uint8_t>(64 * 64 * 4, 7), 64, 64, 0);
+    }
+    EXPECT_FALSE(result.saved);
+    EXPECT_NE(result.reason.find("too large"), std::string::npos) << result.reason;
+    EXPECT_FALSE(std::filesystem::exists(result.path)) << "a half-written picture was left";
 }
 
 TEST(ScreenshotFiles, AFolderThatCannotBeMadeIsReportedAndNothingWritten)
