@@ -153,6 +153,13 @@ press() {
     done
 }
 
+# console LINE: opens the console (Debug on), submits LINE and closes it.
+console() {
+    press grave
+    xdotool type --delay 40 "$1"
+    press Return grave
+}
+
 # The log without its "[HH:MM:SS] " stamps.
 log_lines() {
     sed -E 's/\[[0-9]{2}:[0-9]{2}:[0-9]{2}\] //g' "$E2E_DIR/log.txt"

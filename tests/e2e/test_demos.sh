@@ -13,13 +13,6 @@ CameraWobble=0"
 e2e_start "$CONFIG"
 wait_until "the first frame" pixels_over 1000 0 0 640 480 0 51 102
 
-# console LINE: opens the console, submits LINE and closes it again.
-console() {
-    press grave
-    xdotool type --delay 40 "$1"
-    press Return grave
-}
-
 console "record walk"
 wait_for_log "Recording demo Demos/walk.vdemo"
 xdotool keydown w

@@ -178,7 +178,7 @@ int main(int argc, char** argv)
         return Differ(argv + 2);
     Display* display = argc >= 3 ? XOpenDisplay(nullptr) : nullptr;
     if (display == nullptr) {
-        std::fprintf(stderr, "usage: x11_probe close|bright|count|pixel|snap WINDOW ... (with an X display)\n");
+        std::fprintf(stderr, "usage: x11_probe close|destroy|bright|count|pixel|snap WINDOW ... (with an X display)\n");
         return 2;
     }
     if (std::strcmp(argv[1], "named") == 0) {
@@ -190,6 +190,8 @@ int main(int argc, char** argv)
     int result = 2;
     if (std::strcmp(argv[1], "close") == 0)
         result = Close(display, window);
+    else if (std::strcmp(argv[1], "destroy") == 0) // as another X program can
+        result = XDestroyWindow(display, window) != 0 && XSync(display, False) != 0 ? 0 : 1;
     else if (std::strcmp(argv[1], "bright") == 0 && argc == 8)
         result = CountPixels(display, window, argv + 3, [t = Arg(argv[7])](Rgb p) {
             return p.r >= t && p.g >= t && p.b >= t;

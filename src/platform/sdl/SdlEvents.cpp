@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/sdl/SdlKeyCodes.h"
 #include "platform/sdl/SdlPads.h"
+#include "platform/sdl/X11Errors.h"
 #include "platform/sdl/SdlProcess.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -159,7 +160,7 @@ void PumpMessages(Window* window, MessageQueue& queue)
     SDL_Event event;
     while (SDL_PollEvent(&event))
         PostEvent(window, queue, event);
-    if (TakeCloseRequest())
+    if (TakeCloseRequest() || TakeWindowLoss())
         queue.Post(MakeMessage(window, WM_DESTROY, SDL_GetTicks()));
 }
 

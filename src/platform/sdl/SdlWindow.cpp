@@ -1,6 +1,7 @@
 // SdlWindow: the main window, keyboard focus, the pointer and the desktop.
 #include "platform/Platform.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/X11Errors.h"
 
 #include <memory>
 #include <vector>
@@ -60,6 +61,7 @@ Window* OpenWindow(const WindowDesc& desc)
     }
     if (sdl == nullptr)
         return nullptr;
+    WatchWindowLoss(sdl);
     openWindows.push_back(std::make_unique<Window>(Window{sdl, desc.width, desc.height}));
     return openWindows.back().get();
 }
