@@ -70,6 +70,20 @@ void ForgetDeviceObjects(RendererState& renderer)
     renderer.SharedIndexBuffer = nullptr;
 }
 
+// The samples per pixel the device gave, against what was asked; nothing
+// with anti-aliasing left at its default, off.
+void ReportMultisampling(RenderContext& ctx)
+{
+    const Settings& s = ctx.settings;
+    if (s.AAKind == 0)
+        return;
+    const std::wstring asked = L"AAKind=" + std::to_wstring(s.AAKind) + L", AAMult=" + std::to_wstring(s.AAMult);
+    const int samples = Platform::SamplesPerPixel();
+    Log(ctx.diagnostics, LineKind::Hardware, true,
+        samples > 1 ? L"> Multisampling: " + std::to_wstring(samples) + L" samples per pixel (" + asked + L")\n"
+                    : L"> Multisampling: off (" + asked + L"; AAKind=1 with AAMult of 2 or more turns it on)\n");
+}
+
 } // namespace
 
 HRESULT EnumerateHardware(RenderContext& ctx, Platform::Window* window)
@@ -117,10 +131,7 @@ HRESULT InitializeD3D11(RenderContext& ctx, Platform::Window* window)
     Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
     if (s.VSync && !Platform::SwapIntervalApplied())
         Log(ctx.diagnostics, LineKind::Warning, true, L"VSync could not be set on this display.\n");
-    if (s.AAKind == 1 && s.AAMult > 1)
-        Log(ctx.diagnostics, LineKind::Hardware, true,
-            L"> Multisampling: " + std::to_wstring(Platform::SamplesPerPixel()) + L" samples per pixel (" +
-                std::to_wstring(s.AAMult) + L" asked)\n");
+    ReportMultisampling(ctx);
     return S_OK;
 }
 

@@ -4,6 +4,10 @@
 #include "render/Device.h"
 #include "render/RenderFixture.h"
 #include "render/ShaderPrograms.h"
+#include "diagnostics/Log.h"
+#include "platform/Graphics.h"
+
+#include <string>
 
 namespace {
 
@@ -59,5 +63,49 @@ INSTANTIATE_TEST_SUITE_P(Modes, Multisampling,
                          testing::Values(SampleCase{"off", 0, 4, false}, SampleCase{"one_sample", 1, 1, false},
                                          SampleCase{"four_samples", 1, 4, true}),
                          [](const testing::TestParamInfo<SampleCase>& testInfo) { return std::string(testInfo.param.name); });
+
+// The log gives the samples per pixel the device gave, with what was asked;
+// every anti-aliasing setting but the default gets a line, "off" included.
+struct LogCase {
+    const char* name;
+    uint8_t aaKind;
+    int aaMult;
+    const char* line; // what follows "> Multisampling: "; null: no line; "%d": the count given
+};
+
+class MultisamplingLog : public RenderFixture, public testing::WithParamInterface<LogCase> {};
+
+TEST_P(MultisamplingLog, SaysTheCountInUse)
+{
+    settings.AAKind = GetParam().aaKind;
+    settings.AAMult = GetParam().aaMult;
+    OpenLogFile(diagnostics);
+    ASSERT_TRUE(StartGraphics());
+    const std::string log = folder.Read("log.txt");
+    const size_t at = log.find("> Multisampling: ");
+    if (GetParam().line == nullptr) {
+        EXPECT_EQ(at, std::string::npos) << log;
+        return;
+    }
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string line = log.substr(at + 17, log.find('\n', at) - at - 17);
+    std::string expected = GetParam().line;
+    if (const size_t count = expected.find("%d"); count != std::string::npos) {
+        EXPECT_GE(Platform::SamplesPerPixel(), GetParam().aaMult);
+        expected.replace(count, 2, std::to_string(Platform::SamplesPerPixel()));
+    }
+    EXPECT_EQ(line, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MultisamplingLog,
+    testing::Values(LogCase{"default_off", 0, 4, nullptr},
+                    LogCase{"two", 1, 2, "%d samples per pixel (AAKind=1, AAMult=2)"},
+                    LogCase{"three", 1, 3, "%d samples per pixel (AAKind=1, AAMult=3)"},
+                    LogCase{"four", 1, 4, "%d samples per pixel (AAKind=1, AAMult=4)"},
+                    LogCase{"one", 1, 1, "off (AAKind=1, AAMult=1; AAKind=1 with AAMult of 2 or more turns it on)"},
+                    LogCase{"negative", 1, -1, "off (AAKind=1, AAMult=-1; AAKind=1 with AAMult of 2 or more turns it on)"},
+                    LogCase{"unknown_kind", 7, 4, "off (AAKind=7, AAMult=4; AAKind=1 with AAMult of 2 or more turns it on)"}),
+    [](const testing::TestParamInfo<LogCase>& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -70,8 +70,14 @@ HRESULT CreateMultisampleTargets()
 {
     if (device.samples <= 1)
         return S_OK;
-    if (FAILED(CreateRenderbuffer(device.multisampleColor, GL_RGB8, device.samples)) ||
-        FAILED(CreateRenderbuffer(device.multisampleDepth, GL_DEPTH_COMPONENT32F, device.samples)) ||
+    if (FAILED(CreateRenderbuffer(device.multisampleColor, GL_RGB8, device.samples)))
+        return VT_E_RENDER_TARGET;
+    // The driver may give more samples than asked (llvmpipe has 4 alone):
+    // the count in use is the one it gave, and depth takes the same.
+    GLint given = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &given);
+    device.samples = given > 1 ? given : device.samples;
+    if (FAILED(CreateRenderbuffer(device.multisampleDepth, GL_DEPTH_COMPONENT32F, device.samples)) ||
         !AttachTargets(device.multisampleFramebuffer, device.multisampleColor, device.multisampleDepth))
         return VT_E_RENDER_TARGET;
     return TakeGlError();
