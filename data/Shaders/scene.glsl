@@ -10,10 +10,14 @@
 // none, the face's, found from how the world position changes across the
 // pixel; either is turned towards the eye. An ambient part plus the sun's
 // light on it. With the shadow map
-// on, the sun's part is what the map lets through: one lookup, which the
-// comparing sampler makes a 2x2 percentage-closer test, taken a little off the face
-// along its normal (more the more the face turns from the sun), so that the
-// edges where a lit face meets the map's back faces stay lit.
+// on, the sun's part is what the map lets through: four lookups half a texel
+// apart, each a 2x2 percentage-closer test of the comparing sampler, so a
+// shadow's edge is a soft ramp two texels wide instead of a sawtooth of
+// texel steps. The lookup is taken off the face along its normal (half a
+// texel, up to two as the face turns from the sun) and its depth is biased
+// by the face's slope to the sun: a part thinner than a few texels (the
+// character's arms at 1024) then shows no notches of its own back faces, and
+// the edges where a lit face meets the map's back faces stay lit.
 
 layout(std140) uniform SceneConstants {
     mat4 world;
@@ -54,12 +58,19 @@ float SunLetThrough(vec3 worldPosition, vec3 normal, float facing)
 {
     if (shadow.x < 0.5)
         return 1.0;
-    vec3 lookup = worldPosition + normal * (1.5 * shadow.z * sqrt(1.0 - facing * facing));
+    float grazing = sqrt(1.0 - facing * facing);
+    vec3 lookup = worldPosition + normal * (shadow.z * (0.5 + 1.5 * grazing));
     vec4 clip = vec4(lookup, 1.0) * shadowProjection;
-    vec3 at = vec3(clip.xy * 0.5 + 0.5, clip.z - shadow.y);
+    float slope = min(grazing / max(facing, 0.05), 8.0); // the face's depth change across a texel, in biases
+    vec3 at = vec3(clip.xy * 0.5 + 0.5, clip.z - shadow.y * (1.0 + slope));
     if (at.z >= 1.0)
         return 1.0; // beyond the map's far plane
-    return texture(shadowMap, at); // four texels compared, weighted by where `at` falls among them
+    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
+    float sum = texture(shadowMap, at + vec3(-0.5 * texel.x, -0.5 * texel.y, 0.0)) +
+                texture(shadowMap, at + vec3(0.5 * texel.x, -0.5 * texel.y, 0.0)) +
+                texture(shadowMap, at + vec3(-0.5 * texel.x, 0.5 * texel.y, 0.0)) +
+                texture(shadowMap, at + vec3(0.5 * texel.x, 0.5 * texel.y, 0.0));
+    return 0.25 * sum;
 }
 
 vec4 Lit(vec4 color, vec3 worldPosition, vec3 viewPosition, vec3 givenNormal)

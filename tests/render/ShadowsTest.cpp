@@ -12,6 +12,8 @@
 #include "diagnostics/Log.h"
 #include "support/EngineFixture.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -66,6 +68,30 @@ TEST_F(Shadows, ARestingCubeDarkensTheGroundBesideItWithNoGapAtItsSide)
         for (float z = -0.25f; z <= 0.25f; z += 0.05f)
             topShades.insert(AtWorld({x, 0.6f, z}));
     EXPECT_EQ(topShades.size(), 1u);
+}
+
+// The straight edge of a cube's shadow on the ground (the shadow of its top
+// face's -x side, at x = -0.54), which lies across the map's texels: along a
+// line just inside it the shade changes smoothly, not in a sawtooth of lit
+// and dark texel steps.
+TEST_F(Shadows, AShadowsStraightEdgeIsNoSawtooth)
+{
+    settings.ShadKind = 1;
+    settings.ShadResolution = 1024;
+    ASSERT_TRUE(StartGraphics(640, 480, 640, 480));
+    DrawRestingCube();
+    const int open = Brightness(AtWorld({1.0f, 0.0f, 0.8f}));
+    const int dark = Brightness(AtWorld({-0.25f, 0.0f, 0.45f}));
+    ASSERT_LT(dark, open * 3 / 4);
+    for (float inside : {0.01f, 0.02f, 0.03f}) {
+        int lightest = 0, darkest = INT_MAX;
+        for (float z = 0.15f; z <= 0.55f; z += 0.002f) {
+            const int shade = Brightness(AtWorld({-0.54f + inside, 0.0f, z}));
+            lightest = std::max(lightest, shade);
+            darkest = std::min(darkest, shade);
+        }
+        EXPECT_LT(lightest - darkest, (open - dark) / 2) << inside << " m inside the edge";
+    }
 }
 
 TEST_F(Shadows, WithShadKindOffNothingOfTheMapIsMadeAndTheGroundStaysUnshaded)
