@@ -14,6 +14,7 @@ namespace {
 constexpr float kLinePitch = 20.0f;
 constexpr float kInputBoxHeight = 25.0f;
 constexpr float kInputBoxGap = 21.0f;
+constexpr float kInputTextInset = 4.0f; // from the input box's top to its text's
 constexpr float kMargin = 10.0f;
 constexpr float kTextX = 20.0f;
 constexpr float kInputX = 28.0f; // the first input character, after the prompt
@@ -63,14 +64,30 @@ void Box(RenderContext& ctx, float height, float bottom)
     DrawRect2D(ctx, width, height, s.screenLeft + kMargin, bottom, 2, plain, kPanelOutline, kWhite);
 }
 
+float PanelHeight(const DevConsole& console)
+{
+    return kLinePitch * console.visibleLines;
+}
+
+// How far down the screen the panel and the input box reach as the console
+// slides: both come down with it, and the text inside moves with its box.
+float PanelBottom(const DevConsole& console)
+{
+    return PanelHeight(console) * console.openness;
+}
+
+float InputBoxBottom(const DevConsole& console)
+{
+    return (PanelHeight(console) + kInputBoxGap) * console.openness;
+}
+
 void DrawBoxes(RenderContext& ctx, const DevConsole& console)
 {
     Platform::SetDepthState(DepthOffState);
     if (!BindProgram(ctx.renderer, ctx.renderer.plainProgram))
         return;
-    const float panelHeight = kLinePitch * console.visibleLines;
-    Box(ctx, panelHeight, ctx.settings.screenBottom + panelHeight * console.openness);
-    Box(ctx, kInputBoxHeight, ctx.settings.screenBottom + (panelHeight + kInputBoxGap) * console.openness);
+    Box(ctx, PanelHeight(console), ctx.settings.screenBottom + PanelBottom(console));
+    Box(ctx, kInputBoxHeight, ctx.settings.screenBottom + InputBoxBottom(console));
 }
 
 float Queue(RenderContext& ctx, float size, float x, std::wstring_view text, float y, uint32_t color,
@@ -79,17 +96,17 @@ float Queue(RenderContext& ctx, float size, float x, std::wstring_view text, flo
     return QueueText(ctx, ctx.text.ConsolasText, size, x, text, y, color, flags, ClipRight(ctx.settings));
 }
 
-void DrawInputRow(RenderContext& ctx, const DevConsole& console, float y0)
+void DrawInputRow(RenderContext& ctx, const DevConsole& console, float top)
 {
-    Queue(ctx, kTextSize, kTextX, L">", y0, kPromptColor);
+    Queue(ctx, kTextSize, kTextX, L">", top, kPromptColor);
     const auto first = static_cast<size_t>(console.inputScroll);
     const size_t end = std::min(console.input.size(), first + static_cast<size_t>(InputCapacity(ctx.settings)));
     for (size_t k = first; k < end; ++k)
         Queue(ctx, kTextSize, kInputX + kCharacterPitch * static_cast<float>(k - first),
-              std::wstring_view(console.input).substr(k, 1), y0, kInputColor);
+              std::wstring_view(console.input).substr(k, 1), top, kInputColor);
     if (console.caretVisible)
         Queue(ctx, kCaretSize, kInputX - 1 + kCharacterPitch * static_cast<float>(console.cursor - console.inputScroll),
-              L"|", y0 + 1, kPromptColor, kCaretFlags);
+              L"|", top + 1, kPromptColor, kCaretFlags);
 }
 
 // One stored line: each piece in the colour of the code before it, side by
@@ -119,14 +136,14 @@ void DrawSegments(RenderContext& ctx, std::wstring_view line, float y)
 // The view's lines, never past the end of the list; the last one drawn sits
 // just above the input row. They form one text block: while the view stays
 // as it is, the screen of output is one picture.
-void DrawOutput(RenderContext& ctx, const DevConsole& console, float y0)
+void DrawOutput(RenderContext& ctx, const DevConsole& console, float panelBottom)
 {
     const size_t count = console.lines.size();
     const size_t shown = std::min<size_t>(console.visibleLines, count);
     const size_t first = std::min(static_cast<size_t>(std::max(console.scroll, 0.0f)), count - shown);
     BeginTextBlock(ctx.text);
     for (size_t w = first; w < first + shown; ++w) {
-        const float y = y0 - kLinePitch * static_cast<float>(first + shown - w + 1) + 15.0f;
+        const float y = panelBottom - kLinePitch * static_cast<float>(first + shown - w + 1) + 15.0f;
         DrawSegments(ctx, console.lines[w], y);
     }
     EndTextBlock(ctx.text);
@@ -160,10 +177,9 @@ void DevConsole::Draw(RenderContext& ctx)
         DrawBoxes(ctx, *this);
     if (!open)
         return;
-    const float y0 = kLinePitch * visibleLines * openness;
     FollowCaret(*this, InputCapacity(ctx.settings));
     // The output first: its text slots then stay put while the input row
     // grows, blinks and scrolls, so its layouts are kept from frame to frame.
-    DrawOutput(ctx, *this, y0);
-    DrawInputRow(ctx, *this, y0);
+    DrawOutput(ctx, *this, PanelBottom(*this));
+    DrawInputRow(ctx, *this, InputBoxBottom(*this) - kInputBoxHeight + kInputTextInset);
 }

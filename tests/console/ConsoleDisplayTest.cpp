@@ -113,13 +113,37 @@ TEST_F(ConsoleDisplay, AmpersandHashWithoutAKindDigitIsText)
     EXPECT_EQ(out[1].color, 0xFF9A9A9Au);
 }
 
+// At every step of the slide, the output and the input row are drawn inside
+// their boxes: no row of the picture holds text where no box is (the text's
+// rows are found by its bright pixels, the boxes' by the darkened margin left
+// of the text).
+TEST_F(ConsoleDisplay, TheSlideDrawsNoTextOutsideItsBoxes)
+{
+    for (int i = 0; i < 30; ++i)
+        console.AddLine(LineKind::Progress, L"WWWWWWWWWWWWWWWWWWWW " + std::to_wstring(i) + L"\n");
+    console.input = L"spawn cube";
+    for (float openness = 0.05f; openness < 1.0f; openness += 0.1f) {
+        console.openness = openness;
+        Frame();
+        ReadBack();
+        for (int y = 0; y < height; ++y) {
+            bool lettered = false;
+            for (int x = 20; x < 200 && !lettered; ++x)
+                lettered = At(x, y)[0] > 150 && At(x, y)[1] > 150 && At(x, y)[2] > 150;
+            if (lettered) {
+                EXPECT_NE(At(13, y), kClearPixel) << "text on row " << y << " outside the boxes at openness " << openness;
+            }
+        }
+    }
+}
+
 TEST_F(ConsoleDisplay, SlidingOpensInATenthOfASecond)
 {
     console.openness = 0.0f;
     const std::vector<TextSlot> queued = Frame(0.05);
     EXPECT_EQ(console.openness, 0.5f);
     ASSERT_FALSE(queued.empty());
-    EXPECT_EQ(queued[0].y, 200.0f);
+    EXPECT_EQ(queued[0].y, 189.5f); // the prompt, in its input box half-way down (421 x 0.5, less 21)
     Frame(0.05);
     EXPECT_EQ(console.openness, 1.0f);
     console.open = false;
