@@ -7,7 +7,8 @@
 // game state, platforms, player, physics, camera, frame start); draw_ms the
 // scene passes and the draw step with the present.
 //
-// Scenes: the starting scene; the timedemo of the demo kept in data/Demos;
+// Scenes: the starting scene, also with every frame finished by the device
+// before the next (start_finished: what to compare between builds); the timedemo of the demo kept in data/Demos;
 // frames taking screenshots; 1000 and 10,000 cubes spawned on a grid over the
 // ground and stepped until they rest; the 1000 while falling; the physics
 // view (Debug, F8) over 100 and 1000 resting cubes, its lines drawn one by
@@ -145,6 +146,30 @@ struct Engine {
         std::printf("scene=%s frames=%d frame_ms=%.2f p10=%.2f p90=%.2f update_ms=%.2f draw_ms=%.2f fps=%.1f wall_fps=%.1f\n",
                     name, frames, median, Percentile(times.total, 0.1), Percentile(times.total, 0.9),
                     Percentile(times.update, 0.5), Percentile(times.draw, 0.5), 1000.0 / median, 1000.0 * frames / wallMs);
+        std::fflush(stdout);
+    }
+
+    // Frames that each wait for the device to finish them, so that builds
+    // compare by what a frame costs whole (the plain scenes let the driver
+    // finish a frame while the next is built), with the device's own time
+    // of each frame where the driver keeps it:
+    //   scene=NAME frames=F finished_ms=M [p10 p90] gpu_ms=G [p10 p90] fps=R
+    void MeasureFinished(const char* name, int frames)
+    {
+        std::vector<double> whole, gpu;
+        for (int i = 0; i < frames; ++i) {
+            double u = 0, d = 0;
+            const Clock::time_point start = Clock::now();
+            Platform::BeginGpuTimer();
+            Frame(u, d);
+            gpu.push_back(Platform::EndGpuTimer());
+            Platform::WaitForGpu();
+            whole.push_back(Since(start));
+        }
+        const double median = Percentile(whole, 0.5);
+        std::printf("scene=%s frames=%d finished_ms=%.2f [%.2f %.2f] gpu_ms=%.2f [%.2f %.2f] fps=%.1f\n", name, frames,
+                    median, Percentile(whole, 0.1), Percentile(whole, 0.9), Percentile(gpu, 0.5), Percentile(gpu, 0.1),
+                    Percentile(gpu, 0.9), 1000.0 / median);
         std::fflush(stdout);
     }
 
@@ -334,6 +359,7 @@ std::vector<NamedScene> Scenes()
 {
     std::vector<NamedScene> scenes{
         {"start", [](Engine& engine) { engine.Run(30); engine.Measure("start", 300); }},
+        {"start_finished", [](Engine& engine) { engine.Run(30); engine.MeasureFinished("start_finished", 300); }},
         {"1000_falling", [](Engine& engine) {
              engine.SpawnGrid(1000);
              engine.Run(1);
@@ -367,7 +393,10 @@ std::vector<NamedScene> Scenes()
     for (const auto& quality : qualities) {
         const std::string start = std::string("start") + quality.suffix;
         const std::string resting = std::string("1000_resting") + quality.suffix;
+        const std::string finished = start + "_finished";
         scenes.push_back({start, [start](Engine& engine) { engine.Run(30); engine.Measure(start.c_str(), 300); },
+                          quality.displayKeys});
+        scenes.push_back({finished, [finished](Engine& engine) { engine.Run(30); engine.MeasureFinished(finished.c_str(), 300); },
                           quality.displayKeys});
         scenes.push_back({resting, [resting](Engine& engine) {
                               engine.SpawnGrid(1000);

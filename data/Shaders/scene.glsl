@@ -5,6 +5,9 @@
 // the pixel stage, the sun's light and shadow on a pixel. Included with a
 // line `#include "scene.glsl"`.
 //
+// The engine defines SCENE_LIT when ShadKind is on; without it the light and
+// shadow code is left out and Lit() is the colour as it is.
+//
 // With the light on (ShadKind), each pixel is shaded by its normal: the one
 // the vertices carry (a model's own, from its file) or, where they carry
 // none, the face's, found from how the world position changes across the
@@ -31,14 +34,18 @@ layout(std140) uniform SceneConstants {
 
 #ifdef VERTEX_STAGE
 out vec4 vertexColor;
+#ifdef SCENE_LIT
 out vec3 viewPosition;
 out vec3 worldPosition;
+#endif
 
 void PlaceVertex(vec4 inWorld, vec4 color)
 {
-    worldPosition = inWorld.xyz;
     vec4 inView = inWorld * view;
+#ifdef SCENE_LIT
+    worldPosition = inWorld.xyz;
     viewPosition = inView.xyz;
+#endif
     gl_Position = inView * projection;
     vec4 tinted = color * tint;
     float brightest = max(max(tinted.r, tinted.g), max(tinted.b, 1.0));
@@ -48,9 +55,15 @@ void PlaceVertex(vec4 inWorld, vec4 color)
 
 #ifdef PIXEL_STAGE
 in vec4 vertexColor;
+out vec4 pixelColor;
+
+#ifndef SCENE_LIT
+// Flat: the colour as it is; the light's inputs are never read, so the
+// positions are not even carried to the pixel.
+#define Lit(color, worldPosition, viewPosition, normal) (color)
+#else
 in vec3 viewPosition;
 in vec3 worldPosition;
-out vec4 pixelColor;
 
 uniform sampler2DShadow shadowMap;
 
@@ -85,4 +98,5 @@ vec4 Lit(vec4 color, vec3 worldPosition, vec3 viewPosition, vec3 givenNormal)
     float sun = facing > 0.0 ? facing * SunLetThrough(worldPosition, normal, facing) : 0.0;
     return vec4(color.rgb * (0.45 + 0.55 * sun), color.a);
 }
+#endif
 #endif

@@ -150,6 +150,11 @@ void DrawIndexedInstanced(Topology topology, uint32_t indexCount, uint32_t insta
 
 // Blocks until every draw issued so far has finished, for measurements.
 void WaitForGpu();
+// The device's own time for the draws issued between the two calls, in
+// milliseconds (EndGpuTimer waits for it); negative where the driver keeps
+// no such time.
+void BeginGpuTimer();
+double EndGpuTimer();
 // Objects created and not yet released with the device.
 int LiveGpuObjects();
 

@@ -42,15 +42,24 @@ std::string IncludedFile(std::string_view line)
     return plain ? std::string(name) : std::string();
 }
 
+// With ShadKind on, the programs are built with the sun's light and shadow
+// (SCENE_LIT); the flat default leaves that code out, so a flat pixel costs
+// what it cost before the light existed. `#line 1` keeps the compiler's line
+// numbers those of the file.
+std::string_view Defines(const Settings& settings)
+{
+    return settings.ShadKind != 0 ? "#define SCENE_LIT 1\n#line 1\n" : "";
+}
+
 // A program's source with each include line replaced by its file, one level
 // deep (an included file's own include lines reach the compiler, which
-// rejects them).
-HRESULT ReadSource(const std::string& path, std::string& source)
+// rejects them), after `defines`.
+HRESULT ReadSource(const std::string& path, std::string_view defines, std::string& source)
 {
     std::string text;
     if (const HRESULT status = ReadFile(path, text); FAILED(status))
         return status;
-    source.clear();
+    source = defines;
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
@@ -87,7 +96,7 @@ bool LoadShaderProgram(RenderContext& ctx, ShaderProgram& program, uint32_t stri
 {
     const std::string path = kShaderFolder + ToUtf8(name) + ".glsl";
     std::string source, messages;
-    if (!Check(ctx, ReadSource(path, source), Messages::kCompileShader) ||
+    if (!Check(ctx, ReadSource(path, Defines(ctx.settings), source), Messages::kCompileShader) ||
         !Check(ctx, Platform::CompileShader(Platform::ShaderStage::Vertex, source, program.vertexShader, messages),
                Messages::kCompileShader, messages) ||
         !Check(ctx, Platform::CreateInputLayout(program.vertexShader, program.inputLayout), Messages::kInputLayout) ||

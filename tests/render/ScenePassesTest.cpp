@@ -41,6 +41,25 @@ protected:
         ReadBack();
     }
 
+    // The colours of a box turned to show three faces: those of its (blue)
+    // pixels that cover more than 30 pixels.
+    size_t TurnedBoxShades()
+    {
+        const Matrix4x4 turned = Multiply(Multiply(RotationY(0.7f), RotationX(-0.5f)), Translation(0, 0, 1.5f));
+        BeginFrame(ctx);
+        WorldPass(ctx, {{turned, {0.3f, 0.3f, 0.3f}, {0.2f, 0.4f, 1.0f, 1.0f}}}, {});
+        ReadBack();
+        std::map<Pixel, int> counts;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Pixel p = At(x, y);
+                if (p != kClearPixel && p[2] > p[0] + 40 && p[2] > p[1] + 40)
+                    ++counts[p];
+            }
+        std::erase_if(counts, [](const auto& shade) { return shade.second <= 30; });
+        return counts.size();
+    }
+
     // Only `entity`, at (0, 0, 1) in front of the starting camera.
     void ShowAlone(Entity& entity)
     {
@@ -89,6 +108,18 @@ protected:
 
 };
 
+// The same scene started with ShadKind on: its programs are built with the
+// sun's light and shadow.
+class LitScene : public Scene {
+protected:
+    void SetUp() override
+    {
+        settings.ShadKind = 1;
+        Scene::SetUp();
+    }
+};
+
+
 TEST_F(Scene, StartingSceneFromTheStartingCamera)
 {
     DrawFrame();
@@ -129,31 +160,16 @@ TEST_F(Scene, EntityColoursStayDistinguishable)
     }
 }
 
-// ShadKind lights the world by a sun: a box turned to show three faces gets
-// three shades of its colour; without the light, one.
-TEST_F(Scene, TheSunGivesEachFaceItsOwnShade)
+// A box turned to show three faces: the flat default draws it in its one
+// colour; started with ShadKind on, the sun gives each face its own shade.
+TEST_F(Scene, AFlatBoxIsOneColour)
 {
-    const Matrix4x4 turned = Multiply(Multiply(RotationY(0.7f), RotationX(-0.5f)), Translation(0, 0, 1.5f));
-    const SceneBoxList box{{turned, {0.3f, 0.3f, 0.3f}, {0.2f, 0.4f, 1.0f, 1.0f}}};
-    // The colours of the box's (blue) pixels that cover more than 30 pixels.
-    const auto shades = [this] {
-        std::map<Pixel, int> counts;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const Pixel p = At(x, y);
-                if (p != kClearPixel && p[2] > p[0] + 40 && p[2] > p[1] + 40)
-                    ++counts[p];
-            }
-        std::erase_if(counts, [](const auto& shade) { return shade.second <= 30; });
-        return counts.size();
-    };
-    for (const int shadKind : {0, 1}) {
-        settings.ShadKind = static_cast<uint8_t>(shadKind);
-        BeginFrame(ctx);
-        WorldPass(ctx, box, {});
-        ReadBack();
-        EXPECT_EQ(shades(), shadKind == 0 ? 1u : 3u) << "ShadKind=" << shadKind;
-    }
+    EXPECT_EQ(TurnedBoxShades(), 1u);
+}
+
+TEST_F(LitScene, TheSunGivesEachFaceItsOwnShade)
+{
+    EXPECT_EQ(TurnedBoxShades(), 3u);
 }
 
 TEST_F(Scene, PlayerBodyIsNotDrawn)
@@ -376,9 +392,8 @@ TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
 // With the light on, a model's own normals shade it: normals towards the sun
 // light a quad fully, zero normals leave it the face's shade, as a model
 // without normals has.
-TEST_F(Scene, AModelIsLitByItsOwnNormals)
+TEST_F(LitScene, AModelIsLitByItsOwnNormals)
 {
-    settings.ShadKind = 1;
     world.entityList.clear();
     // A quad in the model's y-z plane (both windings), upright before the camera.
     const auto quadModel = [] {

@@ -179,6 +179,8 @@ std::vector<uint8_t> ReadColorTarget(int& width, int& height)
     return {};
 }
 void WaitForGpu() {}
+void BeginGpuTimer() {}
+double EndGpuTimer() { return -1.0; }
 int LiveGpuObjects() { return static_cast<int>(buffers.size()); }
 
 // ---- text ----

@@ -322,4 +322,25 @@ void WaitForGpu()
     glFinish();
 }
 
+namespace {
+GLuint gpuTimer = 0;
+} // namespace
+
+void BeginGpuTimer()
+{
+    if (gpuTimer == 0)
+        glGenQueries(1, &gpuTimer);
+    glBeginQuery(GL_TIME_ELAPSED, gpuTimer);
+}
+
+double EndGpuTimer()
+{
+    glEndQuery(GL_TIME_ELAPSED);
+    GLuint64 nanoseconds = 0;
+    glGetQueryObjectui64v(gpuTimer, GL_QUERY_RESULT, &nanoseconds);
+    glDeleteQueries(1, &gpuTimer);
+    gpuTimer = 0;
+    return TakeGlError() == S_OK ? static_cast<double>(nanoseconds) / 1e6 : -1.0;
+}
+
 } // namespace Platform
