@@ -108,7 +108,7 @@ bool WithinCommandLimits(const Demo& demo, std::string& error)
     uint32_t frame = 0;
     for (const DemoEvent& event : demo.events) {
         if (event.kind == DemoEventKind::Spawn && (event.value < 0 || event.value > kMaxSpawnQuantity)) {
-            error = "a spawn of " + std::to_string(event.value) + " objects, more than the " +
+            error = "a spawn of " + std::to_string(event.value) + " objects, outside the 0 to " +
                     std::to_string(kMaxSpawnQuantity) + " a command makes";
             return false;
         }

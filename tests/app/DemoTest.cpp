@@ -321,8 +321,8 @@ TEST_F(Demos, DemosPastTheCommandLimitsAreRefused)
         const wchar_t* reason;
     };
     const Case cases[] = {
-        {"huge", kMaxSpawnQuantity + 1, 1, L"a spawn of 1001 objects, more than the 1000 a command makes"},
-        {"negative", -1, 1, L"a spawn of -1 objects"},
+        {"huge", kMaxSpawnQuantity + 1, 1, L"a spawn of 1001 objects, outside the 0 to 1000 a command makes"},
+        {"negative", -1, 1, L"a spawn of -1 objects, outside the 0 to 1000 a command makes"},
         {"flood", 1, kMaxDemoEventsPerFrame + 1, L"more than 64 events before frame 0"},
     };
     const size_t entities = ctx.world.entityList.size();
