@@ -5,7 +5,6 @@
 #include "core/VirtualKeys.h"
 #include "diagnostics/Log.h"
 #include "world/Simulation.h"
-#include "world/Simulation.h"
 
 namespace {
 
@@ -36,28 +35,6 @@ bool ChangesWorld(uint64_t key)
     return key == kKeyReset || key == kKeyPreviousTarget || key == kKeyNextTarget;
 }
 
-} // namespace
-
-void RunWorldKey(EngineContext& ctx, uint64_t key)
-{
-    if (ctx.demos.mode == DemoMode::Playing)
-        return;
-    DemoEvent event;
-    if (key == kKeyReset) {
-        ResetEntities(ctx.world);
-    } else {
-        if (key == kKeyPreviousTarget)
-            PreviousCameraTarget(ctx);
-        else
-            NextCameraTarget(ctx);
-        event.kind = DemoEventKind::CameraTarget;
-        event.value = ctx.world.cameraTargetIndex;
-    }
-    RecordDemoEvent(ctx.demos, event);
-}
-
-namespace {
-
 // The keys that change the world or what the player steers by wait for the
 // command phase; a playing demo ignores them there, a recording keeps them.
 void OnDeveloperKey(EngineContext& ctx, uint64_t key)
@@ -82,6 +59,24 @@ void OnDeveloperKey(EngineContext& ctx, uint64_t key)
 }
 
 } // namespace
+
+void RunWorldKey(EngineContext& ctx, uint64_t key)
+{
+    if (ctx.demos.mode == DemoMode::Playing)
+        return;
+    DemoEvent event;
+    if (key == kKeyReset) {
+        ResetEntities(ctx.world);
+    } else {
+        if (key == kKeyPreviousTarget)
+            PreviousCameraTarget(ctx);
+        else
+            NextCameraTarget(ctx);
+        event.kind = DemoEventKind::CameraTarget;
+        event.value = ctx.world.cameraTargetIndex;
+    }
+    RecordDemoEvent(ctx.demos, event);
+}
 
 void CreateMainWindow(EngineContext& ctx)
 {
