@@ -2,6 +2,7 @@
 // the operations on it).
 #pragma once
 
+#include "config/Settings.h"
 #include "input/DemoFile.h"
 #include "input/InputIntake.h"
 
@@ -31,4 +32,5 @@ struct DemoState {
     double liveSeconds = 0.0;     // live frame time since the playback began
     std::chrono::steady_clock::time_point started;
     InputState input; // what the update reads while a demo plays
+    Settings settings; // what the update reads while a demo plays: the demo's, as its events change them
 };

@@ -2,6 +2,7 @@
 #include "app/Demos.h"
 
 #include "app/EngineContext.h"
+#include "config/SettingTable.h"
 #include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/TextEncoding.h"
@@ -62,6 +63,36 @@ DemoSettings SettingsOfRun(const EngineContext& ctx)
     return run;
 }
 
+// The live settings with those the demo carries in their place.
+Settings SettingsOfDemo(const Settings& live, const DemoSettings& carried)
+{
+    Settings s = live;
+    for (const auto& [field, demoField] : kCarriedNumbers)
+        s.*field = carried.*demoField;
+    for (const auto& [field, demoField] : kCarriedFlags)
+        s.*field = carried.*demoField;
+    return s;
+}
+
+// A setting event's key and value; false when it names no key or a value
+// the key would not take from the console.
+bool SplitSettingEvent(const DemoEvent& event, const SettingSpec*& spec, std::string_view& value)
+{
+    const std::string_view text = event.objectId;
+    const size_t equals = text.find('=');
+    spec = equals == std::string_view::npos ? nullptr : FindSetting(text.substr(0, equals));
+    value = equals == std::string_view::npos ? std::string_view{} : text.substr(equals + 1);
+    return spec != nullptr && RefusalOfValue(*spec, value).empty();
+}
+
+void ApplySettingEvent(Settings& settings, const DemoEvent& event)
+{
+    const SettingSpec* spec = nullptr;
+    std::string_view value;
+    if (SplitSettingEvent(event, spec, value))
+        ReadSetting(settings, *spec, value, {});
+}
+
 // A world that starts as start-up left it, with the camera on `target`.
 void RestartForDemo(EngineContext& ctx, int32_t target)
 {
@@ -107,6 +138,12 @@ bool WithinCommandLimits(const Demo& demo, std::string& error)
     size_t eventsBeforeFrame = 0;
     uint32_t frame = 0;
     for (const DemoEvent& event : demo.events) {
+        const SettingSpec* spec = nullptr;
+        std::string_view value;
+        if (event.kind == DemoEventKind::Setting && !SplitSettingEvent(event, spec, value)) {
+            error = "a setting event '" + event.objectId + "' that names no setting or a value it does not take";
+            return false;
+        }
         if (event.kind == DemoEventKind::Spawn && (event.value < 0 || event.value > kMaxSpawnQuantity)) {
             error = "a spawn of " + std::to_string(event.value) + " objects, outside the 0 to " +
                     std::to_string(kMaxSpawnQuantity) + " a command makes";
@@ -151,6 +188,7 @@ void StartPlayback(EngineContext& ctx, const std::wstring& name, bool timed)
     }
     DemoState& demos = ctx.demos;
     RestartForDemo(ctx, demos.demo.settings.cameraTarget);
+    demos.settings = SettingsOfDemo(ctx.settings, demos.demo.settings);
     demos.mode = DemoMode::Playing;
     demos.path = path;
     demos.timed = timed;
@@ -191,6 +229,9 @@ void ApplyEvent(EngineContext& ctx, const DemoEvent& event)
         break;
     case DemoEventKind::Spawn:
         SpawnObjects(ctx.world, ctx.devConsole.Sink(), event.value, event.x, event.y, event.z, FromUtf8(event.objectId));
+        break;
+    case DemoEventKind::Setting:
+        ApplySettingEvent(ctx.demos.settings, event);
         break;
     }
 }
@@ -358,14 +399,9 @@ const DemoFrame& TakeDemoFrame(EngineContext& ctx)
     return frame;
 }
 
-Settings PlaybackSettings(const EngineContext& ctx)
+const Settings& PlaybackSettings(const EngineContext& ctx)
 {
-    Settings s = ctx.settings;
-    for (const auto& [field, carried] : kCarriedNumbers)
-        s.*field = ctx.demos.demo.settings.*carried;
-    for (const auto& [field, carried] : kCarriedFlags)
-        s.*field = ctx.demos.demo.settings.*carried;
-    return s;
+    return ctx.demos.settings;
 }
 
 void EndPlaybackIfDone(EngineContext& ctx)

@@ -32,8 +32,10 @@ int DueDemoFrames(DemoState& demos, double frameTime);
 // The next recorded frame, with the events filed before it applied to the
 // world and its input fed into `demos.input`, which the update then reads.
 const DemoFrame& TakeDemoFrame(EngineContext& ctx);
-// The live settings with those the recording ran with.
-Settings PlaybackSettings(const EngineContext& ctx);
+// The settings the playing demo's updates read: the live ones as the demo
+// started, with those the recording ran with in their place, as the demo's
+// setting events change them. The live settings never change.
+const Settings& PlaybackSettings(const EngineContext& ctx);
 // Ends the playback once its last frame has played.
 void EndPlaybackIfDone(EngineContext& ctx);
 // Ends a recording with its end mark (quitting calls it too).

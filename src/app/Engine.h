@@ -40,6 +40,8 @@ void EndAfterDisplayLost(EngineContext& ctx);
 
 // The main window and its message procedure.
 void CreateMainWindow(EngineContext& ctx);
+// The main window's title, place, size, border and fullscreen state.
+Platform::WindowDesc MainWindowDesc(const Settings& settings);
 int64_t WindowProc(EngineContext& ctx, const Message& message);
 // A world-changing developer key (R, `,` or `.`) taken during intake.
 void RunWorldKey(EngineContext& ctx, uint64_t key);

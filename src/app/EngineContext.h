@@ -41,8 +41,11 @@ struct EngineContext {
     int exitCode = 0;
     Platform::Window* mainWindow = nullptr;
 
-    // Settings and the debug views.
+    // Settings and the debug views. `settings` are in use; `latchedSettings`
+    // are as config.ini and the console last set them, the display keys
+    // among them waiting there for vid_restart.
     Settings settings;
+    Settings latchedSettings;
     DebugViews debugViews;
 
     // Processor and memory figures of the statistics page.

@@ -1,6 +1,7 @@
 // MainLoop: the frame's phases in their order, frame after frame.
 #include "app/Engine.h"
 #include "app/Demos.h"
+#include "app/LiveSettings.h"
 #include "console/DevConsole.h"
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
@@ -19,14 +20,22 @@
 namespace {
 
 // What a console line asked of the shell: a screenshot, a spawn to record,
-// a demo command.
+// settings to apply, a demo command, a video restart.
 void TakeConsoleRequests(EngineContext& ctx, const ConsoleTargets& targets)
 {
     if (targets.screenshotRequested)
         RequestScreenshot(ctx.screenshots);
     if (targets.spawned)
         RecordDemoEvent(ctx.demos, SpawnEvent(*targets.spawned));
+    ApplySettingChanges(ctx, targets.changedSettings);
     RunDemoCommand(ctx, targets.demo);
+    if (targets.videoRestartRequested)
+        RestartVideo(ctx);
+}
+
+ConsoleTargets TargetsOf(EngineContext& ctx)
+{
+    return {ctx.world, ctx.messages, ctx.settings, ctx.latchedSettings};
 }
 
 // Takes every pending message into the input, the console's line editor and
@@ -46,7 +55,7 @@ bool GatherInput(EngineContext& ctx)
         if (message.message == WM_INPUT || message.message == WM_KEYDOWN)
             HandleInputMessage(ctx.input, ctx.diagnostics, message);
         if (message.message == WM_KEYDOWN && ctx.devConsole.open) {
-            ConsoleTargets targets{ctx.world, ctx.messages, ctx.settings.kDevConsole};
+            ConsoleTargets targets = TargetsOf(ctx);
             ctx.devConsole.OnKeyDown(targets, message);
         }
         if (message.message == WM_CHAR && ctx.devConsole.open) // one no key-down took
@@ -78,9 +87,10 @@ void PlayDemo(EngineContext& ctx)
 {
     if (ctx.gameState != GameState::Playing)
         return;
-    const Settings settings = PlaybackSettings(ctx);
-    for (int due = DueDemoFrames(ctx.demos, ctx.frameTime); due > 0; --due)
-        RunUpdate(ctx, TakeDemoFrame(ctx), ctx.demos.input, settings);
+    for (int due = DueDemoFrames(ctx.demos, ctx.frameTime); due > 0; --due) {
+        const DemoFrame& frame = TakeDemoFrame(ctx); // its events first, settings among them
+        RunUpdate(ctx, frame, ctx.demos.input, PlaybackSettings(ctx));
+    }
     EndPlaybackIfDone(ctx);
 }
 
@@ -119,7 +129,7 @@ int RunMainLoop(EngineContext& ctx, FrameClock& clock)
 void RunCommands(EngineContext& ctx)
 {
     for (;;) {
-        ConsoleTargets targets{ctx.world, ctx.messages, ctx.settings.kDevConsole};
+        ConsoleTargets targets = TargetsOf(ctx);
         if (!ctx.devConsole.RunNextSubmitted(targets))
             break;
         TakeConsoleRequests(ctx, targets);

@@ -78,10 +78,8 @@ void RunWorldKey(EngineContext& ctx, uint64_t key)
     RecordDemoEvent(ctx.demos, event);
 }
 
-void CreateMainWindow(EngineContext& ctx)
+Platform::WindowDesc MainWindowDesc(const Settings& s)
 {
-    Log(ctx.diagnostics, LineKind::Progress, true, L"Creating main window handle...");
-    const Settings& s = ctx.settings;
     Platform::WindowDesc desc;
     desc.title = "Veltrane";
     desc.x = s.WindowX;
@@ -90,7 +88,13 @@ void CreateMainWindow(EngineContext& ctx)
     desc.height = s.WindowHeight;
     desc.borderless = s.Borderless;
     desc.fullscreen = s.Fullscreen;
-    ctx.mainWindow = Platform::OpenWindow(desc);
+    return desc;
+}
+
+void CreateMainWindow(EngineContext& ctx)
+{
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Creating main window handle...");
+    ctx.mainWindow = Platform::OpenWindow(MainWindowDesc(ctx.settings));
     ctx.diagnostics.errorBoxOwner = ctx.mainWindow;
     Log(ctx.diagnostics, LineKind::Completion, false, L" done!\n");
 }

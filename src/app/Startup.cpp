@@ -1,6 +1,7 @@
 // Startup: InitializeEngine, every step in order; the first failing step
 // ends start-up with its fatal message box.
 #include "app/Engine.h"
+#include "app/LiveSettings.h"
 #include "config/LoadConfig.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
@@ -87,6 +88,7 @@ bool InitializeEngine(EngineContext& ctx)
         return false;
     Log(ctx.diagnostics, LineKind::Progress, true, L"---> START OF DEBUG CONSOLE <---\n");
     LoadConfig(ctx.settings, ctx.diagnostics, config); // reads the same Debug again
+    ctx.latchedSettings = ctx.settings;
     if (ctx.settings.Debug)
         EnableDebugTools(ctx);
     ctx.gameState = GameState::Starting;
@@ -103,5 +105,6 @@ bool InitializeEngine(EngineContext& ctx)
     Log(ctx.diagnostics, LineKind::Progress, true, L"Entering main loop...\n");
     ctx.world.camera.controlEnabled = true;
     ctx.gameState = GameState::Playing;
+    RunAutoexec(ctx); // its lines run in the first frame's command phase
     return true;
 }

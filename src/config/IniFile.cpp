@@ -85,26 +85,44 @@ IniFile IniFile::Parse(std::string_view content)
     bool inSection = false;
     while (!content.empty()) {
         const size_t end = content.find('\n');
-        const std::string_view line = Trim(content.substr(0, end));
+        const IniLine line = ReadIniLine(content.substr(0, end));
         content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-
-        if (line.empty() || line.front() == ';')
-            continue;
-        if (line.front() == '[') {
-            const size_t close = line.find(']');
-            inSection = close != std::string_view::npos;
-            if (inSection)
-                section = Lower(Trim(line.substr(1, close - 1)));
-            continue;
+        if (line.kind == IniLine::Section || line.kind == IniLine::BrokenSection) {
+            inSection = line.kind == IniLine::Section;
+            section = Lower(line.name);
+        } else if (line.kind == IniLine::Key && inSection) { // the first occurrence of a key wins
+            ini.values.try_emplace(section + '\n' + Lower(line.name), line.value);
         }
-        const size_t equals = line.find('=');
-        if (!inSection || equals == std::string_view::npos)
-            continue;
-        const std::string_view key = Trim(line.substr(0, equals));
-        if (!key.empty()) // the first occurrence of a key wins
-            ini.values.try_emplace(section + '\n' + Lower(key), Unquote(Trim(line.substr(equals + 1))));
     }
     return ini;
+}
+
+IniLine ReadIniLine(std::string_view raw)
+{
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == ';')
+        return {};
+    if (line.front() == '[') {
+        const size_t close = line.find(']');
+        if (close == std::string_view::npos)
+            return {IniLine::BrokenSection, {}, {}, 0, 0};
+        return {IniLine::Section, Trim(line.substr(1, close - 1)), {}, 0, 0};
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return {};
+    const std::string_view key = Trim(line.substr(0, equals));
+    if (key.empty())
+        return {};
+    const std::string_view written = Trim(line.substr(equals + 1));
+    const size_t offset = written.empty() ? static_cast<size_t>(line.data() + equals + 1 - raw.data())
+                                          : static_cast<size_t>(written.data() - raw.data());
+    return {IniLine::Key, key, Unquote(written), offset, written.size()};
+}
+
+bool SameIniName(std::string_view a, std::string_view b)
+{
+    return Lower(a) == Lower(b);
 }
 
 std::optional<std::string_view> IniFile::Find(std::string_view section, std::string_view key) const

@@ -13,6 +13,24 @@
 #include <string_view>
 #include <unordered_map>
 
+// One line as the reader takes it: a section header (BrokenSection: "[" with
+// no "]", which leaves every section), a "key=value" line, or anything else
+// (blank, comment, ignored). For a key, `name` and `value` are as read
+// (trimmed, unquoted) and the value as written spans `valueLength`
+// characters from `valueOffset` of the raw line.
+struct IniLine {
+    enum Kind { Other, Section, BrokenSection, Key } kind = Other;
+    std::string_view name;
+    std::string_view value;
+    size_t valueOffset = 0;
+    size_t valueLength = 0;
+};
+
+// `raw` is one line without its line feed.
+IniLine ReadIniLine(std::string_view raw);
+// Section and key names match without regard to case.
+bool SameIniName(std::string_view a, std::string_view b);
+
 class IniFile {
 public:
     static IniFile Load(const std::string& path);

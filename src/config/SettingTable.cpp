@@ -102,13 +102,6 @@ const SettingSpec kSettings[] = {
     {"controls", "kPause", KeyCode, 0, "0x50", &Settings::kPause, AtOnce},
 };
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 // Stores an integer in a field of any width: bool is "not 0", byte keeps the
 // low 8 bits.
 struct StoreInteger {
@@ -132,17 +125,6 @@ struct FormatField {
         return std::string(text, result.ptr);
     }
 };
-
-std::string FormatKeyCode(int32_t code)
-{
-    if (code < 0)
-        return std::to_string(code);
-    char text[16];
-    const auto result = std::to_chars(std::begin(text), std::end(text), code, 16);
-    std::string digits(text, result.ptr);
-    std::ranges::transform(digits, digits.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
-    return "0x" + (digits.size() < 2 ? "0" + digits : digits);
-}
 
 float ReadFiniteNumber(const SettingSpec& spec, std::string_view text, const LineSink& warnings)
 {
@@ -191,7 +173,7 @@ std::span<const SettingSpec> SettingTable()
 
 const SettingSpec* FindSetting(std::string_view name)
 {
-    const auto found = std::ranges::find_if(kSettings, [&](const SettingSpec& s) { return SameNameIgnoringCase(s.key, name); });
+    const auto found = std::ranges::find_if(kSettings, [&](const SettingSpec& s) { return SameIniName(s.key, name); });
     return found == std::end(kSettings) ? nullptr : &*found;
 }
 
@@ -245,9 +227,27 @@ bool SameSetting(const Settings& a, const Settings& b, const SettingSpec& spec)
     return std::visit([&](auto field) { return a.*field == b.*field; }, spec.field);
 }
 
+Settings WithDefault(const Settings& settings, const SettingSpec& spec)
+{
+    Settings result = settings;
+    ReadSetting(result, spec, std::nullopt, {});
+    return result;
+}
+
 void CopySetting(Settings& to, const Settings& from, const SettingSpec& spec)
 {
     std::visit([&](auto field) { to.*field = from.*field; }, spec.field);
+}
+
+std::string FormatKeyCode(int32_t code)
+{
+    if (code < 0)
+        return std::to_string(code);
+    char text[16];
+    const auto result = std::to_chars(std::begin(text), std::end(text), code, 16);
+    std::string digits(text, result.ptr);
+    std::ranges::transform(digits, digits.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    return "0x" + (digits.size() < 2 ? "0" + digits : digits);
 }
 
 void DeriveDisplayFields(Settings& s)

@@ -60,7 +60,13 @@ std::string RefusalOfValue(const SettingSpec& spec, std::string_view text);
 // The stored value as text config.ini reads back to it: 0/1, integers,
 // the shortest exact number, key codes as 0x.. hex.
 std::string FormatSetting(const Settings& settings, const SettingSpec& spec);
+// A key code as config.ini writes it: 0x and two or more upper-case hex
+// digits; a negative code in decimal.
+std::string FormatKeyCode(int32_t code);
 bool SameSetting(const Settings& a, const Settings& b, const SettingSpec& spec);
+// `settings` with the key at its default (a size's fallback follows the
+// other keys of `settings`).
+Settings WithDefault(const Settings& settings, const SettingSpec& spec);
 void CopySetting(Settings& to, const Settings& from, const SettingSpec& spec);
 
 // The fields derived from the window and resolution keys: the cursor's

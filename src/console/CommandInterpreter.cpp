@@ -1,6 +1,9 @@
 // CommandInterpreter: one submitted line split into words and run.
 #include "console/Commands.h"
 #include "console/DevConsole.h"
+#include "console/ScriptCommands.h"
+#include "console/SettingCommands.h"
+#include "config/Settings.h"
 #include "core/FileWrite.h"
 #include "core/TextEncoding.h"
 #include "world/Entity.h"
@@ -218,23 +221,46 @@ bool StopDemoCommand(DevConsole&, ConsoleTargets& targets, const std::vector<std
 
 // Completion lists matching names in this order.
 const ConsoleCommand kCommandTable[] = {
-    {{L"spawn"}, &Spawn, CompletesWith::SpawnIds},
-    {{L"help"}, &NotImplemented},
-    {{L"give"}, &Give},
-    {{L"remove"}, &NotImplemented},
-    {{L"loadmap"}, &NotImplemented},
-    {{L"load"}, &NotImplemented},
-    {{L"save"}, &NotImplemented},
-    {{L"connect"}, &NotImplemented},
-    {{L"quit", L"exit"}, &Quit},
-    {{L"clearconsole", L"cls"}, &ClearConsole},
-    {{L"screenshot"}, &Screenshot},
-    {{L"condump"}, &ConsoleDump},
-    {{L"record"}, &Record},
-    {{L"stoprecord"}, &StopDemoCommand<DemoCommand::StopRecord>},
-    {{L"playdemo"}, &NamedDemoCommand<DemoCommand::Play>},
-    {{L"timedemo"}, &NamedDemoCommand<DemoCommand::TimeDemo>},
-    {{L"stopdemo"}, &StopDemoCommand<DemoCommand::StopDemo>},
+    {{L"spawn"}, &Spawn, CompletesWith::SpawnIds, L"spawn objects at the player or at a position",
+     L"spawn ID [QUANTITY [X Y Z]]: ids cube and test; 1 to 1000 at once, 20,000 over a run"},
+    {{L"set"}, &SetCommand, CompletesWith::SettingNames, L"set a config.ini key",
+     L"set NAME VALUE: read as config.ini reads it; display keys wait for vid_restart"},
+    {{L"reset"}, &ResetCommand, CompletesWith::SettingNames, L"restore a key's default", L"reset NAME"},
+    {{L"cvarlist"}, &CvarListCommand, CompletesWith::SettingNames, L"list the settings with their defaults",
+     L"cvarlist [PREFIX]: the keys whose names start with PREFIX, case ignored"},
+    {{L"bind"}, &BindCommand, CompletesWith::Nothing, L"bind a key to an action",
+     L"bind KEY ACTION: KEY a key name (W, Space, Left Shift, F5) or code (0x57); ACTION kForward ... kPause; "
+     L"a key bound elsewhere moves"},
+    {{L"unbind"}, &UnbindCommand, CompletesWith::Nothing, L"unbind a key", L"unbind KEY"},
+    {{L"bindlist"}, &BindListCommand, CompletesWith::Nothing, L"list the action bindings", {}},
+    {{L"writeconfig"}, &WriteConfigCommand, CompletesWith::Nothing, L"write the settings to config.ini",
+     L"writeconfig: changes only the values that differ, keeps comments and order; whole or not at all"},
+    {{L"vid_restart"}, &VidRestartCommand, CompletesWith::Nothing,
+     L"rebuild the window and renderer from the display settings",
+     L"vid_restart: the world, the player and the console stay as they are"},
+    {{L"exec"}, &ExecCommand, CompletesWith::Nothing, L"run a script of console lines",
+     L"exec NAME: runs Scripts/NAME.cfg, a line per line, ';' or '//' starting a comment"},
+    {{L"echo"}, &EchoCommand, CompletesWith::Nothing, L"print a line", L"echo TEXT"},
+    {{L"help"}, &HelpCommand, CompletesWith::Nothing, L"list the commands, or say more of one", L"help [NAME]"},
+    {{L"give"}, &Give, CompletesWith::Nothing, L"give an object (none can be given yet)", {}},
+    {{L"remove"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
+    {{L"loadmap"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
+    {{L"load"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
+    {{L"save"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
+    {{L"connect"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
+    {{L"quit", L"exit"}, &Quit, CompletesWith::Nothing, L"end the game", {}},
+    {{L"clearconsole", L"cls"}, &ClearConsole, CompletesWith::Nothing, L"empty the console's output", {}},
+    {{L"screenshot"}, &Screenshot, CompletesWith::Nothing, L"save a screenshot, as F12 does", {}},
+    {{L"condump"}, &ConsoleDump, CompletesWith::Nothing, L"write the console's output to a text file",
+     L"condump NAME [replace]: writes NAME.txt beside config.ini"},
+    {{L"record"}, &Record, CompletesWith::Nothing, L"record a demo from a fresh world",
+     L"record NAME [replace]: writes Demos/NAME.vdemo until stoprecord"},
+    {{L"stoprecord"}, &StopDemoCommand<DemoCommand::StopRecord>, CompletesWith::Nothing, L"end the recording", {}},
+    {{L"playdemo"}, &NamedDemoCommand<DemoCommand::Play>, CompletesWith::Nothing, L"play a demo",
+     L"playdemo NAME: plays Demos/NAME.vdemo at its recorded pace"},
+    {{L"timedemo"}, &NamedDemoCommand<DemoCommand::TimeDemo>, CompletesWith::Nothing,
+     L"play a demo as fast as it draws and report the frame rate", L"timedemo NAME: plays Demos/NAME.vdemo a recorded frame per drawn frame"},
+    {{L"stopdemo"}, &StopDemoCommand<DemoCommand::StopDemo>, CompletesWith::Nothing, L"stop the demo playing", {}},
 };
 
 } // namespace
@@ -251,6 +277,11 @@ const ConsoleCommand* FindCommand(std::wstring_view name)
             return &command;
     }
     return nullptr;
+}
+
+ConsoleTargets::ConsoleTargets(WorldState& targetWorld, MessageQueue& queue, Settings& live, Settings& latched)
+    : world(targetWorld), messages(queue), settings(live), latchedSettings(latched), consoleKey(live.kDevConsole)
+{
 }
 
 bool IsFileStem(std::wstring_view name)
@@ -282,6 +313,8 @@ bool DevConsole::Execute(ConsoleTargets& targets, std::wstring line)
         return false;
     if (const ConsoleCommand* command = FindCommand(words[0]))
         return command->run(*this, targets, words);
+    if (RunSettingName(*this, targets, words))
+        return false;
     Warn(*this, L"Unrecognized command: '" + words[0] + L"'\n");
     return false;
 }

@@ -13,7 +13,7 @@ struct ConsoleTargets;
 struct DevConsole;
 
 // What completion offers for the word after a command.
-enum class CompletesWith { Nothing, SpawnIds };
+enum class CompletesWith { Nothing, SpawnIds, SettingNames };
 
 struct ConsoleCommand {
     std::vector<std::wstring_view> names;
@@ -21,6 +21,8 @@ struct ConsoleCommand {
     // spawn that confirmed.
     bool (*run)(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words);
     CompletesWith completesWith = CompletesWith::Nothing;
+    std::wstring_view summary; // one line for `help`
+    std::wstring_view details; // more for `help NAME`: the syntax and what to expect
 };
 
 std::span<const ConsoleCommand> CommandTable();

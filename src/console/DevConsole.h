@@ -19,6 +19,8 @@
 #include <vector>
 
 struct RenderContext;
+struct SettingSpec;
+struct Settings;
 struct WorldState;
 
 // The most objects one spawn command makes. Spawned cubes stand apart on a
@@ -32,6 +34,17 @@ inline constexpr int32_t kMaxSpawnQuantity = 1000;
 // without a bound a long line could take gigabytes in seconds.
 inline constexpr size_t kOutputCharacterLimit = size_t{1} << 21;
 inline constexpr size_t kHistoryCharacterLimit = size_t{1} << 20;
+// What a script run by `exec` may hold, checked before any of its lines
+// runs: its size, its lines (comments too) and one line's characters; how
+// deep scripts may exec each other; and how many lines scripts may queue
+// for one typed line, so that scripts that exec each other end.
+inline constexpr uintmax_t kMaxScriptBytes = uintmax_t{1} << 20;
+inline constexpr size_t kMaxScriptLines = 65536;
+inline constexpr size_t kMaxScriptLineLength = 4096;
+inline constexpr int kMaxScriptDepth = 16;
+inline constexpr size_t kMaxScriptLinesPerTypedLine = 100000;
+inline constexpr const char* kScriptFolder = "Scripts";
+inline constexpr const char* kAutoexecPath = "autoexec.cfg";
 
 // A spawn command as it ran: what the world was asked for.
 struct SpawnOrder {
@@ -50,20 +63,30 @@ struct DemoRequest {
 };
 
 // What a submitted line can reach: the world it spawns into, the queue that
-// takes the quit message, and the key that closes the console (typed as
-// nothing). The shell reads back what the line asked of it.
+// takes the quit message, the settings in use and the settings as set (the
+// display keys among them wait there for vid_restart), and the key that
+// closes the console (typed as nothing). The shell reads back what the line
+// asked of it.
 struct ConsoleTargets {
-    ConsoleTargets(WorldState& targetWorld, MessageQueue& queue, int closingKey)
-        : world(targetWorld), messages(queue), consoleKey(closingKey)
-    {
-    }
+    ConsoleTargets(WorldState& targetWorld, MessageQueue& queue, Settings& live, Settings& latched);
 
     WorldState& world;
     MessageQueue& messages;
+    Settings& settings;
+    Settings& latchedSettings;
     int consoleKey = 0;
     bool screenshotRequested = false; // set by `screenshot`
     std::optional<SpawnOrder> spawned; // a spawn that confirmed
     DemoRequest demo;
+    std::vector<const SettingSpec*> changedSettings; // now in `settings`, for the shell to apply and record
+    bool videoRestartRequested = false;              // vid_restart
+};
+
+// A line waiting for the command phase: typed (depth 0, echoed when it
+// runs) or read from a script run by `exec` (its nesting depth).
+struct SubmittedLine {
+    std::wstring text;
+    int scriptDepth = 0;
 };
 
 // A name a typed word may give a file: 1 to 64 letters, digits, '-' or '_',
@@ -77,8 +100,10 @@ struct DevConsole {
     std::vector<std::wstring> lines; // finished lines, oldest first, no line breaks
     std::wstring pending;            // text since the last line break
     std::vector<std::wstring> history;
-    std::vector<std::wstring> submitted; // entered, waiting for the command phase
-    size_t nextSubmitted = 0;            // the first of them not run yet
+    std::vector<SubmittedLine> submitted; // entered, waiting for the command phase
+    size_t nextSubmitted = 0;             // the first of them not run yet
+    int runningScriptDepth = 0;           // of the line being run
+    size_t scriptLinesQueued = 0;         // by scripts since the last typed line ran
     size_t outputCharacters = 0;  // held in `lines`
     size_t historyCharacters = 0; // held in `history`
     std::wstring input;
@@ -130,6 +155,11 @@ struct DevConsole {
     // when none is left. The shell calls it in the frame's command phase and
     // takes what each line asked of it (`targets`) before the next.
     bool RunNextSubmitted(ConsoleTargets& targets);
+    // Queues the lines of the script at `path` to run next, in order, one
+    // deeper than the line running; false with the reason (a missing or
+    // unreadable file, one past the limits above, scripts nested too deep)
+    // and nothing queued.
+    bool QueueScript(const std::filesystem::path& path, std::wstring& reason);
     // Runs one line; true only after a spawn that confirmed.
     bool Execute(ConsoleTargets& targets, std::wstring line);
 };

@@ -1,7 +1,9 @@
 // LineEditor: the console's input line: editing keys, characters from the
 // key-down's own character messages, history, Tab completion and submission.
+#include "config/SettingTable.h"
 #include "console/Commands.h"
 #include "console/DevConsole.h"
+#include "core/TextEncoding.h"
 #include "core/VirtualKeys.h"
 #include "world/WorldState.h"
 
@@ -32,12 +34,35 @@ void TakeCharacters(MessageQueue& messages, std::wstring& typed)
     }
 }
 
+wchar_t LowerAscii(wchar_t c)
+{
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+// Names complete without regard to case, as config.ini's keys are read.
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
+{
+    return std::ranges::equal(a, b, {}, LowerAscii, LowerAscii);
+}
+
+// The keys of config.ini, as completion offers them.
+const std::vector<std::wstring>& SettingNames()
+{
+    static const std::vector<std::wstring> names = [] {
+        std::vector<std::wstring> all;
+        for (const SettingSpec& spec : SettingTable())
+            all.push_back(FromUtf8(spec.key));
+        return all;
+    }();
+    return names;
+}
+
 std::wstring_view CommonPrefix(const std::vector<std::wstring_view>& words)
 {
     std::wstring_view prefix = words.front();
     for (std::wstring_view word : words) {
         size_t n = 0;
-        while (n < prefix.size() && n < word.size() && prefix[n] == word[n])
+        while (n < prefix.size() && n < word.size() && LowerAscii(prefix[n]) == LowerAscii(word[n]))
             ++n;
         prefix = prefix.substr(0, n);
     }
@@ -84,7 +109,7 @@ void Submit(DevConsole& console)
     console.history.push_back(console.input);
     console.historyCharacters += console.input.size();
     KeepNewest(console.history, console.historyCharacters, kHistoryCharacterLimit);
-    console.submitted.push_back(console.input);
+    console.submitted.push_back({console.input, 0});
     console.ResetInput();
 }
 
@@ -95,6 +120,8 @@ void NamesAfter(const ConsoleCommand& command, const SpawnRegistry& registry, st
         for (const SpawnableType& type : registry)
             names.push_back(type.objectId);
     }
+    if (command.completesWith == CompletesWith::SettingNames)
+        names.insert(names.end(), SettingNames().begin(), SettingNames().end());
 }
 
 // The word being typed (the command, or the word after it) completed from
@@ -112,6 +139,7 @@ void Complete(const SpawnRegistry& registry, DevConsole& console)
     if (firstEnd == std::wstring::npos) {
         for (const ConsoleCommand& command : CommandTable())
             names.insert(names.end(), command.names.begin(), command.names.end());
+        names.insert(names.end(), SettingNames().begin(), SettingNames().end());
     } else if (const ConsoleCommand* command =
                    FindCommand(std::wstring_view(input).substr(start, firstEnd - start))) {
         wordStart = input.find_first_not_of(L' ', firstEnd);
@@ -126,7 +154,7 @@ void Complete(const SpawnRegistry& registry, DevConsole& console)
     const std::wstring_view typed = std::wstring_view(input).substr(wordStart);
     std::vector<std::wstring_view> matches;
     std::copy_if(names.begin(), names.end(), std::back_inserter(matches),
-                 [&](std::wstring_view name) { return name.substr(0, typed.size()) == typed; });
+                 [&](std::wstring_view name) { return SameIgnoringCase(name.substr(0, typed.size()), typed); });
     if (matches.empty())
         return;
     std::wstring completed(matches.size() == 1 ? matches.front() : CommonPrefix(matches));
@@ -206,8 +234,13 @@ bool DevConsole::RunNextSubmitted(ConsoleTargets& targets)
         nextSubmitted = 0;
         return false;
     }
-    const std::wstring line = std::move(submitted[nextSubmitted++]);
-    AddLine(LineKind::Notable, L">> " + line + L"\n");
-    Execute(targets, line);
+    SubmittedLine line = std::move(submitted[nextSubmitted++]);
+    runningScriptDepth = line.scriptDepth;
+    if (line.scriptDepth == 0) { // typed: echoed, and scripts may queue anew
+        AddLine(LineKind::Notable, L">> " + line.text + L"\n");
+        scriptLinesQueued = 0;
+    }
+    Execute(targets, std::move(line.text));
+    runningScriptDepth = 0;
     return true;
 }

@@ -184,7 +184,7 @@ bool ReadEvent(Reader& in, DemoEvent& e)
     e.kind = static_cast<DemoEventKind>(kind);
     e.value = in.I32();
     bool valid = ReadFloats(in, {&e.x, &e.y, &e.z});
-    valid = kind >= static_cast<uint8_t>(DemoEventKind::Reset) && kind <= static_cast<uint8_t>(DemoEventKind::Spawn) && valid;
+    valid = kind >= static_cast<uint8_t>(DemoEventKind::Reset) && kind <= static_cast<uint8_t>(DemoEventKind::Setting) && valid;
     const uint8_t length = in.U8();
     const uint8_t* id = nullptr;
     if (length > kMaxDemoObjectId || !in.Take(length, id))

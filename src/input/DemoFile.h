@@ -4,7 +4,8 @@
 // which update ran, and the input it read (the movement and camera buttons,
 // mouse and first-controller motion). Between frames come the events that
 // changed the world outside the update (a scene reset, a new camera target,
-// a spawn), each applied before the frame it precedes. The header carries a
+// a spawn, a setting changed in the console), each applied before the frame
+// it precedes. The header carries a
 // version and the settings that shape the run.
 //
 // The file is little-endian: "VELTDEMO", the version, the settings, then
@@ -52,14 +53,14 @@ struct DemoFrame {
     std::array<float, 7> axes{};
 };
 
-enum class DemoEventKind : uint8_t { Reset = 1, CameraTarget = 2, Spawn = 3 };
+enum class DemoEventKind : uint8_t { Reset = 1, CameraTarget = 2, Spawn = 3, Setting = 4 };
 
 struct DemoEvent {
     DemoEventKind kind = DemoEventKind::Reset;
     uint32_t frame = 0;   // applied before this frame's update
     int32_t value = 0;    // the camera target's index, or the spawn's quantity
     float x = 0.0f, y = 0.0f, z = 0.0f; // where a spawn starts
-    std::string objectId; // a spawn's id, UTF-8
+    std::string objectId; // a spawn's id, or a setting's "NAME=VALUE"; UTF-8
 };
 
 struct DemoSettings {

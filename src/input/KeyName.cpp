@@ -2,6 +2,7 @@
 // byte above 127 is 0xA7, the Windows-1252 section sign in the name of 0xDF.
 #include "input/KeyName.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -219,4 +220,15 @@ std::string KeyName(uint32_t code)
     if (code == 0 || code > 255 || kKeyNames[code] == nullptr)
         return "???";
     return kKeyNames[code];
+}
+
+std::optional<uint32_t> KeyCodeNamed(std::string_view name)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (uint32_t code = 1; code < kKeyNames.size(); ++code) {
+        const char* known = kKeyNames[code];
+        if (known != nullptr && std::ranges::equal(std::string_view(known), name, {}, lower, lower))
+            return code;
+    }
+    return std::nullopt;
 }

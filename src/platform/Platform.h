@@ -27,7 +27,7 @@
 // leave every file outside src/platform untouched.
 //
 // This header, by role:
-//   window    OpenWindow, ShowWindow, PumpMessages, HasKeyboardFocus,
+//   window    OpenWindow, ShowWindow, PlaceWindow, PumpMessages, HasKeyboardFocus,
 //             HideAndConfineCursor, LeaveFullscreen, DesktopRect
 //   input     StartInputEvents
 //   system    PrepareProcess, DisplayName, MillisecondsSinceStart, OpenDebugMonitor,
@@ -70,6 +70,9 @@ struct WindowDesc {
 Window* OpenWindow(const WindowDesc& desc);
 // Shows the window and fits its outer size to the one it was opened with.
 void ShowWindow(Window* window);
+// Gives a shown window the place, size, border and fullscreen state of
+// `desc`, as if it had been opened with them.
+void PlaceWindow(Window* window, const WindowDesc& desc);
 // Moves every pending window-system event into `queue` as engine messages,
 // in arrival order. Closing the window (or SIGINT / SIGTERM) gives WM_DESTROY.
 void PumpMessages(Window* window, MessageQueue& queue);

@@ -202,6 +202,39 @@ TEST_F(Demos, ARecordedSessionReplaysToTheSameBitsEveryTime)
     EXPECT_EQ(HashAfterPlayback(), recorded);
 }
 
+// Look settings changed in the console while recording are events of the
+// demo: the playback turns the camera as the recording did, and the live
+// settings are what they were before the playback.
+TEST_F(Demos, SettingsChangedWhileRecordingReplayAtTheirFrames)
+{
+    Submit(L"record tuned");
+    Key('W', WM_KEYDOWN);
+    for (int i = 0; i < 20; ++i) {
+        MouseMove(9, 0);
+        Frames(1);
+    }
+    Submit(L"set mSensibility 2.5");
+    Submit(L"InvertMouseXAxis 1");
+    for (int i = 0; i < 20; ++i) {
+        MouseMove(9, 0);
+        Frames(1);
+    }
+    Key('W', WM_KEYUP);
+    Key('P', WM_KEYDOWN);
+    Key('P', WM_KEYUP);
+    Frames(2);
+    const uint64_t recorded = BodyHash(ctx.world);
+    Submit(L"stoprecord");
+    Submit(L"reset mSensibility");
+    Submit(L"reset InvertMouseXAxis");
+    const Settings before = ctx.settings;
+
+    Submit(L"playdemo tuned");
+    EXPECT_EQ(HashAfterPlayback(), recorded);
+    EXPECT_EQ(ctx.settings.mSensibility, before.mSensibility);
+    EXPECT_EQ(ctx.settings.InvertMouseXAxis, before.InvertMouseXAxis);
+}
+
 TEST_F(Demos, QuittingEndsTheRecordingWithACompleteFile)
 {
     Submit(L"record quit");

@@ -1,5 +1,6 @@
 // The command interpreter on the real world: replies, their kinds, the
 // entities a line creates and the quit request.
+#include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/TextEncoding.h"
 #include "support/ScratchFolder.h"
@@ -28,7 +29,9 @@ struct ConsoleOnWorld {
     WorldState world;
     MessageQueue messages;
     DevConsole console;
-    ConsoleTargets targets{world, messages, 0};
+    Settings settings;
+    Settings latchedSettings;
+    ConsoleTargets targets{world, messages, settings, latchedSettings};
 };
 
 class Commands : public testing::TestWithParam<CommandCase>, protected ConsoleOnWorld {};
@@ -82,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"command_is_case_sensitive", L"Spawn cube", L"&#03Unrecognized command: 'Spawn'", 0, false},
         CommandCase{"give_alone", L"give", L"&#03Missing object ID after command 'give'", 0, false},
         CommandCase{"give_sword", L"give sword", L"&#03Unrecognized object ID: 'sword'", 0, false},
-        CommandCase{"help", L"help", L"&#00I haven't implemented this command yet...", 0, false},
+        CommandCase{"remove", L"remove", L"&#00I haven't implemented this command yet...", 0, false},
+        CommandCase{"help_on_a_command", L"help spawn", L"&#00spawn ID [QUANTITY [X Y Z]]: ids cube and test; 1 to 1000 at once, 20,000 over a run", 0, false},
+        CommandCase{"help_on_nothing_known", L"help me", L"&#03No command or setting named 'me' (help lists the commands)", 0, false},
+        CommandCase{"echo", L"echo  two   words ", L"&#00two words", 0, false},
         CommandCase{"connect", L"connect localhost", L"&#00I haven't implemented this command yet...", 0, false},
         CommandCase{"tab_is_part_of_a_word", L"help\tme", L"&#03Unrecognized command: 'help\tme'", 0, false},
         CommandCase{"blank_line", L"     ", L"", 0, false},

@@ -1,6 +1,7 @@
 // The console's display on the real renderer: the texts one frame queues
 // (positions, sizes, colours), the slide, the view over many lines, and the
 // panel's pixels read back.
+#include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "world/WorldState.h"
 #include "render/Device.h"
@@ -184,7 +185,8 @@ TEST_F(ConsoleDisplay, AfterClsOnlyTheInputRow)
     console.AddLine(LineKind::Progress, L"old\n");
     WorldState world;
     MessageQueue messages;
-    ConsoleTargets targets{world, messages, 0};
+    Settings latchedSettings = settings;
+    ConsoleTargets targets{world, messages, settings, latchedSettings};
     console.Execute(targets, L"cls");
     EXPECT_EQ(Frame().size(), 1u);
     console.AddLine(LineKind::Progress, L"new\n");

@@ -1,5 +1,6 @@
 // The console's line editor: keys with the character messages the platform
 // queues behind them, history, completion and submission.
+#include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
 #include "world/SpawnRegistry.h"
@@ -55,7 +56,13 @@ protected:
 
     WorldState world;
     MessageQueue messages;
-    ConsoleTargets targets{world, messages, VK_OEM_3};
+    Settings settings = [] {
+        Settings s;
+        s.kDevConsole = VK_OEM_3;
+        return s;
+    }();
+    Settings latchedSettings = settings;
+    ConsoleTargets targets{world, messages, settings, latchedSettings};
     DevConsole console;
 };
 
@@ -130,12 +137,12 @@ TEST_F(LineEditor, BlankOnlyLineIsNotSubmitted)
 TEST_F(LineEditor, SubmissionKeepsBlanksEchoesAndResets)
 {
     const size_t lines = console.lines.size();
-    Type(L"  help");
+    Type(L"  remove");
     Press({VK_RETURN, L"\r"});
     ASSERT_EQ(console.history.size(), 1u);
-    EXPECT_EQ(console.history[0], L"  help");
+    EXPECT_EQ(console.history[0], L"  remove");
     ASSERT_EQ(console.lines.size(), lines + 2);
-    EXPECT_TRUE(console.lines[lines].ends_with(L"&#05>>   help"));
+    EXPECT_TRUE(console.lines[lines].ends_with(L"&#05>>   remove"));
     EXPECT_TRUE(console.lines[lines + 1].ends_with(L"&#00I haven't implemented this command yet..."));
     EXPECT_EQ(console.input, L"");
     EXPECT_EQ(console.cursor, 0);
@@ -197,7 +204,7 @@ struct CompletionCase {
 
 class Completion : public LineEditor, public testing::WithParamInterface<CompletionCase> {};
 
-TEST_P(Completion, TabCompletesCommandsAndObjectIds)
+TEST_P(Completion, TabCompletesCommandsObjectIdsAndSettings)
 {
     Type(GetParam().typed);
     const size_t lines = console.lines.size();
@@ -219,7 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CompletionCase{"no_match", L"xyz", L"xyz", L""},
                     CompletionCase{"object_id", L"spawn c", L"spawn cube ", L""},
                     CompletionCase{"all_object_ids", L"spawn ", L"spawn ", L"&#00test  cube  "},
-                    CompletionCase{"nothing_after_the_id", L"spawn cube 2", L"spawn cube 2", L""}),
+                    CompletionCase{"nothing_after_the_id", L"spawn cube 2", L"spawn cube 2", L""},
+                    CompletionCase{"setting_after_set_case_ignored", L"set mast", L"set MasterVolume ", L""},
+                    CompletionCase{"settings_after_reset", L"reset invertm", L"reset InvertMouse",
+                                   L"&#00InvertMouseXAxis  InvertMouseYAxis  "},
+                    CompletionCase{"setting_alone", L"shadr", L"ShadResolution ", L""},
+                    CompletionCase{"commands_and_settings_alone", L"re", L"re",
+                                   L"&#00reset  remove  record  ResolutionX  ResolutionY  Reflections  RenderDistance1  RenderDistance2  "}),
     [](const testing::TestParamInfo<CompletionCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LineEditor, PageKeysAndTheWheelScrollBackAndANewLineReturns)

@@ -13,6 +13,7 @@
 //
 // The world is built once per process; what a line can change (the
 // console, the message queue, spawned entities) is put back between inputs.
+#include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
 #include "render/RenderContext.h"
@@ -68,7 +69,13 @@ struct ConsoleOnWorld {
     WorldState world;
     size_t startingEntities = 0;
     MessageQueue messages;
-    ConsoleTargets targets{world, messages, VK_OEM_3};
+    Settings settings = [] {
+        Settings s;
+        s.kDevConsole = VK_OEM_3;
+        return s;
+    }();
+    Settings latchedSettings = settings;
+    ConsoleTargets targets{world, messages, settings, latchedSettings};
     DevConsole console;
     RendererState renderer;
     Transforms transforms;

@@ -44,6 +44,7 @@ bool quitPosted = false;
 
 Window* OpenWindow(const WindowDesc&) { return &theWindow; }
 void ShowWindow(Window*) {}
+void PlaceWindow(Window*, const WindowDesc&) {}
 void PumpMessages(Window*, MessageQueue& queue)
 {
     if (!quitPosted)

@@ -40,6 +40,23 @@ bool EnsureVideo()
     return started;
 }
 
+namespace {
+
+// SDL sizes the client area; the frame a window manager adds (known only
+// once the window is mapped) comes off it so the outer size is the one asked.
+void FitOuterSize(Window& window)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool fullscreen = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen && SDL_GetWindowBordersSize(window.sdl, &top, &left, &bottom, &right) == 0 &&
+        (top | left | bottom | right) != 0) {
+        SDL_SetWindowSize(window.sdl, window.outerWidth - left - right, window.outerHeight - top - bottom);
+    }
+    SDL_GetWindowSize(window.sdl, &window.clientWidth, &window.clientHeight);
+}
+
+} // namespace
+
 Window* OpenWindow(const WindowDesc& desc)
 {
     if (!EnsureVideo())
@@ -71,15 +88,23 @@ void ShowWindow(Window* window)
     if (window == nullptr)
         return;
     SDL_ShowWindow(window->sdl);
-    // SDL sizes the client area; the frame a window manager adds (known only
-    // once the window is mapped) comes off it so the outer size is the one asked.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) == 0 &&
-        (top | left | bottom | right) != 0) {
-        SDL_SetWindowSize(window->sdl, window->outerWidth - left - right,
-                          window->outerHeight - top - bottom);
+    FitOuterSize(*window);
+}
+
+void PlaceWindow(Window* window, const WindowDesc& desc)
+{
+    if (window == nullptr)
+        return;
+    SDL_Window* sdl = window->sdl;
+    SDL_SetWindowFullscreen(sdl, desc.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window->outerWidth = desc.width;
+    window->outerHeight = desc.height;
+    if (!desc.fullscreen) {
+        SDL_SetWindowBordered(sdl, desc.borderless ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowPosition(sdl, desc.x, desc.y);
+        SDL_SetWindowSize(sdl, desc.width, desc.height);
     }
-    SDL_GetWindowSize(window->sdl, &window->clientWidth, &window->clientHeight);
+    FitOuterSize(*window);
 }
 
 void KeepWindowSize(Window* window)

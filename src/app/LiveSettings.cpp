@@ -1,0 +1,121 @@
+// LiveSettings: settings changed while the game runs.
+#include "app/LiveSettings.h"
+
+#include "app/Demos.h"
+#include "app/Engine.h"
+#include "config/SettingTable.h"
+#include "core/TextEncoding.h"
+#include "diagnostics/FailureReport.h"
+#include "diagnostics/Log.h"
+#include "input/KeyboardState.h"
+#include "render/Device.h"
+#include "render/RenderStartup.h"
+#include "render/TextLayer.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+void ApplyDebug(EngineContext& ctx)
+{
+    ctx.devConsole.enabled = ctx.settings.Debug;
+    if (ctx.settings.Debug)
+        return;
+    ctx.devConsole.open = false;
+    ctx.debugViews.overlayVisible = false;
+    ctx.debugViews.physicsViewVisible = false;
+}
+
+DemoEvent SettingEvent(const SettingSpec& spec, const Settings& settings)
+{
+    DemoEvent event;
+    event.kind = DemoEventKind::Setting;
+    event.objectId = std::string(spec.key) + "=" + FormatSetting(settings, spec);
+    return event;
+}
+
+// A fullscreen window covers the desktop from its corner, as at start-up.
+void TakeDisplaySettings(Settings& settings, const Settings& latched)
+{
+    for (const SettingSpec& spec : SettingTable()) {
+        if (spec.takes == Takes::AtVidRestart)
+            CopySetting(settings, latched, spec);
+    }
+    if (settings.Fullscreen) {
+        const Platform::Rect desktop = Platform::DesktopRect();
+        settings.WindowWidth = desktop.right;
+        settings.WindowHeight = desktop.bottom;
+        settings.WindowX = settings.WindowY = 0;
+        settings.Borderless = false;
+    }
+    DeriveDisplayFields(settings);
+}
+
+using RestartStep = HRESULT (*)(EngineContext&);
+
+struct RebuildStep {
+    RestartStep run;
+    std::wstring_view fatalMessage;
+};
+
+const RebuildStep kRebuildSteps[] = {
+    {[](EngineContext& ctx) { return InitializeD3D11(ctx.render, ctx.mainWindow); }, Messages::kFatalDevice},
+    {[](EngineContext& ctx) { return LoadShaders(ctx.render); }, Messages::kFatalShaders},
+    {[](EngineContext& ctx) { return LoadFonts(ctx.render); }, Messages::kFatalFonts},
+    {[](EngineContext& ctx) { return LoadStartingGraphics(ctx.render); }, Messages::kFatalGraphics},
+};
+
+} // namespace
+
+void ApplySettingChanges(EngineContext& ctx, std::span<const SettingSpec* const> changed)
+{
+    for (const SettingSpec* spec : changed) {
+        if (spec->reading == Reading::KeyCode)
+            BindActions(ctx.input.keyboard, ctx.settings);
+        if (spec->field == SettingField{&Settings::Debug})
+            ApplyDebug(ctx);
+        RecordDemoEvent(ctx.demos, SettingEvent(*spec, ctx.settings));
+    }
+}
+
+bool RestartVideo(EngineContext& ctx)
+{
+    const auto started = std::chrono::steady_clock::now();
+    Log(ctx.diagnostics, LineKind::Progress, true, L"Restarting video...\n");
+    // The camera's view stays; the next update sets the projection for the
+    // new shape.
+    const Transforms kept = ctx.transforms;
+    CleanD3D11(ctx.render, ctx.mainWindow);
+    ReleaseFonts(ctx.render);
+    TakeDisplaySettings(ctx.settings, ctx.latchedSettings);
+    Platform::PlaceWindow(ctx.mainWindow, MainWindowDesc(ctx.settings));
+    for (const RebuildStep& step : kRebuildSteps) {
+        const HRESULT status = step.run(ctx);
+        ctx.diagnostics.lastResult = status;
+        if (FAILED(status)) {
+            ReportFatal(ctx.diagnostics, status, step.fatalMessage);
+            PostQuitMessage(ctx.messages, 0);
+            return false;
+        }
+    }
+    ctx.transforms.ViewMatrix = kept.ViewMatrix;
+    ctx.transforms.ProjectionMatrix = kept.ProjectionMatrix;
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    Log(ctx.diagnostics, LineKind::Completion, true,
+        L"Video restarted in " + std::to_wstring(milliseconds) + L" ms (" + std::to_wstring(ctx.settings.ResolutionX) +
+            L"x" + std::to_wstring(ctx.settings.ResolutionY) + L")\n");
+    return true;
+}
+
+void RunAutoexec(EngineContext& ctx)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(kAutoexecPath, error))
+        return;
+    std::wstring reason;
+    if (!ctx.devConsole.QueueScript(kAutoexecPath, reason))
+        Log(ctx.diagnostics, LineKind::Warning, true,
+            L"Could not run " + FromUtf8(kAutoexecPath) + L": " + reason + L"\n");
+}

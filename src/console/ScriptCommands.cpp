@@ -1,0 +1,172 @@
+// ScriptCommands: scripts of console lines (exec), echo, and help from the
+// command table.
+#include "console/ScriptCommands.h"
+
+#include "config/SettingTable.h"
+#include "config/Settings.h"
+#include "console/Commands.h"
+#include "console/DevConsole.h"
+#include "core/FileRead.h"
+#include "core/TextEncoding.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+void Warn(DevConsole& console, const std::wstring& text)
+{
+    console.AddLine(LineKind::Warning, text + L"\n");
+}
+
+bool IsComment(std::wstring_view line)
+{
+    return line.starts_with(L";") || line.starts_with(L"//");
+}
+
+std::wstring_view TrimBlanks(std::wstring_view line)
+{
+    const size_t first = line.find_first_not_of(L" \t");
+    if (first == std::wstring_view::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(L" \t") - first + 1);
+}
+
+// The script's command lines, or the reason it is refused as a whole.
+bool ScriptLines(const std::filesystem::path& path, std::vector<std::wstring>& lines, std::wstring& reason)
+{
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kMaxScriptBytes) {
+        reason = L"larger than " + std::to_wstring(kMaxScriptBytes) + L" bytes";
+        return false;
+    }
+    std::string bytes, error;
+    if (ReadRegularFile(path.string(), bytes, error) != FileReadError::None) {
+        reason = FromUtf8(error);
+        return false;
+    }
+    const std::wstring text = FromUtf8(bytes);
+    size_t count = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(L'\n', start), text.size());
+        if (++count > kMaxScriptLines) {
+            reason = L"more than " + std::to_wstring(kMaxScriptLines) + L" lines";
+            return false;
+        }
+        if (end - start > kMaxScriptLineLength) {
+            reason = L"line " + std::to_wstring(count) + L" is longer than " + std::to_wstring(kMaxScriptLineLength) +
+                     L" characters";
+            return false;
+        }
+        std::wstring line(text, start, end - start);
+        // Control characters (a CR of CRLF, tabs, stray bytes) are blanks.
+        std::ranges::replace_if(line, [](wchar_t c) { return c < L' ' || c == 0x7F; }, L' ');
+        const std::wstring_view trimmed = TrimBlanks(line);
+        if (!trimmed.empty() && !IsComment(trimmed))
+            lines.emplace_back(trimmed);
+        start = end + 1;
+    }
+    return true;
+}
+
+void ListCommands(DevConsole& console)
+{
+    for (const ConsoleCommand& command : CommandTable()) {
+        std::wstring names;
+        for (std::wstring_view name : command.names)
+            names.append(names.empty() ? L"" : L" / ").append(name);
+        console.AddLine(LineKind::Progress, names + L": " + std::wstring(command.summary) + L"\n");
+    }
+    console.AddLine(LineKind::Progress, L"A setting's name alone shows its value; help NAME says more of a command "
+                                        L"or a setting\n");
+}
+
+const wchar_t* WhenItTakes(Takes takes)
+{
+    switch (takes) {
+    case Takes::AtOnce:
+        return L"takes effect at once";
+    case Takes::AtVidRestart:
+        return L"takes effect at vid_restart";
+    case Takes::Stored:
+        return L"is stored; nothing uses it yet";
+    }
+    return L"";
+}
+
+} // namespace
+
+bool DevConsole::QueueScript(const std::filesystem::path& path, std::wstring& reason)
+{
+    if (runningScriptDepth >= kMaxScriptDepth) {
+        reason = L"scripts nested deeper than " + std::to_wstring(kMaxScriptDepth);
+        return false;
+    }
+    const std::wstring overBudget =
+        L"scripts queued more than " + std::to_wstring(kMaxScriptLinesPerTypedLine) + L" lines for one command";
+    if (scriptLinesQueued >= kMaxScriptLinesPerTypedLine) { // not even read
+        reason = overBudget;
+        return false;
+    }
+    std::vector<std::wstring> script;
+    if (!ScriptLines(path, script, reason))
+        return false;
+    if (scriptLinesQueued + script.size() > kMaxScriptLinesPerTypedLine) {
+        reason = overBudget;
+        scriptLinesQueued = kMaxScriptLinesPerTypedLine;
+        return false;
+    }
+    scriptLinesQueued += script.size();
+    std::vector<SubmittedLine> queued;
+    queued.reserve(script.size());
+    for (std::wstring& line : script)
+        queued.push_back({std::move(line), runningScriptDepth + 1});
+    const auto at = submitted.begin() + static_cast<std::ptrdiff_t>(nextSubmitted);
+    submitted.insert(at, std::make_move_iterator(queued.begin()), std::make_move_iterator(queued.end()));
+    return true;
+}
+
+bool ExecCommand(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>& words)
+{
+    if (words.size() != 2 || !IsFileStem(words[1])) {
+        Warn(console, L"Usage: exec NAME (letters, digits, '-' and '_'), which runs Scripts/NAME.cfg");
+        return false;
+    }
+    const std::wstring path = FromUtf8(kScriptFolder) + L"/" + words[1] + L".cfg";
+    std::wstring reason;
+    if (!console.QueueScript(ToUtf8(path), reason))
+        Warn(console, L"Could not run " + path + L": " + reason);
+    return false;
+}
+
+bool EchoCommand(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>& words)
+{
+    std::wstring text;
+    for (size_t i = 1; i < words.size(); ++i)
+        text.append(i > 1 ? L" " : L"").append(words[i]);
+    console.AddLine(LineKind::Progress, text + L"\n");
+    return false;
+}
+
+bool HelpCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+{
+    if (words.size() == 1) {
+        ListCommands(console);
+        return false;
+    }
+    if (const ConsoleCommand* command = FindCommand(words[1])) {
+        console.AddLine(LineKind::Progress, words[1] + L": " + std::wstring(command->summary) + L"\n");
+        if (!command->details.empty())
+            console.AddLine(LineKind::Progress, std::wstring(command->details) + L"\n");
+        return false;
+    }
+    if (const SettingSpec* spec = FindSetting(ToUtf8(words[1]))) {
+        console.AddLine(LineKind::Progress, FromUtf8(spec->key) + L" of [" + FromUtf8(spec->section) + L"] is " +
+                                                FromUtf8(FormatSetting(targets.latchedSettings, *spec)) + L" and " +
+                                                WhenItTakes(spec->takes) + L" (set, reset)\n");
+        return false;
+    }
+    Warn(console, L"No command or setting named '" + words[1] + L"' (help lists the commands)");
+    return false;
+}

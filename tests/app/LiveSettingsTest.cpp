@@ -1,0 +1,128 @@
+// Settings changed while the whole engine runs: vid_restart against a fresh
+// start, bindings and Debug taking effect at once, autoexec.cfg.
+#include "app/Engine.h"
+#include "core/VirtualKeys.h"
+#include "support/EngineFixture.h"
+#include "support/ScratchFolder.h"
+#include "world/Entity.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+const std::string kSmall = "[display]\nWindowWidth=320\nWindowHeight=240\n";
+const std::string kQuality = "[display]\nWindowWidth=320\nWindowHeight=240\nAAKind=1\nAAMult=4\nShadKind=1\n";
+
+std::vector<uint8_t> DrawnFrame(EngineContext& ctx)
+{
+    DrawStep(ctx, FrameClock{});
+    PresentStep(ctx);
+    EndFrame(ctx);
+    int width = 0, height = 0;
+    return Platform::ReadColorTarget(width, height);
+}
+
+// Lines run as the console's command phase runs them.
+void RunLines(EngineContext& ctx, std::initializer_list<std::wstring> lines)
+{
+    for (const std::wstring& line : lines)
+        ctx.devConsole.submitted.push_back({line, 0});
+    RunCommands(ctx);
+}
+
+std::vector<Matrix4x4> Bodies(const EngineContext& ctx)
+{
+    std::vector<Matrix4x4> transforms;
+    for (const auto& entity : ctx.world.entityList)
+        transforms.push_back(entity->GetWorldMatrix());
+    return transforms;
+}
+
+bool SameBits(const std::vector<Matrix4x4>& a, const std::vector<Matrix4x4>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Matrix4x4)) == 0;
+}
+
+TEST(VidRestart, TakesTheDisplaySettingsAsAFreshStartWouldAndLeavesTheWorld)
+{
+    std::vector<uint8_t> flat, quality, flatAgain, fresh;
+    {
+        ScratchFolder folder;
+        EngineContext ctx;
+        ASSERT_TRUE(StartEngine(folder, ctx, kSmall + "[game]\nDebug=1\n"));
+        RunLines(ctx, {L"spawn cube 5 0 4 0", L"echo before"});
+        const std::vector<Matrix4x4> bodies = Bodies(ctx);
+        const size_t consoleLines = ctx.devConsole.lines.size();
+        flat = DrawnFrame(ctx);
+
+        RunLines(ctx, {L"set AAKind 1", L"set AAMult 4", L"set ShadKind 1"});
+        EXPECT_EQ(ctx.settings.ShadKind, 0) << "nothing changes before vid_restart";
+        RunLines(ctx, {L"vid_restart"});
+        EXPECT_EQ(ctx.settings.ShadKind, 1);
+        EXPECT_EQ(ctx.settings.AAMult, 4);
+        quality = DrawnFrame(ctx);
+        EXPECT_TRUE(SameBits(Bodies(ctx), bodies)) << "bodies moved";
+        EXPECT_GT(ctx.devConsole.lines.size(), consoleLines) << "the console keeps its output";
+        EXPECT_NE(std::find_if(ctx.devConsole.lines.begin(), ctx.devConsole.lines.end(),
+                               [](const std::wstring& l) { return l.find(L"Multisampling: 4 samples") != std::wstring::npos; }),
+                  ctx.devConsole.lines.end())
+            << "the log says what was taken";
+
+        RunLines(ctx, {L"reset AAKind", L"reset ShadKind", L"vid_restart"});
+        flatAgain = DrawnFrame(ctx);
+        EXPECT_TRUE(SameBits(Bodies(ctx), bodies));
+        ShutdownEngine(ctx);
+    }
+    {
+        ScratchFolder folder;
+        EngineContext ctx;
+        ASSERT_TRUE(StartEngine(folder, ctx, kQuality + "[game]\nDebug=1\n"));
+        RunLines(ctx, {L"spawn cube 5 0 4 0"});
+        fresh = DrawnFrame(ctx);
+        ShutdownEngine(ctx);
+    }
+    ASSERT_FALSE(flat.empty());
+    EXPECT_TRUE(quality == fresh) << "vid_restart to AA 4x and shadows draws as a fresh start with them";
+    EXPECT_TRUE(flatAgain == flat) << "and back draws the default picture again";
+    EXPECT_FALSE(quality == flat);
+}
+
+TEST(LiveSettings, BindingsAndDebugTakeEffectAtOnce)
+{
+    ScratchFolder folder;
+    EngineContext ctx;
+    ASSERT_TRUE(StartEngine(folder, ctx, kSmall + "[game]\nDebug=1\n"));
+    RunLines(ctx, {L"bind J kJump"});
+    EXPECT_EQ(ctx.input.keyboard.kJump().code, 'J');
+    EXPECT_EQ(ctx.input.keyboard.kJump().name, "J");
+    RunLines(ctx, {L"set kForward 0x26"});
+    EXPECT_EQ(ctx.input.keyboard.kForward().code, VK_UP);
+
+    ctx.devConsole.open = true;
+    ctx.debugViews.overlayVisible = true;
+    RunLines(ctx, {L"set Debug 0"});
+    EXPECT_FALSE(ctx.devConsole.enabled);
+    EXPECT_FALSE(ctx.devConsole.open);
+    EXPECT_FALSE(ctx.debugViews.overlayVisible);
+    ShutdownEngine(ctx);
+}
+
+TEST(LiveSettings, AutoexecRunsInTheFirstFrame)
+{
+    ScratchFolder folder;
+    folder.CopyData();
+    folder.Write("autoexec.cfg", "; start with my look\nset mSensibility 1.5\nbind Left Ctrl kSprint\n");
+    folder.Write("config.ini", kSmall + "[game]\nDebug=1\n");
+    EngineContext ctx;
+    ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
+    ASSERT_TRUE(InitializeEngine(ctx));
+    RunCommands(ctx);
+    EXPECT_EQ(ctx.settings.mSensibility, 1.5f);
+    EXPECT_EQ(ctx.input.keyboard.kSprint().code, VK_LCONTROL);
+    ShutdownEngine(ctx);
+}
+
+} // namespace
