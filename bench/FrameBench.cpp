@@ -21,6 +21,7 @@
 #include "BenchStats.h"
 #include "app/Demos.h"
 #include "app/Engine.h"
+#include "app/LiveSettings.h"
 #include "overlay/DebugDrawer.h"
 #include "render/Screenshot.h"
 #include "world/Entity.h"
@@ -288,6 +289,36 @@ struct Engine {
         std::fflush(stdout);
     }
 
+    // vid_restart between the default display settings and AA 4x with
+    // 1024 shadows, a few frames drawn after each; its time, and the
+    // resident memory after the first and after the last:
+    //   scene=NAME restarts=N restart_ms=M [p10 p90] resident_first_mb=A resident_last_mb=B growth_pct=G
+    void MeasureVidRestarts(const char* name, int restarts)
+    {
+        std::vector<double> times;
+        uint64_t first = 0, last = 0;
+        for (int i = 0; i < restarts; ++i) {
+            const bool quality = i % 2 == 0;
+            ctx.latchedSettings.AAKind = quality ? 1 : 0;
+            ctx.latchedSettings.AAMult = 4;
+            ctx.latchedSettings.ShadKind = quality ? 1 : 0;
+            const Clock::time_point start = Clock::now();
+            if (!RestartVideo(ctx)) {
+                std::fprintf(stderr, "vid_restart failed; see log.txt\n");
+                std::exit(1);
+            }
+            times.push_back(Since(start));
+            Run(3);
+            Platform::ReadResidentSetBytes(i == 0 ? first : last);
+        }
+        const auto mb = [](uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
+        std::printf("scene=%s restarts=%d restart_ms=%.1f [%.1f %.1f] resident_first_mb=%.1f resident_last_mb=%.1f "
+                    "growth_pct=%.1f\n",
+                    name, restarts, Percentile(times, 0.5), Percentile(times, 0.1), Percentile(times, 0.9), mb(first),
+                    mb(last), 100.0 * (mb(last) - mb(first)) / mb(first));
+        std::fflush(stdout);
+    }
+
     // `count` cubes on a square grid 1.5 m apart, 1 to 3 m above the ground.
     void SpawnGrid(int count)
     {
@@ -418,6 +449,10 @@ std::vector<NamedScene> Scenes()
     // The benchmark of record: a minute of play recorded in the game
     // (walking, jumping, turning, three spawn commands, a reset).
     scenes.push_back({"timedemo", [](Engine& engine) { engine.MeasureTimedemo("timedemo", L"tour"); }});
+    scenes.push_back({"vid_restart", [](Engine& engine) {
+                          engine.Run(10);
+                          engine.MeasureVidRestarts("vid_restart", 50);
+                      }});
     scenes.push_back({"screenshot", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureScreenshots("screenshot", 30);

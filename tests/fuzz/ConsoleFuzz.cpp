@@ -12,7 +12,10 @@
 // numbers that read back as the position the line asked for.
 //
 // The world is built once per process; what a line can change (the
-// console, the message queue, spawned entities) is put back between inputs.
+// console, the message queue, spawned entities, the settings) is put back
+// between inputs. The target works in a temporary folder of its own (lines
+// write and read files there: condump, writeconfig, exec), so corpus folders
+// are given as absolute paths.
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
@@ -31,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // Indexed by the byte modulo 12, so that 8, 9 and 13 are Backspace, Tab and
@@ -38,11 +43,22 @@ namespace {
 constexpr VirtualKey kEditingKeys[] = {VK_LEFT,  VK_RETURN, VK_UP,  VK_RIGHT, VK_DOWN, VK_DELETE,
                                        VK_PRIOR, VK_NEXT,   VK_BACK, VK_TAB,  VK_HOME, VK_END};
 
+Settings StartingSettings()
+{
+    Settings s;
+    s.kDevConsole = VK_OEM_3;
+    return s;
+}
+
 // The console over the starting world, with a renderer that has nothing
-// loaded.
+// loaded, in a folder of its own: lines may write files (condump,
+// writeconfig) and read scripts.
 struct ConsoleOnWorld {
     ConsoleOnWorld()
     {
+        char folder[] = "/tmp/veltrane-fuzz-console-XXXXXX";
+        if (mkdtemp(folder) == nullptr || chdir(folder) != 0)
+            std::abort();
         InitPhysics(world, diagnostics, nullptr);
         BuildStartingScene(world, diagnostics);
         startingEntities = world.entityList.size();
@@ -61,6 +77,7 @@ struct ConsoleOnWorld {
         while (messages.Take(left)) {
         }
         console = DevConsole{};
+        settings = latchedSettings = StartingSettings();
         console.enabled = true;
         console.open = true;
     }
@@ -69,18 +86,13 @@ struct ConsoleOnWorld {
     WorldState world;
     size_t startingEntities = 0;
     MessageQueue messages;
-    Settings settings = [] {
-        Settings s;
-        s.kDevConsole = VK_OEM_3;
-        return s;
-    }();
+    Settings settings = StartingSettings();
     Settings latchedSettings = settings;
     ConsoleTargets targets{world, messages, settings, latchedSettings};
     DevConsole console;
     RendererState renderer;
     Transforms transforms;
     TextState text;
-    Settings settings;
     RenderContext render{renderer, transforms, text, diagnostics, settings};
 };
 
