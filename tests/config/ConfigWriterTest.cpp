@@ -1,26 +1,16 @@
 // ConfigWriter: config.ini brought up to date in place, everything else of
 // the user's file kept, and written whole or not at all.
 #include "config/ConfigWriter.h"
-#include "config/IniFile.h"
-#include "config/LoadConfig.h"
 #include "config/SettingTable.h"
 #include "config/Settings.h"
-#include "diagnostics/Diagnostics.h"
 #include "support/ScratchFolder.h"
+#include "support/SettingsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace {
-
-Settings LoadedFrom(const std::string& content)
-{
-    Settings settings;
-    Diagnostics quiet;
-    LoadConfig(settings, quiet, IniFile::Parse(content));
-    return settings;
-}
 
 void ExpectSameSettings(const Settings& a, const Settings& b)
 {
@@ -49,14 +39,14 @@ const std::string kUsersFile = "; my settings\n"
 
 TEST(ConfigWriter, UnchangedSettingsLeaveTheFileByteForByte)
 {
-    EXPECT_EQ(UpdatedConfig(kUsersFile, LoadedFrom(kUsersFile)), kUsersFile);
+    EXPECT_EQ(UpdatedConfig(kUsersFile, SettingsFrom(kUsersFile)), kUsersFile);
     const std::string crlf = "\xEF\xBB\xBF[game]\r\nDebug=1\r\n";
-    EXPECT_EQ(UpdatedConfig(crlf, LoadedFrom(crlf)), crlf);
+    EXPECT_EQ(UpdatedConfig(crlf, SettingsFrom(crlf)), crlf);
 }
 
 TEST(ConfigWriter, ChangedValuesReplaceOnlyTheirTextAndReadBack)
 {
-    Settings changed = LoadedFrom(kUsersFile);
+    Settings changed = SettingsFrom(kUsersFile);
     changed.AAKind = 1;
     changed.MasterVolume = 44;
     changed.kJump = 0x57;
@@ -77,27 +67,27 @@ TEST(ConfigWriter, ChangedValuesReplaceOnlyTheirTextAndReadBack)
                        "kJump=0x57\n"
                        "mSensibility=1.25\n"
                        "FXVolume=3\n");
-    ExpectSameSettings(LoadedFrom(written), changed);
+    ExpectSameSettings(SettingsFrom(written), changed);
 }
 
 TEST(ConfigWriter, MissingKeysJoinTheirSectionAndMissingSectionsTheEnd)
 {
     const std::string file = "[audio]\r\nMasterVolume=50\r\n[other]\r\nx=1"; // CRLF, no final line end
-    Settings changed = LoadedFrom(file);
+    Settings changed = SettingsFrom(file);
     changed.FXVolume = 20;
     changed.Debug = true;
     changed.InvertMouseYAxis = true;
     const std::string written = UpdatedConfig(file, changed);
     EXPECT_EQ(written, "[audio]\r\nMasterVolume=50\r\nFXVolume=20\r\n[other]\r\nx=1\r\n"
                        "[game]\r\nDebug=1\r\n[controls]\r\nInvertMouseYAxis=1\r\n");
-    ExpectSameSettings(LoadedFrom(written), changed);
-    EXPECT_EQ(UpdatedConfig("", LoadedFrom("")), "") << "defaults add nothing";
+    ExpectSameSettings(SettingsFrom(written), changed);
+    EXPECT_EQ(UpdatedConfig("", SettingsFrom("")), "") << "defaults add nothing";
 }
 
 TEST(ConfigWriter, FullscreenLeavesTheWindowKeysAlone)
 {
     const std::string file = "[display]\nFullscreen=0\nWindowWidth=800\nWindowX=40\n";
-    Settings changed = LoadedFrom(file);
+    Settings changed = SettingsFrom(file);
     changed.Fullscreen = true;
     changed.WindowWidth = changed.ResolutionX = 5000;
     EXPECT_EQ(UpdatedConfig(file, changed), "[display]\nFullscreen=1\nWindowWidth=800\nWindowX=40\n");
@@ -107,7 +97,7 @@ TEST(ConfigWriter, WritesWholeOrRefuses)
 {
     ScratchFolder folder;
     folder.Write("config.ini", kUsersFile);
-    Settings changed = LoadedFrom(kUsersFile);
+    Settings changed = SettingsFrom(kUsersFile);
     changed.ShadKind = 1;
     std::string error;
     ASSERT_TRUE(WriteConfig("config.ini", changed, error)) << error;

@@ -1,13 +1,12 @@
 // The setting commands against config.ini's own reading: set, reset, a
 // key's name alone, cvarlist, bind and unbind, and exec's scripts.
-#include "config/IniFile.h"
-#include "config/LoadConfig.h"
 #include "config/SettingTable.h"
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Diagnostics.h"
 #include "support/ScratchFolder.h"
+#include "support/SettingsFixture.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-Settings LoadedFrom(const std::string& content)
-{
-    Settings settings;
-    Diagnostics quiet;
-    LoadConfig(settings, quiet, IniFile::Parse(content));
-    return settings;
-}
 
 // A console over the starting world with config.ini's defaults, in a
 // scratch folder for the files it reads and writes.
@@ -54,7 +45,7 @@ protected:
     WorldState world;
     MessageQueue messages;
     DevConsole console;
-    Settings settings = LoadedFrom("");
+    Settings settings = SettingsFrom("");
     Settings latchedSettings = settings;
     ConsoleTargets targets{world, messages, settings, latchedSettings};
 };
@@ -81,13 +72,13 @@ TEST_F(SettingCommands, EveryKeySetInTheConsoleStoresWhatConfigIniStores)
     size_t compared = 0;
     for (const SettingSpec& spec : SettingTable()) {
         for (const std::string& text : TextsFor(spec.reading)) {
-            const Settings fromFile = LoadedFrom("[" + std::string(spec.section) + "]\n" + spec.key + "=" + text + "\n");
-            latchedSettings = settings = LoadedFrom("");
+            const Settings fromFile = SettingsFrom("[" + std::string(spec.section) + "]\n" + spec.key + "=" + text + "\n");
+            latchedSettings = settings = SettingsFrom("");
             Run(L"set " + FromUtf8(spec.key) + L" " + FromUtf8(text));
             EXPECT_EQ(FormatSetting(latchedSettings, spec), FormatSetting(fromFile, spec)) << spec.key << "=" << text;
             EXPECT_TRUE(SameSetting(latchedSettings, fromFile, spec)) << spec.key << "=" << text;
             const bool inUse = spec.takes != Takes::AtVidRestart;
-            EXPECT_EQ(SameSetting(settings, fromFile, spec), inUse || SameSetting(LoadedFrom(""), fromFile, spec))
+            EXPECT_EQ(SameSetting(settings, fromFile, spec), inUse || SameSetting(SettingsFrom(""), fromFile, spec))
                 << spec.key << "=" << text << ": display keys wait for vid_restart";
             ++compared;
         }
@@ -104,7 +95,7 @@ TEST_F(SettingCommands, ByteWrapsSizeFallsBackAndEachSaysSo)
     EXPECT_TRUE(LastLine().ends_with(L"&#01MasterVolume = 44 (stored; nothing uses it yet)"));
 
     Run(L"set WindowWidth 0");
-    EXPECT_EQ(latchedSettings.WindowWidth, LoadedFrom("").WindowWidth);
+    EXPECT_EQ(latchedSettings.WindowWidth, SettingsFrom("").WindowWidth);
     EXPECT_TRUE(LastLine().find(L"&#03window width cannot be 0! defaulting to desktop resolution... &#01WindowWidth = ") !=
                 std::wstring::npos) << ToUtf8(LastLine());
     EXPECT_TRUE(LastLine().ends_with(L"(vid_restart applies it)"));
