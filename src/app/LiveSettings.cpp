@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -66,6 +67,28 @@ const RebuildStep kRebuildSteps[] = {
     {[](EngineContext& ctx) { return LoadStartingGraphics(ctx.render); }, Messages::kFatalGraphics},
 };
 
+struct RebuildFailure {
+    HRESULT status;
+    std::wstring_view fatalMessage;
+};
+
+// Releases the device and the fonts, takes the display settings of
+// `display` and builds them again; the failing step, if one fails.
+std::optional<RebuildFailure> RebuildDevice(EngineContext& ctx, const Settings& display)
+{
+    CleanD3D11(ctx.render, ctx.mainWindow);
+    ReleaseFonts(ctx.render);
+    TakeDisplaySettings(ctx.settings, display);
+    Platform::PlaceWindow(ctx.mainWindow, MainWindowDesc(ctx.settings));
+    for (const RebuildStep& step : kRebuildSteps) {
+        const HRESULT status = step.run(ctx);
+        ctx.diagnostics.lastResult = status;
+        if (FAILED(status))
+            return RebuildFailure{status, step.fatalMessage};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void ApplySettingChanges(EngineContext& ctx, std::span<const SettingSpec* const> changed)
@@ -86,18 +109,23 @@ bool RestartVideo(EngineContext& ctx)
     // The camera's view stays; the next update sets the projection for the
     // new shape.
     const Transforms kept = ctx.transforms;
-    CleanD3D11(ctx.render, ctx.mainWindow);
-    ReleaseFonts(ctx.render);
-    TakeDisplaySettings(ctx.settings, ctx.latchedSettings);
-    Platform::PlaceWindow(ctx.mainWindow, MainWindowDesc(ctx.settings));
-    for (const RebuildStep& step : kRebuildSteps) {
-        const HRESULT status = step.run(ctx);
-        ctx.diagnostics.lastResult = status;
-        if (FAILED(status)) {
-            ReportFatal(ctx.diagnostics, status, step.fatalMessage);
-            PostQuitMessage(ctx.messages, 0);
-            return false;
+    const Settings before = ctx.settings;
+    std::optional<RebuildFailure> failure = RebuildDevice(ctx, ctx.latchedSettings);
+    if (failure) {
+        // Settings the device cannot take (a size past its limits) give
+        // back the ones that worked rather than end the game.
+        Log(ctx.diagnostics, LineKind::Warning, true,
+            L"The new display settings failed; going back to the previous ones\n");
+        for (const SettingSpec& spec : SettingTable()) {
+            if (spec.takes == Takes::AtVidRestart)
+                CopySetting(ctx.latchedSettings, before, spec);
         }
+        failure = RebuildDevice(ctx, before);
+    }
+    if (failure) {
+        ReportFatal(ctx.diagnostics, failure->status, failure->fatalMessage);
+        PostQuitMessage(ctx.messages, 0);
+        return false;
     }
     ctx.transforms.ViewMatrix = kept.ViewMatrix;
     ctx.transforms.ProjectionMatrix = kept.ProjectionMatrix;

@@ -90,6 +90,28 @@ TEST(VidRestart, TakesTheDisplaySettingsAsAFreshStartWouldAndLeavesTheWorld)
     EXPECT_FALSE(quality == flat);
 }
 
+// A size the device cannot take: the failure is reported, the previous
+// display settings come back and the game goes on drawing as before.
+TEST(VidRestart, SettingsTheDeviceRefusesGiveBackThePreviousOnes)
+{
+    ScratchFolder folder;
+    EngineContext ctx;
+    ASSERT_TRUE(StartEngine(folder, ctx, kSmall + "[game]\nDebug=1\n"));
+    const std::vector<uint8_t> before = DrawnFrame(ctx);
+    BoxRecorder::boxes.clear();
+    RunLines(ctx, {L"set ResolutionX 1000000", L"vid_restart"});
+    EXPECT_EQ(BoxRecorder::boxes.size(), 1u) << "the failing step says why";
+    EXPECT_EQ(ctx.settings.ResolutionX, 320);
+    EXPECT_EQ(ctx.latchedSettings.ResolutionX, 320);
+    EXPECT_TRUE(DrawnFrame(ctx) == before);
+    Message message;
+    bool quit = false;
+    while (ctx.messages.Take(message))
+        quit = quit || message.message == WM_QUIT;
+    EXPECT_FALSE(quit);
+    ShutdownEngine(ctx);
+}
+
 TEST(LiveSettings, BindingsAndDebugTakeEffectAtOnce)
 {
     ScratchFolder folder;
