@@ -2,6 +2,7 @@
 #include "app/Demos.h"
 
 #include "app/EngineContext.h"
+#include "audio/WorldSounds.h"
 #include "config/SettingTable.h"
 #include "core/FileRead.h"
 #include "core/FileWrite.h"
@@ -97,6 +98,7 @@ void ApplySettingEvent(Settings& settings, const DemoEvent& event)
 void RestartForDemo(EngineContext& ctx, int32_t target)
 {
     RestartWorld(ctx.world);
+    RestartHearing(ctx.audio);
     ctx.world.cameraTargetIndex = target;
     ctx.gameState = GameState::Playing;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/DemoState.h"
+#include "audio/AudioState.h"
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/GameState.h"
@@ -68,6 +69,9 @@ struct EngineContext {
     // World simulation, and the boxes it hands the world pass each frame.
     WorldState world;
     SceneBoxList sceneBoxes;
+
+    // Sound: the device's voices and what the effects remember of the world.
+    AudioState audio;
 
     // Renderer: its records, the transforms of the next draws and the text.
     RendererState renderer;

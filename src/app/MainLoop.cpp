@@ -2,6 +2,8 @@
 #include "app/Engine.h"
 #include "app/Demos.h"
 #include "app/LiveSettings.h"
+#include "audio/Voices.h"
+#include "audio/WorldSounds.h"
 #include "console/DevConsole.h"
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
@@ -21,10 +23,17 @@ namespace {
 
 // What a console line asked of the shell: a screenshot, a spawn to record,
 // settings to apply, a demo command, a video restart.
+// A screenshot is taken at the end of the frame's draw, with its click.
+void TakeScreenshot(EngineContext& ctx)
+{
+    RequestScreenshot(ctx.screenshots);
+    PlaySound(ctx.audio, SoundId::Screenshot, 0.6f, 1.0f, nullptr);
+}
+
 void TakeConsoleRequests(EngineContext& ctx, const ConsoleTargets& targets)
 {
     if (targets.screenshotRequested)
-        RequestScreenshot(ctx.screenshots);
+        TakeScreenshot(ctx);
     if (targets.spawned)
         RecordDemoEvent(ctx.demos, SpawnEvent(*targets.spawned));
     ApplySettingChanges(ctx, targets.changedSettings);
@@ -94,6 +103,22 @@ void PlayDemo(EngineContext& ctx)
     EndPlaybackIfDone(ctx);
 }
 
+// The frame's mix: the listener at the camera, the volumes, the console's
+// blips as it opens and closes; timedemo is silent.
+void HearFrame(EngineContext& ctx)
+{
+    if (ctx.devConsole.open != ctx.audio.consoleWasOpen)
+        PlaySound(ctx.audio, ctx.devConsole.open ? SoundId::ConsoleOpen : SoundId::ConsoleClose, 0.5f, 1.0f, nullptr);
+    ctx.audio.consoleWasOpen = ctx.devConsole.open;
+    AudioFrame frame = ListenerOf(ctx.transforms.ViewMatrix.m);
+    const Settings& s = ctx.settings;
+    frame.volumes = {s.MasterVolume, s.FXVolume, s.MusicVolume};
+    frame.state = ctx.gameState;
+    frame.silent = ctx.demos.mode == DemoMode::Playing && ctx.demos.timed;
+    frame.frameTime = ctx.frameTime;
+    MixFrame(ctx.audio, ctx.world, frame);
+}
+
 // The scene passes: the grid, the world's boxes with the character, and the
 // game state's dim or pause text.
 void DrawScene(EngineContext& ctx)
@@ -150,7 +175,7 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
     UpdateGameState(ctx);
     ctx.devConsole.Advance(ctx.frameTime, ctx.input.mouse.deltaWheel);
     if (ctx.input.keyboard.kSnapshot().JustPressed())
-        RequestScreenshot(ctx.screenshots);
+        TakeScreenshot(ctx);
 
     if (ctx.demos.mode == DemoMode::Playing) {
         PlayDemo(ctx);
@@ -159,6 +184,7 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
         RunUpdate(ctx, frame, ctx.input, ctx.settings);
         RecordDemoFrame(ctx, frame);
     }
+    HearFrame(ctx);
 }
 
 void RunUpdate(EngineContext& ctx, const DemoFrame& frame, InputState& input, const Settings& settings)
@@ -170,6 +196,7 @@ void RunUpdate(EngineContext& ctx, const DemoFrame& frame, InputState& input, co
         AnimatePlatforms(ctx.world, dt);
         UpdatePlayer(ctx.world, input.keyboard, pad);
         StepSimulation(ctx.world, dt);
+        ListenToWorld(ctx.audio, ctx.world, dt);
         UpdateCamera(ctx.world, ctx.transforms, settings, input.mouse, pad, dt);
     } else if (frame.update == DemoUpdate::CameraOnly) {
         ctx.world.camera.controlEnabled = true;

@@ -2,6 +2,7 @@
 // the fonts and the model importer; and the short end after a lost display.
 #include "app/Engine.h"
 #include "app/Demos.h"
+#include "audio/SoundBank.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "model/ModelImport.h"
@@ -29,6 +30,7 @@ void ShutdownEngine(EngineContext& ctx)
     ConsoleWrite(ctx.diagnostics, L"\n");
     Log(ctx.diagnostics, LineKind::Progress, true, L"Main loop terminated!\n");
     CleanD3D11(ctx.render, ctx.mainWindow); // logs its own "Cleaning D3D11... done!" line
+    ReleaseAudio(ctx.audio);
     ReleaseFiles(ctx);
 }
 

@@ -2,6 +2,8 @@
 // ends start-up with its fatal message box.
 #include "app/Engine.h"
 #include "app/LiveSettings.h"
+#include "audio/SoundBank.h"
+#include "audio/WorldSounds.h"
 #include "config/LoadConfig.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
@@ -100,6 +102,8 @@ bool InitializeEngine(EngineContext& ctx)
             return false;
     }
 
+    InitAudio(ctx.audio, ctx.diagnostics); // without sound the game runs silent
+    RestartHearing(ctx.audio);
     Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
     ctx.gameState = GameState::Loaded;
     Log(ctx.diagnostics, LineKind::Progress, true, L"Entering main loop...\n");

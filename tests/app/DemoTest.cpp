@@ -235,6 +235,28 @@ TEST_F(Demos, SettingsChangedWhileRecordingReplayAtTheirFrames)
     EXPECT_EQ(ctx.settings.InvertMouseXAxis, before.InvertMouseXAxis);
 }
 
+// The sounds a run asks for follow from its updates: a demo asks for the
+// same ones at the same frames, played or timed, and timedemo is silent.
+TEST_F(Demos, ADemoGivesTheSameSoundsAtTheSameFramesAndTimedemoIsSilent)
+{
+    Submit(L"record heard");
+    PlayScript();
+    const uint64_t recordedSounds = ctx.audio.eventHash, recordedCount = ctx.audio.events;
+    Submit(L"stoprecord");
+    EXPECT_GT(recordedCount, 10u) << "steps, a jump, a landing and knocks";
+
+    Submit(L"playdemo heard");
+    EXPECT_FALSE(ctx.audio.silent);
+    HashAfterPlayback();
+    EXPECT_EQ(ctx.audio.events, recordedCount);
+    EXPECT_EQ(ctx.audio.eventHash, recordedSounds);
+
+    Submit(L"timedemo heard");
+    EXPECT_TRUE(ctx.audio.silent);
+    HashAfterPlayback();
+    EXPECT_EQ(ctx.audio.eventHash, recordedSounds);
+}
+
 TEST_F(Demos, QuittingEndsTheRecordingWithACompleteFile)
 {
     Submit(L"record quit");

@@ -4,6 +4,10 @@
 
 set -euo pipefail
 
+# The program's sound goes to OpenAL Soft's null driver (mixed, never played)
+# unless a test asks for another: the machine may have no sound card.
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+
 E2E_DIR=$(mktemp -d /tmp/veltrane-e2e-XXXXXX)
 E2E_PID=""
 XVFB_PID=""

@@ -1,11 +1,12 @@
 // NullPlatform: every operation of the platform contract (Platform.h,
-// Graphics.h, Text.h) doing nothing or answering a fixed value; only the log
+// Graphics.h, Text.h, Audio.h) doing nothing or answering a fixed value; only the log
 // file is real (standard C files), so a run can be checked. Linked with
 // the engine in place of the SDL back end, it proves that the engine reaches
 // the platform only through the contract: an operation the engine calls that
 // the contract lacks, or one the contract names that a back end forgot, fails
 // at link time. Run, the program starts, plays one frame on nothing and ends:
 // the first message pump asks to quit.
+#include "platform/Audio.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
@@ -206,5 +207,23 @@ void CloseFonts() {}
 void RenderTextImage(TextImage*&, const std::vector<TextVertex>&) {}
 void DrawTextImage(const TextImage*) {}
 void ReleaseTextImage(TextImage*& image) { image = nullptr; }
+
+// ---- audio: no device ----
+
+bool OpenAudio(int, std::string& reason)
+{
+    reason = "no audio device (null platform)";
+    return false;
+}
+void CloseAudio() {}
+bool AudioOpen() { return false; }
+AudioBuffer* CreateAudioBuffer(std::span<const int16_t>, int, int) { return nullptr; }
+void ReleaseAudioBuffer(AudioBuffer*) {}
+void PlayVoice(int, AudioBuffer*, const VoiceSettings&) {}
+void UpdateVoice(int, const VoiceSettings&) {}
+void StopVoice(int) {}
+bool VoicePlaying(int) { return false; }
+void PauseVoices(int, int, bool) {}
+void SetListener(const Float3&, const Float3&, const Float3&, float) {}
 
 } // namespace Platform

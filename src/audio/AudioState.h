@@ -1,0 +1,87 @@
+// AudioState: the sound subsystem's record: the sounds, the voices playing
+// them, what it remembers of the world between updates, and its figures.
+#pragma once
+
+#include "core/Float3.h"
+#include "platform/Audio.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+enum class SoundId : uint8_t {
+    Step,
+    Jump,
+    Land,
+    Hit,
+    Platform,
+    ConsoleOpen,
+    ConsoleClose,
+    Screenshot,
+    Music,
+    Count
+};
+inline constexpr size_t kSoundCount = static_cast<size_t>(SoundId::Count);
+
+// The voices: the music's, one looping voice each for the nearest moving
+// platforms, and the rest for effects, shared by loudness and distance.
+inline constexpr int kVoiceCount = 32;
+inline constexpr int kMusicVoice = 0;
+inline constexpr int kFirstLoopVoice = 1;
+inline constexpr int kLoopVoiceCount = 4;
+inline constexpr int kFirstEffectVoice = kFirstLoopVoice + kLoopVoiceCount;
+
+struct VoiceRecord {
+    bool busy = false;       // given a sound that may still play
+    SoundId sound = SoundId::Count;
+    float gain = 0.0f;       // as asked, before the volumes
+    float audibility = 0.0f; // gain with the volumes and the distance when it started
+    bool positional = true;
+    Float3 position;
+};
+
+// What the effects heard of a body at the last update: its velocity, and
+// when it last made a sound. Filed by the body's place in the world's object
+// array, like the contact maps.
+struct BodyHearing {
+    const void* body = nullptr;
+    Float3 velocity;
+    uint64_t update = 0;      // the update that filed it
+    double lastSound = -1e9;  // seconds of game time
+};
+
+struct AudioState {
+    bool open = false; // a device plays; when false every call is silent
+    std::array<Platform::AudioBuffer*, kSoundCount> buffers{};
+    std::array<VoiceRecord, kVoiceCount> voices{};
+
+    // The world as the last update left it, for the next to compare.
+    std::vector<BodyHearing> bodies;
+    uint64_t updates = 0;  // since the world (re)started
+    double gameTime = 0.0; // seconds the updates covered
+    uint32_t random = 1;   // the variation's generator, seeded when the world restarts
+    bool playerWasInAir = false;
+    Float3 playerVelocity;
+    float stepDistance = 0.0f; // metres walked since the last footstep
+
+    // The last frame's listener and volumes (master times the effects' or
+    // the music's, 0 to 1), which the sounds asked for until the next take.
+    Float3 listener;
+    float effectsGain = 1.0f;
+    float musicGain = 1.0f;
+
+    // The shell's state as the last frame left it.
+    bool consoleWasOpen = false;
+    float musicLevel = 1.0f; // the music's fade: 1 in play, ducked when paused, 0 at the exit
+    bool silent = false;     // timedemo: nothing is heard
+
+    // Figures: every sound of the world (those with a place) asked for since
+    // the world restarted, in order (a hash of what, when, where, how loud), and since start-up those that got
+    // no voice, the most voices busy at once and the main-thread time the
+    // subsystem took.
+    uint64_t eventHash = 1469598103934665603ull;
+    uint64_t events = 0;
+    uint64_t dropped = 0;
+    int busiestVoices = 0;
+    double workSeconds = 0.0;
+};

@@ -1,0 +1,67 @@
+// SoundBank: opening the device and loading the WAV files.
+#include "audio/SoundBank.h"
+
+#include "audio/WavFile.h"
+#include "core/FileRead.h"
+#include "core/TextEncoding.h"
+#include "diagnostics/Log.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kSoundFiles[kSoundCount] = {"step.wav", "jump.wav", "land.wav", "hit.wav",
+                                                  "platform.wav", "console_open.wav", "console_close.wav",
+                                                  "screenshot.wav", "music.wav"};
+
+// The file's sound in a buffer; false with the reason.
+bool LoadSound(const std::string& path, Platform::AudioBuffer*& buffer, std::string& reason)
+{
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kMaxWavDataBytes + 4096) {
+        reason = "larger than a sound can be";
+        return false;
+    }
+    std::string bytes;
+    if (ReadRegularFile(path, bytes, reason) != FileReadError::None)
+        return false;
+    WavSound sound;
+    if (!ParseWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, sound, reason))
+        return false;
+    buffer = Platform::CreateAudioBuffer(sound.samples, sound.channels, sound.rate);
+    if (buffer == nullptr)
+        reason = "the audio library refused it";
+    return buffer != nullptr;
+}
+
+} // namespace
+
+const char* SoundFileName(SoundId sound)
+{
+    return kSoundFiles[static_cast<size_t>(sound)];
+}
+
+void InitAudio(AudioState& audio, Diagnostics& diagnostics)
+{
+    std::string reason;
+    if (!Platform::OpenAudio(kVoiceCount, reason)) {
+        Log(diagnostics, LineKind::Warning, true, L"No sound: " + FromUtf8(reason) + L"; the game runs silent\n");
+        return;
+    }
+    audio.open = true;
+    for (size_t i = 0; i < kSoundCount; ++i) {
+        const std::string path = std::string(kSoundFolder) + "/" + kSoundFiles[i];
+        if (!LoadSound(path, audio.buffers[i], reason))
+            Log(diagnostics, LineKind::Warning, true,
+                L"Could not read " + FromUtf8(path) + L": " + FromUtf8(reason) + L"; it stays silent\n");
+    }
+}
+
+void ReleaseAudio(AudioState& audio)
+{
+    Platform::CloseAudio();
+    audio.open = false;
+    audio.buffers = {};
+    audio.voices = {};
+}
