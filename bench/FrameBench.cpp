@@ -319,6 +319,34 @@ struct Engine {
         std::fflush(stdout);
     }
 
+    // The sound subsystem's main-thread time per frame (hearing the world
+    // after each update, the frame's mix) over the `seconds` in which 1000
+    // cubes dropped from 6 m land, with what it was asked for and gave:
+    //   scene=NAME frames=F audio_ms=M [p10 p90] max_ms=X frame_ms=T sounds=S dropped=D busiest_voices=V
+    void MeasureSoundBurst(const char* name, double seconds)
+    {
+        SpawnObjects(ctx.world, {}, 1000, 1.0f, 6.0f, 4.0f, L"cube");
+        std::vector<double> audio, whole;
+        const uint64_t droppedBefore = ctx.audio.dropped;
+        const uint64_t soundsBefore = ctx.audio.events;
+        const Clock::time_point runStart = Clock::now();
+        while (Since(runStart) < seconds * 1000.0) {
+            const double workBefore = ctx.audio.workSeconds;
+            const Clock::time_point start = Clock::now();
+            double u = 0, d = 0;
+            Frame(u, d);
+            whole.push_back(Since(start));
+            audio.push_back(1000.0 * (ctx.audio.workSeconds - workBefore));
+        }
+        std::printf("scene=%s frames=%d audio_ms=%.3f [%.3f %.3f] max_ms=%.3f frame_ms=%.2f sounds=%llu dropped=%llu "
+                    "busiest_voices=%d\n",
+                    name, static_cast<int>(audio.size()), Percentile(audio, 0.5), Percentile(audio, 0.1),
+                    Percentile(audio, 0.9), Percentile(audio, 1.0), Percentile(whole, 0.5),
+                    static_cast<unsigned long long>(ctx.audio.events - soundsBefore),
+                    static_cast<unsigned long long>(ctx.audio.dropped - droppedBefore), ctx.audio.busiestVoices);
+        std::fflush(stdout);
+    }
+
     // `count` cubes on a square grid 1.5 m apart, 1 to 3 m above the ground.
     void SpawnGrid(int count)
     {
@@ -449,6 +477,10 @@ std::vector<NamedScene> Scenes()
     // The benchmark of record: a minute of play recorded in the game
     // (walking, jumping, turning, three spawn commands, a reset).
     scenes.push_back({"timedemo", [](Engine& engine) { engine.MeasureTimedemo("timedemo", L"tour"); }});
+    scenes.push_back({"sound_burst_1000", [](Engine& engine) {
+                          engine.Run(30);
+                          engine.MeasureSoundBurst("sound_burst_1000", 3.0);
+                      }});
     scenes.push_back({"vid_restart", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureVidRestarts("vid_restart", 50);
@@ -502,6 +534,7 @@ std::vector<NamedScene> Scenes()
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0); // the mix runs, on its own thread, with no device needed
     const std::filesystem::path folder = PrepareFolder();
     const std::string only = argc > 1 ? argv[1] : "";
 

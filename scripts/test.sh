@@ -54,8 +54,12 @@ fuzz_failed=0
 wait $fbx || fuzz_failed=1
 wait $console || fuzz_failed=1
 [ $fuzz_failed -eq 0 ]
-# The demo reader is small: a shorter run after the two.
-run_fuzzer veltrane-fuzz-demo 20 "$ROOT/tests/fuzz/demo_seeds"
+# The demo and WAV readers are small: shorter runs after the two, side by side.
+run_fuzzer veltrane-fuzz-demo 20 "$ROOT/tests/fuzz/demo_seeds" & demo=$!
+run_fuzzer veltrane-fuzz-wav 20 "$ROOT/tests/fuzz/wav_seeds" "$ROOT/data/Sounds" & wav=$!
+wait $demo || fuzz_failed=1
+wait $wav || fuzz_failed=1
+[ $fuzz_failed -eq 0 ]
 # FBX fuzzing must reach both readers (the binary one with its 64-bit
 # records) and the mesh reading and conversion.
 for function in 'AsciiReader::ReadNodeList' 'BinaryReader::TakeOffset' 'Fbx::.*ReadMesh' 'ExtractMesh'; do
