@@ -25,6 +25,14 @@ bool IsAsleep(const btCollisionObject& object)
     return object.getActivationState() == ISLAND_SLEEPING;
 }
 
+// A dynamic body that is awake: what makes the library's world solve a
+// manifold or a constraint (those of a sleeping island wait, whatever the
+// other side is: the fixed body, a static one, a moving kinematic one).
+bool IsAwakeMember(const btCollisionObject& object)
+{
+    return IsIslandMember(object) && object.isActive();
+}
+
 // A sleeping body keeps no motion: it wakes from rest.
 void StopSleeper(btRigidBody& body)
 {
@@ -71,9 +79,24 @@ RestAwareDynamicsWorld::RestAwareDynamicsWorld(btCollisionDispatcher* dispatcher
 
 int RestAwareDynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, btScalar fixedTimeStep)
 {
+    CollectAwakeObjects();
+    sleepersStopped = false;
+    return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+}
+
+void RestAwareDynamicsWorld::StopAllSleepers()
+{
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (IsAsleep(body) && body.wantsSleeping())
+            StopSleeper(body);
+    }
+}
+
+void RestAwareDynamicsWorld::CollectAwakeObjects()
+{
     awake.clear();
     awakeOthers.clear();
-    slept.clear();
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
         if (!object->isActive())
@@ -84,13 +107,28 @@ int RestAwareDynamicsWorld::stepSimulation(btScalar timeStep, int maxSubSteps, b
         else
             awakeOthers.push_back(object);
     }
-    return btDiscreteDynamicsWorld::stepSimulation(timeStep, maxSubSteps, fixedTimeStep);
+}
+
+// A body the pre-tick callback wakes takes part in this sub-step, as in the
+// library's world, which walks every body in each: the awake objects are
+// collected again after the callback. Without a callback nothing is walked.
+void RestAwareDynamicsWorld::internalSingleStepSimulation(btScalar timeStep)
+{
+    btInternalTickCallback preTick = m_internalPreTickCallback;
+    if (preTick == nullptr) {
+        btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+        return;
+    }
+    preTick(this, timeStep);
+    CollectAwakeObjects();
+    m_internalPreTickCallback = nullptr;
+    btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+    m_internalPreTickCallback = preTick;
 }
 
 void RestAwareDynamicsWorld::removeRigidBody(btRigidBody* body)
 {
     std::erase(awake, body);
-    std::erase(slept, body);
     std::erase(awakeOthers, body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
@@ -287,7 +325,6 @@ void RestAwareDynamicsWorld::DropSleepers()
         if (!IsAsleep(*body))
             return false;
         StopSleeper(*body);
-        slept.push_back(body);
         return true;
     });
 }
@@ -296,11 +333,34 @@ bool RestAwareDynamicsWorld::ReachesSolver(const btPersistentManifold& manifold)
 {
     const btCollisionObject& first = *manifold.getBody0();
     const btCollisionObject& second = *manifold.getBody1();
-    if (IsAsleep(first) && IsAsleep(second))
+    if (!IsAwakeMember(first) && !IsAwakeMember(second))
         return false;
     if (getDispatchInfo().m_deterministicOverlappingPairs && manifold.getNumContacts() == 0)
         return false;
     return collisionDispatcher->needsResponse(&first, &second);
+}
+
+// The constraints of awake islands, in the order the library's world gives
+// them to its solver: sorted by island with the library's own sort, which
+// also decides the order of the constraints of one island (a chain's joints
+// solved in another order end elsewhere).
+void RestAwareDynamicsWorld::GatherSolverConstraints()
+{
+    solverConstraints.resize(0);
+    for (int i = 0; i < m_constraints.size(); ++i)
+        if (IsAwakeMember(m_constraints[i]->getRigidBodyA()) || IsAwakeMember(m_constraints[i]->getRigidBodyB()))
+            solverConstraints.push_back(m_constraints[i]);
+    struct ByIsland {
+        btUnionFind& islands;
+        int IslandOf(const btTypedConstraint* constraint) const
+        {
+            const int tag = constraint->getRigidBodyA().getIslandTag() >= 0 ? constraint->getRigidBodyA().getIslandTag()
+                                                                            : constraint->getRigidBodyB().getIslandTag();
+            return tag >= 0 ? islands.find(tag) : tag;
+        }
+        bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const { return IslandOf(a) < IslandOf(b); }
+    };
+    solverConstraints.quickSort(ByIsland{islands});
 }
 
 // One solver group holds every awake island: islands share no body, so the
@@ -315,19 +375,17 @@ void RestAwareDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)
     for (int i = 0; i < touchedManifolds.size(); ++i)
         if (ReachesSolver(*touchedManifolds[i]))
             solverManifolds.push_back(touchedManifolds[i]);
-    solverConstraints.clear();
-    for (int i = 0; i < m_constraints.size(); ++i)
-        if (m_constraints[i]->getRigidBodyA().isActive() || m_constraints[i]->getRigidBodyB().isActive())
-            solverConstraints.push_back(m_constraints[i]);
+    GatherSolverConstraints();
     links.clear();
     touchedManifolds.resize(0);
 
     const auto bodyCount = static_cast<int>(solverBodies.size());
     const auto manifoldCount = static_cast<int>(solverManifolds.size());
     m_constraintSolver->prepareSolve(bodyCount, manifoldCount);
-    if (bodyCount + manifoldCount + static_cast<int>(solverConstraints.size()) > 0)
+    if (bodyCount + manifoldCount + solverConstraints.size() > 0)
         m_constraintSolver->solveGroup(solverBodies.data(), bodyCount, solverManifolds.data(), manifoldCount,
-                                       solverConstraints.data(), static_cast<int>(solverConstraints.size()),
+                                       solverConstraints.size() > 0 ? &solverConstraints[0] : nullptr,
+                                       solverConstraints.size(),
                                        solverInfo, m_debugDrawer, collisionDispatcher);
     m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
 }
@@ -344,8 +402,16 @@ void RestAwareDynamicsWorld::integrateTransforms(btScalar timeStep)
 
 // The library's deactivation rule: a body slow for long enough wants to
 // sleep (its island decides when it does); a kinematic one sleeps at once.
+// A sleeping body keeps no velocity: what game code gave one without waking
+// it is gone at the end of the sub-step, as the library's world does it
+// every sub-step. Between the sub-steps of one step only the pre-tick
+// callback can give a sleeper one, so without a callback the first sub-step
+// walks the sleepers and the others have nothing to clear.
 void RestAwareDynamicsWorld::updateActivationState(btScalar timeStep)
 {
+    if (!sleepersStopped || m_internalPreTickCallback != nullptr)
+        StopAllSleepers();
+    sleepersStopped = true;
     for (btRigidBody* body : awake) {
         body->updateDeactivation(timeStep);
         if (!body->wantsSleeping()) {
@@ -371,10 +437,10 @@ void RestAwareDynamicsWorld::synchronizeMotionStates()
             synchronizeSingleMotionState(body);
 }
 
+// Every body's forces, asleep or not, as the library's world clears them:
+// a force given to a sleeper is gone after the step, not kept for its wake.
 void RestAwareDynamicsWorld::clearForces()
 {
-    for (btRigidBody* body : awake)
-        body->clearForces();
-    for (btRigidBody* body : slept)
-        body->clearForces();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        m_nonStaticRigidBodies[i]->clearForces();
 }

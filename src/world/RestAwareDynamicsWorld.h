@@ -57,6 +57,7 @@ protected:
     void createPredictiveContacts(btScalar timeStep) override;
     void calculateSimulationIslands() override;
     void integrateTransforms(btScalar timeStep) override;
+    void internalSingleStepSimulation(btScalar timeStep) override;
     void updateActivationState(btScalar timeStep) override;
 
 private:
@@ -66,6 +67,8 @@ private:
     };
     class PairDispatcher;
 
+    void CollectAwakeObjects();
+    void StopAllSleepers();
     template <typename Visit>
     void ForEachIslandLink(Visit visit);
     void NumberIslandMembers();
@@ -74,16 +77,15 @@ private:
     void KeepAwakeBodies();
     void DropSleepers();
     bool ReachesSolver(const btPersistentManifold& manifold) const;
+    void GatherSolverConstraints();
 
     btCollisionDispatcher* collisionDispatcher;
+    bool sleepersStopped = false; // this step has taken every sleeper's velocity
     // The awake bodies the library keeps as dynamic (its non-static list),
     // and the other awake objects: collision objects that are not rigid
     // bodies, and bodies that were static when they joined the world.
     std::vector<btRigidBody*> awake;
     std::vector<btCollisionObject*> awakeOthers;
-    // Bodies that fell asleep during this step: their forces are cleared with
-    // the awake bodies' at its end.
-    std::vector<btRigidBody*> slept;
     // Filled while the pairs are dispatched: pairs that join islands, and the
     // manifolds of pairs with an awake body.
     std::vector<Link> links;
@@ -96,5 +98,5 @@ private:
     btUnionFind islands;
     std::vector<btCollisionObject*> solverBodies;
     std::vector<btPersistentManifold*> solverManifolds;
-    std::vector<btTypedConstraint*> solverConstraints;
+    btAlignedObjectArray<btTypedConstraint*> solverConstraints;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,22 @@ struct Scene {
 
     void Step(double seconds = kUpdate) { world->stepSimulation(static_cast<btScalar>(seconds), kMaxSubSteps, kFixedSubStep); }
 
+    // A hinge about Z through `pivot` (in the body's frame), or a
+    // point-to-point joint there, to the fixed body or to `other`.
+    void Hinge(btRigidBody& body, const btVector3& pivot)
+    {
+        constraints.push_back(std::make_unique<btHingeConstraint>(body, pivot, btVector3(0, 0, 1)));
+        world->addConstraint(constraints.back().get(), true);
+    }
+    void Joint(btRigidBody& body, const btVector3& pivot, btRigidBody* other = nullptr, const btVector3& otherPivot = {})
+    {
+        if (other == nullptr)
+            constraints.push_back(std::make_unique<btPoint2PointConstraint>(body, pivot));
+        else
+            constraints.push_back(std::make_unique<btPoint2PointConstraint>(body, *other, pivot, otherPivot));
+        world->addConstraint(constraints.back().get(), true);
+    }
+
     bool AllCubesAsleep() const
     {
         return std::all_of(bodies.begin() + 1, bodies.end(), [](const auto& body) {
@@ -66,6 +83,7 @@ struct Scene {
     btBoxShape cubeShape{btVector3(kHalf, kHalf, kHalf)};
     std::vector<std::unique_ptr<btDefaultMotionState>> motionStates;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btTypedConstraint>> constraints;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 };
 
@@ -168,6 +186,156 @@ TEST(RestAwareDynamicsWorld, SeparateBodiesMoveBitForBitAsInTheLibrarysWorld)
         ASSERT_TRUE(SameMotion(worlds.library, worlds.restAware)) << "update " << update << " after the kick";
     }
     EXPECT_TRUE(worlds.restAware.AllCubesAsleep());
+}
+
+// What game code and the world do to sleeping bodies, each side by side with
+// the library's world, compared to the bit after every update. `before` runs
+// before each update's step (game code between steps).
+struct SleeperCase {
+    const char* name;
+    void (*build)(Scene& scene);
+    void (*before)(Scene& scene, int update);
+    int updates;
+};
+
+btRigidBody* SleepingCube(Scene& scene, const btVector3& at = btVector3(0, kHalf, 0))
+{
+    btRigidBody* cube = scene.AddCube(at);
+    cube->setActivationState(ISLAND_SLEEPING);
+    return cube;
+}
+
+void LoneSleeper(Scene& scene)
+{
+    SleepingCube(scene);
+}
+
+// A cube hanging under the fixed body on a hinge, and one on a
+// point-to-point joint, left to come to rest and sleep.
+void PendulumsOnTheFixedBody(Scene& scene)
+{
+    scene.Hinge(*scene.AddCube(btVector3(0, 3, 0)), btVector3(0.6f, 1, 0));
+    scene.Joint(*scene.AddCube(btVector3(3, 3, 0)), btVector3(0.6f, 1, 0));
+}
+
+// A chain of three cubes hanging from the fixed body.
+void ChainOnTheFixedBody(Scene& scene)
+{
+    btRigidBody* link = scene.AddCube(btVector3(6, 4, 0));
+    scene.Joint(*link, btVector3(0.6f, 0.6f, 0));
+    for (int i = 1; i < 3; ++i) {
+        btRigidBody* next = scene.AddCube(btVector3(6, 4 - 1.2f * static_cast<float>(i), 0));
+        scene.Joint(*link, btVector3(0, -0.6f, 0), next, btVector3(0, 0.6f, 0));
+        link = next;
+    }
+}
+
+// A sleeping cube with a kinematic slab sweeping just above it, and one
+// hinged to the slab.
+void SleeperUnderAPlatform(Scene& scene)
+{
+    SleepingCube(scene);
+    btRigidBody* slab = scene.AddKinematic(btVector3(-3, 2 * kHalf + kHalf + 0.02f, 0));
+    btRigidBody* hung = scene.AddCube(btVector3(-3, 2.5f, 0));
+    hung->setActivationState(ISLAND_SLEEPING);
+    scene.Joint(*hung, btVector3(0, 0.5f, 0), slab, btVector3(0, -0.5f, 0));
+}
+
+void SweepThePlatform(Scene& scene, int update)
+{
+    const float x = -3.0f + 0.5f * std::sin(static_cast<float>(update) / 30.0f);
+    scene.bodies[2]->getMotionState()->setWorldTransform(
+        btTransform(btQuaternion::getIdentity(), btVector3(x, 2 * kHalf + kHalf + 0.02f, 0)));
+}
+
+void Nothing(Scene&, int) {}
+
+const SleeperCase kSleeperCases[] = {
+    // A force every update without activate() for one second, then a wake.
+    {"force_on_a_sleeper",
+     LoneSleeper,
+     [](Scene& scene, int update) {
+         if (update < 60)
+             scene.bodies[1]->applyCentralForce(btVector3(800, 0, 0));
+         if (update == 90)
+             scene.bodies[1]->activate();
+     },
+     200},
+    {"impulse_on_a_sleeper_woken_later",
+     LoneSleeper,
+     [](Scene& scene, int update) {
+         if (update == 0)
+             scene.bodies[1]->applyCentralImpulse(btVector3(30, 0, 0));
+         if (update == 240)
+             scene.bodies[1]->activate();
+     },
+     360},
+    {"velocity_on_a_sleeper_woken_later",
+     LoneSleeper,
+     [](Scene& scene, int update) {
+         if (update == 0)
+             scene.bodies[1]->setLinearVelocity(btVector3(3, 0, 0));
+         if (update == 60)
+             scene.bodies[1]->activate();
+     },
+     180},
+    {"velocity_and_activate",
+     LoneSleeper,
+     [](Scene& scene, int update) {
+         if (update == 10) {
+             scene.bodies[1]->activate();
+             scene.bodies[1]->setLinearVelocity(btVector3(3, 0, 0));
+         }
+     },
+     180},
+    {"pendulums_on_the_fixed_body_come_to_rest", PendulumsOnTheFixedBody, Nothing, 900},
+    {"a_chain_on_the_fixed_body_comes_to_rest", ChainOnTheFixedBody, Nothing, 900},
+    {"sleepers_by_and_under_a_moving_platform", SleeperUnderAPlatform, SweepThePlatform, 600},
+};
+
+class Sleepers : public testing::TestWithParam<SleeperCase> {};
+
+TEST_P(Sleepers, AreTreatedAsInTheLibrarysWorld)
+{
+    Pair worlds(GetParam().build);
+    for (int update = 0; update < GetParam().updates; ++update) {
+        GetParam().before(worlds.library, update);
+        GetParam().before(worlds.restAware, update);
+        worlds.Step();
+        ASSERT_TRUE(SameMotion(worlds.library, worlds.restAware)) << "update " << update;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SideBySide, Sleepers, testing::ValuesIn(kSleeperCases),
+                         [](const testing::TestParamInfo<SleeperCase>& testInfo) { return std::string(testInfo.param.name); });
+
+// A body woken by the pre-tick callback moves in that sub-step.
+struct TickWaker {
+    btRigidBody* cube = nullptr;
+    int ticks = 0;
+};
+
+TEST(RestAwareDynamicsWorld, ABodyWokenBeforeATickMovesInThatTick)
+{
+    Pair worlds(LoneSleeper);
+    TickWaker wakers[2];
+    Scene* scenes[2] = {&worlds.library, &worlds.restAware};
+    for (int i = 0; i < 2; ++i) {
+        wakers[i].cube = scenes[i]->bodies[1].get();
+        const auto wake = [](btDynamicsWorld* world, btScalar) {
+            auto& waker = *static_cast<TickWaker*>(world->getWorldUserInfo());
+            if (++waker.ticks == 37) { // a sub-step inside an update
+                waker.cube->activate();
+                waker.cube->setLinearVelocity(btVector3(2, 3, 0));
+            }
+        };
+        scenes[i]->world->setInternalTickCallback(wake, &wakers[i], true);
+    }
+    for (int update = 0; update < 120; ++update) {
+        worlds.Step();
+        ASSERT_TRUE(SameMotion(worlds.library, worlds.restAware)) << "update " << update;
+    }
+    EXPECT_GT(worlds.restAware.bodies[1]->getWorldTransform().getOrigin().x(), 0.5f) << "it was thrown";
 }
 
 TEST(RestAwareDynamicsWorld, AWakeSpreadsThroughOverlappingSleepersInTheSameSubStep)
