@@ -7,6 +7,11 @@
 //   scene=NAME cubes=N restaware_ms=R [p10 p90] bullet_ms=B [p10 p90] ratio=R/B awake=A
 // R and B are milliseconds per update, medians of the timed updates; A counts
 // the bodies the engine's world still steps at the end.
+// Then a 5 x 5 x 40 column of cubes dropped in both worlds until every cube
+// sleeps (40 s at most), compared bit for bit after each update, with the
+// heap each leaves (mean distance from the column's axis, cubes resting on
+// cubes, tallest cube) and the time until all sleep:
+//   scene=column_5x5x40 updates=U first_difference=K|none restaware: radius=R on_cubes=C top=T sleep_s=S bullet: ...
 // Then the engine's own update (its world and the contact maps) over the
 // piles, counting the heap allocations its bookkeeping makes once the maps
 // have their size (expected 0):
@@ -14,6 +19,8 @@
 // Bullet allocates through its own aligned allocator, so the count made
 // through operator new is the engine's containers.
 #include "BenchStats.h"
+#include <cmath>
+#include <string>
 #include "app/EngineContext.h"
 #include "support/CountingNew.h"
 #include "world/PhysicsWorld.h"
@@ -143,6 +150,65 @@ void CountEngineAllocations(int cubes)
     std::fflush(stdout);
 }
 
+// The heap a world left: mean horizontal distance of the cubes from the
+// column's axis, cubes above the first layer, the highest cube's centre.
+template <typename W>
+std::string Heap(const BareWorld<W>& world, double sleepSeconds)
+{
+    double radius = 0, top = 0;
+    int onCubes = 0, cubes = 0;
+    for (size_t i = 1; i < world.entities.size(); ++i) {
+        const btVector3 at = world.entities[i]->body->getWorldTransform().getOrigin();
+        radius += std::hypot(at.x() - 1.24, at.z() - 1.24);
+        onCubes += at.y() > 2.5f * kCubeHalfExtent ? 1 : 0;
+        top = std::max(top, static_cast<double>(at.y()));
+        ++cubes;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "radius=%.2f on_cubes=%d top=%.2f sleep_s=%.1f", radius / cubes, onCubes, top,
+                  sleepSeconds);
+    return text;
+}
+
+bool SameBits(const btCollisionObject& a, const btCollisionObject& b)
+{
+    const btTransform& x = a.getWorldTransform();
+    const btTransform& y = b.getWorldTransform();
+    return x.getOrigin() == y.getOrigin() && x.getBasis()[0] == y.getBasis()[0] && x.getBasis()[1] == y.getBasis()[1] &&
+           x.getBasis()[2] == y.getBasis()[2];
+}
+
+void DropColumn()
+{
+    BareWorld<RestAwareDynamicsWorld> restAware;
+    BareWorld<btDiscreteDynamicsWorld> bullet;
+    for (int i = 0; i < 1000; ++i) {
+        const int layer = i / 25; // each layer a little off the one below, so the column falls
+        const btVector3 at(0.62f * static_cast<float>(i % 5) + 0.05f * static_cast<float>(layer % 3),
+                           kCubeHalfExtent + 0.01f + 0.62f * static_cast<float>(layer),
+                           0.62f * static_cast<float>((i / 5) % 5) + 0.04f * static_cast<float>(layer % 2));
+        restAware.AddCube(at);
+        bullet.AddCube(at);
+    }
+    int firstDifference = -1, update = 0;
+    double restAwareSleep = -1, bulletSleep = -1;
+    for (; update < 40 * 60 && (restAwareSleep < 0 || bulletSleep < 0); ++update) {
+        restAware.Step();
+        bullet.Step();
+        for (size_t i = 1; firstDifference < 0 && i < restAware.entities.size(); ++i)
+            if (!SameBits(*restAware.entities[i]->body, *bullet.entities[i]->body))
+                firstDifference = update;
+        if (restAwareSleep < 0 && AllAsleep(*restAware.world))
+            restAwareSleep = (update + 1) * kUpdate;
+        if (bulletSleep < 0 && AllAsleep(*bullet.world))
+            bulletSleep = (update + 1) * kUpdate;
+    }
+    std::printf("scene=column_5x5x40 updates=%d first_difference=%s restaware: %s bullet: %s\n", update,
+                firstDifference < 0 ? "none" : std::to_string(firstDifference).c_str(),
+                Heap(restAware, restAwareSleep).c_str(), Heap(bullet, bulletSleep).c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main()
@@ -151,6 +217,7 @@ int main()
         Compare("pile", cubes, InPile, false, std::max(60, 6000 / cubes));
     for (int cubes : {1000, 10000})
         Compare("grid_resting", cubes, OnGrid(cubes), true, 200);
+    DropColumn();
     for (int cubes : {10, 100, 1000})
         CountEngineAllocations(cubes);
     return 0;

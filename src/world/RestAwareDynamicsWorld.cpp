@@ -222,28 +222,34 @@ void RestAwareDynamicsWorld::ForEachIslandLink(Visit visit)
 void RestAwareDynamicsWorld::calculateSimulationIslands()
 {
     NumberIslandMembers();
-    islands.reset(static_cast<int>(members.size()));
+    islands.reset(m_collisionObjects.size());
     ForEachIslandLink([this](btCollisionObject* first, btCollisionObject* second) {
-        islands.unite(first->getIslandTag(), second->getIslandTag());
+        islands.unite(first->getWorldArrayIndex(), second->getWorldArrayIndex());
     });
+    // As the library's islands leave them: each member's tag is its island.
+    for (btCollisionObject* member : members)
+        member->setIslandTag(islands.find(member->getWorldArrayIndex()));
     SettleIslands();
     WakeTouchedByKinematic();
     KeepAwakeBodies();
 }
 
 // The members of this pass are the awake bodies and every body linked to
-// another; each gets its number as its island tag, and whether it slept when
-// the pass began. All tags are cleared first, so a body seen twice is
-// numbered once.
+// another; each gets its place in the world's object array as its island
+// tag, as in the library's islands (whose numbers decide the order the
+// solver takes them in), and whether it slept when the pass began. All tags
+// are cleared first, so a body seen twice is numbered once.
 void RestAwareDynamicsWorld::NumberIslandMembers()
 {
     members.clear();
     asleepBefore.clear();
+    memberOfPass.assign(static_cast<size_t>(m_collisionObjects.size()), 0);
     const auto clear = [](btCollisionObject* object) { object->setIslandTag(-1); };
     const auto number = [this](btCollisionObject* object) {
         if (object->getIslandTag() != -1)
             return;
-        object->setIslandTag(static_cast<int>(members.size()));
+        object->setIslandTag(object->getWorldArrayIndex());
+        memberOfPass[static_cast<size_t>(object->getWorldArrayIndex())] = 1;
         members.push_back(object);
         asleepBefore.push_back(IsAsleep(*object));
     };
@@ -264,8 +270,8 @@ void RestAwareDynamicsWorld::NumberIslandMembers()
 // member wakes its sleepers, which start counting towards sleep again.
 void RestAwareDynamicsWorld::SettleIslands()
 {
-    const auto islandOf = [this](size_t member) { return static_cast<size_t>(islands.find(static_cast<int>(member))); };
-    islandAwake.assign(members.size(), 0);
+    const auto islandOf = [this](size_t member) { return static_cast<size_t>(members[member]->getIslandTag()); };
+    islandAwake.assign(static_cast<size_t>(m_collisionObjects.size()), 0);
     for (size_t i = 0; i < members.size(); ++i)
         if (KeepsIslandAwake(*members[i]))
             islandAwake[islandOf(i)] = 1;
@@ -291,8 +297,7 @@ void RestAwareDynamicsWorld::WakeTouchedByKinematic()
             return;
         const bool wasAsleep = IsAsleep(other);
         other.activate();
-        const int tag = other.getIslandTag();
-        const bool member = tag >= 0 && static_cast<size_t>(tag) < members.size() && members[static_cast<size_t>(tag)] == &other;
+        const bool member = IsMemberOfPass(other);
         if (wasAsleep && !IsAsleep(other) && !member)
             if (auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(&other)))
                 woken.push_back(body);
@@ -340,27 +345,72 @@ bool RestAwareDynamicsWorld::ReachesSolver(const btPersistentManifold& manifold)
     return collisionDispatcher->needsResponse(&first, &second);
 }
 
+bool RestAwareDynamicsWorld::IsMemberOfPass(const btCollisionObject& object) const
+{
+    const int index = object.getWorldArrayIndex();
+    return index >= 0 && static_cast<size_t>(index) < memberOfPass.size() && memberOfPass[static_cast<size_t>(index)] != 0;
+}
+
+// The island number the library's world gives an object: the root of its
+// island for a dynamic body (a sleeper linked to nothing is an island of
+// its own), none (-1) for a static or kinematic one.
+int RestAwareDynamicsWorld::IslandKey(const btCollisionObject& object) const
+{
+    if (!IsIslandMember(object))
+        return -1;
+    return IsMemberOfPass(object) ? object.getIslandTag() : object.getWorldArrayIndex();
+}
+
 // The constraints of awake islands, in the order the library's world gives
 // them to its solver: sorted by island with the library's own sort, which
 // also decides the order of the constraints of one island (a chain's joints
 // solved in another order end elsewhere).
 void RestAwareDynamicsWorld::GatherSolverConstraints()
 {
-    solverConstraints.resize(0);
-    for (int i = 0; i < m_constraints.size(); ++i)
-        if (IsAwakeMember(m_constraints[i]->getRigidBodyA()) || IsAwakeMember(m_constraints[i]->getRigidBodyB()))
-            solverConstraints.push_back(m_constraints[i]);
+    // All of them are sorted, as there: the sort's order of one island's
+    // constraints depends on the whole array.
+    solverConstraints = m_constraints;
     struct ByIsland {
-        btUnionFind& islands;
+        const RestAwareDynamicsWorld& world;
         int IslandOf(const btTypedConstraint* constraint) const
         {
-            const int tag = constraint->getRigidBodyA().getIslandTag() >= 0 ? constraint->getRigidBodyA().getIslandTag()
-                                                                            : constraint->getRigidBodyB().getIslandTag();
-            return tag >= 0 ? islands.find(tag) : tag;
+            const int first = world.IslandKey(constraint->getRigidBodyA());
+            return first >= 0 ? first : world.IslandKey(constraint->getRigidBodyB());
         }
         bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const { return IslandOf(a) < IslandOf(b); }
     };
-    solverConstraints.quickSort(ByIsland{islands});
+    solverConstraints.quickSort(ByIsland{*this});
+    int kept = 0;
+    for (int i = 0; i < solverConstraints.size(); ++i)
+        if (IsAwakeMember(solverConstraints[i]->getRigidBodyA()) || IsAwakeMember(solverConstraints[i]->getRigidBodyB()))
+            solverConstraints[kept++] = solverConstraints[i];
+    solverConstraints.resize(kept);
+}
+
+// The manifolds of awake islands in the library's order: the dispatcher's
+// order of those with a body not asleep, sorted by island with the
+// library's sort (on their island numbers, taken once).
+void RestAwareDynamicsWorld::GatherSolverManifolds()
+{
+    keyedManifolds.resize(0);
+    for (int i = 0; i < touchedManifolds.size(); ++i) {
+        btPersistentManifold* manifold = touchedManifolds[i];
+        const btCollisionObject& first = *manifold->getBody0();
+        const btCollisionObject& second = *manifold->getBody1();
+        if ((IsAsleep(first) && IsAsleep(second)) || !collisionDispatcher->needsResponse(&first, &second))
+            continue;
+        const int island = IslandKey(first);
+        keyedManifolds.push_back({island >= 0 ? island : IslandKey(second), manifold->m_index1a, manifold});
+    }
+    if (keyedManifolds.size() > 1) {
+        std::sort(&keyedManifolds[0], &keyedManifolds[0] + keyedManifolds.size(),
+                  [](const KeyedManifold& a, const KeyedManifold& b) { return a.dispatchIndex < b.dispatchIndex; });
+        keyedManifolds.quickSort([](const KeyedManifold& a, const KeyedManifold& b) { return a.island < b.island; });
+    }
+    solverManifolds.resize(0);
+    for (int i = 0; i < keyedManifolds.size(); ++i)
+        if (ReachesSolver(*keyedManifolds[i].manifold))
+            solverManifolds.push_back(keyedManifolds[i].manifold);
 }
 
 // One solver group holds every awake island: islands share no body, so the
@@ -371,10 +421,7 @@ void RestAwareDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)
     for (btRigidBody* body : awake)
         if (IsIslandMember(*body))
             solverBodies.push_back(body);
-    solverManifolds.clear();
-    for (int i = 0; i < touchedManifolds.size(); ++i)
-        if (ReachesSolver(*touchedManifolds[i]))
-            solverManifolds.push_back(touchedManifolds[i]);
+    GatherSolverManifolds();
     GatherSolverConstraints();
     links.clear();
     touchedManifolds.resize(0);
@@ -383,7 +430,8 @@ void RestAwareDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)
     const auto manifoldCount = static_cast<int>(solverManifolds.size());
     m_constraintSolver->prepareSolve(bodyCount, manifoldCount);
     if (bodyCount + manifoldCount + solverConstraints.size() > 0)
-        m_constraintSolver->solveGroup(solverBodies.data(), bodyCount, solverManifolds.data(), manifoldCount,
+        m_constraintSolver->solveGroup(solverBodies.data(), bodyCount,
+                                       manifoldCount > 0 ? &solverManifolds[0] : nullptr, manifoldCount,
                                        solverConstraints.size() > 0 ? &solverConstraints[0] : nullptr,
                                        solverConstraints.size(),
                                        solverInfo, m_debugDrawer, collisionDispatcher);

@@ -250,6 +250,39 @@ void SweepThePlatform(Scene& scene, int update)
 
 void Nothing(Scene&, int) {}
 
+// A cube sliding along the ground into a static wall: one body touching two
+// others at once.
+void CubeIntoAWall(Scene& scene)
+{
+    static btBoxShape wall(btVector3(0.2f, 1, 2));
+    scene.Add(wall, 0, btVector3(2, 1, 0));
+    btRigidBody* cube = scene.AddCube(btVector3(0, kHalf, 0.1f));
+    cube->setLinearVelocity(btVector3(4, 0, 0.5f));
+    cube->setAngularVelocity(btVector3(0, 1, 0));
+}
+
+// A small column of cubes, slightly offset, dropped: a pile with many
+// contacts per body, and two piles apart from each other.
+void TwoColumns(Scene& scene)
+{
+    for (int pile = 0; pile < 2; ++pile)
+        for (int level = 0; level < 8; ++level)
+            scene.AddCube(btVector3(6.0f * static_cast<float>(pile) + 0.07f * static_cast<float>(level % 3),
+                                    kHalf + 0.05f + 0.62f * static_cast<float>(level), 0.05f * static_cast<float>(level % 2)));
+}
+
+// A 5 x 5 x 8 block of cubes a little apart, dropped: one pile of more
+// contacts than the library's solver takes in one batch.
+void BlockOfCubes(Scene& scene)
+{
+    for (int level = 0; level < 8; ++level)
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 5; ++column)
+                scene.AddCube(btVector3(0.65f * static_cast<float>(column) + 0.03f * static_cast<float>(level % 2),
+                                        kHalf + 0.1f + 0.65f * static_cast<float>(level),
+                                        0.65f * static_cast<float>(row)));
+}
+
 const SleeperCase kSleeperCases[] = {
     // A force every update without activate() for one second, then a wake.
     {"force_on_a_sleeper",
@@ -291,6 +324,9 @@ const SleeperCase kSleeperCases[] = {
     {"pendulums_on_the_fixed_body_come_to_rest", PendulumsOnTheFixedBody, Nothing, 900},
     {"a_chain_on_the_fixed_body_comes_to_rest", ChainOnTheFixedBody, Nothing, 900},
     {"sleepers_by_and_under_a_moving_platform", SleeperUnderAPlatform, SweepThePlatform, 600},
+    {"a_cube_touching_the_ground_and_a_wall", CubeIntoAWall, Nothing, 300},
+    {"two_columns_fall", TwoColumns, Nothing, 600},
+    {"a_block_of_200_cubes_falls_into_a_heap", BlockOfCubes, Nothing, 400},
 };
 
 class Sleepers : public testing::TestWithParam<SleeperCase> {};
