@@ -183,7 +183,7 @@ void DropColumn()
     BareWorld<RestAwareDynamicsWorld> restAware;
     BareWorld<btDiscreteDynamicsWorld> bullet;
     for (int i = 0; i < 1000; ++i) {
-        const int layer = i / 25; // each layer a little off the one below, so the column falls
+        const int layer = i / 25; // each layer a little off the one below
         const btVector3 at(0.62f * static_cast<float>(i % 5) + 0.05f * static_cast<float>(layer % 3),
                            kCubeHalfExtent + 0.01f + 0.62f * static_cast<float>(layer),
                            0.62f * static_cast<float>((i / 5) % 5) + 0.04f * static_cast<float>(layer % 2));

@@ -32,9 +32,9 @@
 // every case tried gives the same bits: lone and scattered bodies, forces,
 // impulses and velocities on sleepers with and without a wake, pendulums and
 // a chain on the fixed body, sleepers by a moving platform, a body touching
-// the ground and a wall, two falling columns, a block of 200 cubes, and a
-// 5 x 5 x 40 column that falls into a heap and sleeps (377 updates, every
-// transform equal after each). Where it still may differ, with nothing seen:
+// the ground and a wall, two falling columns, a block of 200 cubes falling
+// into a heap, and a 5 x 5 x 40 column of 1000 cubes dropped until it sleeps
+// (377 updates, every transform equal after each). Where it still may differ, with nothing seen:
 // a body woken during a sub-step is solved with the contacts its wakers
 // refreshed in that sub-step, and with all of its own from the next sub-step
 // on; the library solves separate islands in batches of at least
