@@ -22,7 +22,8 @@
 namespace {
 
 // What a console line asked of the shell: a screenshot, a spawn to record,
-// settings to apply, a demo command, a video restart.
+// settings to apply, a demo command (a video restart waits for the end of
+// the command phase).
 // A screenshot is taken at the end of the frame's draw, with its click.
 void TakeScreenshot(EngineContext& ctx)
 {
@@ -38,8 +39,6 @@ void TakeConsoleRequests(EngineContext& ctx, const ConsoleTargets& targets)
         RecordDemoEvent(ctx.demos, SpawnEvent(*targets.spawned));
     ApplySettingChanges(ctx, targets.changedSettings);
     RunDemoCommand(ctx, targets.demo);
-    if (targets.videoRestartRequested)
-        RestartVideo(ctx);
 }
 
 ConsoleTargets TargetsOf(EngineContext& ctx)
@@ -153,12 +152,18 @@ int RunMainLoop(EngineContext& ctx, FrameClock& clock)
 
 void RunCommands(EngineContext& ctx)
 {
-    for (;;) {
+    // A long script spreads over frames, and the video restarts once
+    // however many of its lines asked.
+    bool restartVideo = false;
+    for (int line = 0; line < kMaxConsoleLinesPerFrame; ++line) {
         ConsoleTargets targets = TargetsOf(ctx);
         if (!ctx.devConsole.RunNextSubmitted(targets))
             break;
         TakeConsoleRequests(ctx, targets);
+        restartVideo = restartVideo || targets.videoRestartRequested;
     }
+    if (restartVideo)
+        RestartVideo(ctx);
     for (const uint64_t key : ctx.worldKeys)
         RunWorldKey(ctx, key);
     ctx.worldKeys.clear();

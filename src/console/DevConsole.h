@@ -44,6 +44,9 @@ inline constexpr size_t kMaxScriptLineLength = 4096;
 inline constexpr int kMaxScriptDepth = 16;
 inline constexpr size_t kMaxScriptLinesPerTypedLine = 100000;
 inline constexpr const char* kScriptFolder = "Scripts";
+// The most queued lines one frame's command phase runs; the rest wait for
+// the next frames, so a long script spreads over them and no frame stalls.
+inline constexpr int kMaxConsoleLinesPerFrame = 256;
 inline constexpr const char* kAutoexecPath = "autoexec.cfg";
 
 // A spawn command as it ran: what the world was asked for.

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -129,6 +131,35 @@ TEST(LiveSettings, BindingsAndDebugTakeEffectAtOnce)
     EXPECT_FALSE(ctx.devConsole.enabled);
     EXPECT_FALSE(ctx.devConsole.open);
     EXPECT_FALSE(ctx.debugViews.overlayVisible);
+    ShutdownEngine(ctx);
+}
+
+// A long script spreads over frames, and the video restarts once a frame
+// however many of its lines ask.
+TEST(LiveSettings, ALongScriptRunsOverFramesAndRestartsTheVideoOnceAFrame)
+{
+    ScratchFolder folder;
+    EngineContext ctx;
+    ASSERT_TRUE(StartEngine(folder, ctx, kSmall + "[game]\nDebug=1\n"));
+    std::string script;
+    for (int i = 0; i < 600; ++i)
+        script += i % 10 == 0 ? "vid_restart\n" : "echo line " + std::to_string(i) + "\n";
+    std::filesystem::create_directory("Scripts");
+    folder.Write("Scripts/many.cfg", script);
+    const auto restarts = [&ctx] {
+        return std::count_if(ctx.devConsole.lines.begin(), ctx.devConsole.lines.end(),
+                             [](const std::wstring& line) { return line.find(L"Restarting video...") != std::wstring::npos; });
+    };
+    RunLines(ctx, {L"exec many"});
+    EXPECT_EQ(restarts(), 1);
+    EXPECT_LT(ctx.devConsole.nextSubmitted, ctx.devConsole.submitted.size()) << "lines wait for the next frames";
+    RunCommands(ctx);
+    RunCommands(ctx);
+    EXPECT_EQ(restarts(), 3);
+    EXPECT_TRUE(std::any_of(ctx.devConsole.lines.begin(), ctx.devConsole.lines.end(),
+                            [](const std::wstring& line) { return line.ends_with(L"line 599"); }))
+        << "the script ran to its end";
+    EXPECT_EQ(ctx.devConsole.nextSubmitted, 0u);
     ShutdownEngine(ctx);
 }
 
