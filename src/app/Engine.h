@@ -20,7 +20,8 @@ int RunMainLoop(EngineContext& ctx, FrameClock& clock);
 // One frame; false when it took a WM_QUIT and the loop must end after it.
 bool RunFrame(EngineContext& ctx, FrameClock& clock);
 // Runs the console lines entered and the world keys pressed during intake,
-// in order.
+// in order: at most kMaxConsoleLinesPerFrame queued lines (the rest wait for
+// the next frames), then one video restart if a line asked for it.
 void RunCommands(EngineContext& ctx);
 void UpdateStep(EngineContext& ctx, FrameClock& clock);
 // The world's part of an update as `frame` says (all, the camera alone or
