@@ -326,7 +326,7 @@ void RestAwareDynamicsWorld::KeepAwakeBodies()
 
 void RestAwareDynamicsWorld::DropSleepers()
 {
-    std::erase_if(awake, [this](btRigidBody* body) {
+    std::erase_if(awake, [](btRigidBody* body) {
         if (!IsAsleep(*body))
             return false;
         StopSleeper(*body);
