@@ -27,18 +27,19 @@ std::wstring Wide(std::string_view text)
 }
 
 // The words from `first` on, joined by single blanks: a value or key name
-// may hold blanks ("Left Shift").
-std::string JoinedFrom(const std::vector<std::wstring>& words, size_t first, size_t end)
+// may hold blanks ("Left Shift"). Replies quote it as typed; it is read as
+// UTF-8.
+std::wstring JoinedFrom(const std::vector<std::wstring>& words, size_t first, size_t end)
 {
     std::wstring joined;
     for (size_t i = first; i < end; ++i)
         joined.append(i > first ? L" " : L"").append(words[i]);
-    return ToUtf8(joined);
+    return joined;
 }
 
 // The typed integer beyond what the key's field keeps: a byte past 0-255, a
 // number past the 32-bit range (config.ini stores both the same way).
-std::wstring StorageNote(const SettingSpec& spec, std::string_view text, const Settings& stored)
+std::wstring StorageNote(const SettingSpec& spec, std::string_view text, std::wstring_view asTyped, const Settings& stored)
 {
     if (spec.reading != Reading::Integer && spec.reading != Reading::Size)
         return {};
@@ -49,7 +50,7 @@ std::wstring StorageNote(const SettingSpec& spec, std::string_view text, const S
     const bool outside = errno == ERANGE || typed < INT32_MIN || typed > INT32_MAX || (isByte && (typed < 0 || typed > 255));
     if (!outside)
         return {};
-    return Wide(spec.key) + L" keeps " + (isByte ? L"0 to 255" : L"32-bit whole numbers") + L": " + Wide(copy) +
+    return Wide(spec.key) + L" keeps " + (isByte ? L"0 to 255" : L"32-bit whole numbers") + L": " + std::wstring(asTyped) +
            L" is stored as " + Wide(FormatSetting(stored, spec)) + L", as config.ini would store it";
 }
 
@@ -87,16 +88,17 @@ void Store(DevConsole& console, ConsoleTargets& targets, const SettingSpec& spec
 
 // Sets the key from text by config.ini's rules; text those rules would
 // silently read as 0 or a default is refused instead, and nothing changes.
-void SetFromText(DevConsole& console, ConsoleTargets& targets, const SettingSpec& spec, std::string_view text)
+void SetFromText(DevConsole& console, ConsoleTargets& targets, const SettingSpec& spec, std::wstring_view typed)
 {
+    const std::string text = ToUtf8(typed);
     const std::string refusal = RefusalOfValue(spec, text);
     if (!refusal.empty()) {
-        Warn(console, L"Cannot set " + Wide(spec.key) + L" to '" + Wide(text) + L"': " + Wide(refusal));
+        Warn(console, L"Cannot set " + Wide(spec.key) + L" to '" + std::wstring(typed) + L"': " + Wide(refusal));
         return;
     }
     Settings changed = targets.latchedSettings;
     ReadSetting(changed, spec, text, console.Sink());
-    if (const std::wstring note = StorageNote(spec, text, changed); !note.empty())
+    if (const std::wstring note = StorageNote(spec, text, typed, changed); !note.empty())
         Warn(console, note);
     Store(console, targets, spec, changed);
 }
@@ -212,11 +214,11 @@ bool BindCommand(DevConsole& console, ConsoleTargets& targets, const std::vector
                       L"0x57; ACTION one of kForward ... kPause)");
         return false;
     }
-    const std::string keyText = JoinedFrom(words, 1, words.size() - 1);
-    const std::optional<int32_t> key = KeyOf(keyText);
+    const std::wstring keyTyped = JoinedFrom(words, 1, words.size() - 1);
+    const std::optional<int32_t> key = KeyOf(ToUtf8(keyTyped));
     const SettingSpec* action = FindSetting(ToUtf8(words.back()));
     if (!key) {
-        Warn(console, L"Unknown key '" + Wide(keyText) + L"' (a key name such as W or Left Shift, or a code 0x01 to 0xFF)");
+        Warn(console, L"Unknown key '" + keyTyped + L"' (a key name such as W or Left Shift, or a code 0x01 to 0xFF)");
         return false;
     }
     if (action == nullptr || !IsBinding(*action)) {
@@ -238,10 +240,10 @@ bool UnbindCommand(DevConsole& console, ConsoleTargets& targets, const std::vect
         Warn(console, L"Usage: unbind KEY");
         return false;
     }
-    const std::string keyText = JoinedFrom(words, 1, words.size());
-    const std::optional<int32_t> key = KeyOf(keyText);
+    const std::wstring keyTyped = JoinedFrom(words, 1, words.size());
+    const std::optional<int32_t> key = KeyOf(ToUtf8(keyTyped));
     if (!key) {
-        Warn(console, L"Unknown key '" + Wide(keyText) + L"'");
+        Warn(console, L"Unknown key '" + keyTyped + L"'");
         return false;
     }
     bool bound = false;

@@ -136,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"key_code_out_of_range", L"bind 0x100 kJump", L"Unknown key '0x100' (a key name such as W or Left Shift, or a code 0x01 to 0xFF)"},
         RefusedCase{"unknown_action", L"bind W kFly", L"Unknown action 'kFly' (bindlist lists the actions)"},
         RefusedCase{"setting_not_an_action", L"bind W Debug", L"Unknown action 'Debug' (bindlist lists the actions)"},
-        RefusedCase{"unbind_unbound", L"unbind F9", L"F9 is not bound"}),
+        RefusedCase{"unbind_unbound", L"unbind F9", L"F9 is not bound"},
+        // Replies quote what was typed as it was, even what UTF-8 cannot hold.
+        RefusedCase{"key_quoted_as_typed", L"unbind x" + std::wstring(1, wchar_t{0xDFFF}),
+                    L"Unknown key 'x" + std::wstring(1, wchar_t{0xDFFF}) + L"'"},
+        RefusedCase{"value_quoted_as_typed", L"set Debug " + std::wstring(1, wchar_t{0xDFFF}),
+                    L"Cannot set Debug to '" + std::wstring(1, wchar_t{0xDFFF}) + L"': Debug takes a whole number"}),
     [](const testing::TestParamInfo<RefusedCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingCommands, NameAloneShowsValueAndDefaultAndResetRestoresIt)
