@@ -39,10 +39,7 @@ DemoEvent SettingEvent(const SettingSpec& spec, const Settings& settings)
 // A fullscreen window covers the desktop from its corner, as at start-up.
 void TakeDisplaySettings(Settings& settings, const Settings& latched)
 {
-    for (const SettingSpec& spec : SettingTable()) {
-        if (spec.takes == Takes::AtVidRestart)
-            CopySetting(settings, latched, spec);
-    }
+    CopySettings(settings, latched, Takes::AtVidRestart);
     if (settings.Fullscreen) {
         const Platform::Rect desktop = Platform::DesktopRect();
         settings.WindowWidth = desktop.right;
@@ -116,10 +113,7 @@ bool RestartVideo(EngineContext& ctx)
         // back the ones that worked rather than end the game.
         Log(ctx.diagnostics, LineKind::Warning, true,
             L"The new display settings failed; going back to the previous ones\n");
-        for (const SettingSpec& spec : SettingTable()) {
-            if (spec.takes == Takes::AtVidRestart)
-                CopySetting(ctx.latchedSettings, before, spec);
-        }
+        CopySettings(ctx.latchedSettings, before, Takes::AtVidRestart);
         failure = RebuildDevice(ctx, before);
     }
     if (failure) {

@@ -70,6 +70,11 @@ struct AudioState {
     float effectsGain = 1.0f;
     float musicGain = 1.0f;
 
+    // The moving platforms whose loops play: their places in the entity
+    // list, and how much of the list has been looked at.
+    std::vector<size_t> platforms;
+    size_t entitiesSeen = 0;
+
     // The shell's state as the last frame left it.
     bool consoleWasOpen = false;
     float musicLevel = 1.0f; // the music's fade: 1 in play, ducked when paused, 0 at the exit

@@ -67,14 +67,28 @@ float VolumeOf(uint8_t volume)
     return static_cast<float>(std::min<uint8_t>(volume, 100)) / 100.0f;
 }
 
+// The first kLoopVoiceCount moving platforms' places in the entity list.
+// Entities are only appended between world restarts (which empty the list
+// here), so only those added since the last frame are looked at.
+void FindPlatforms(AudioState& audio, const WorldState& world)
+{
+    if (audio.entitiesSeen > world.entityList.size()) // a world made anew
+        audio.entitiesSeen = 0, audio.platforms.clear();
+    for (; audio.entitiesSeen < world.entityList.size(); ++audio.entitiesSeen)
+        if (world.entityList[audio.entitiesSeen]->kind == EntityKind::Platform &&
+            audio.platforms.size() < static_cast<size_t>(kLoopVoiceCount))
+            audio.platforms.push_back(audio.entitiesSeen);
+}
+
 // The platforms' loops follow the first kLoopVoiceCount moving platforms.
 void PlacePlatformLoops(AudioState& audio, const WorldState& world)
 {
+    FindPlatforms(audio, world);
     int voice = kFirstLoopVoice;
-    for (const Entity* entity : world.entityList) {
-        if (entity->kind != EntityKind::Platform || voice >= kFirstLoopVoice + kLoopVoiceCount)
+    for (const size_t index : audio.platforms) {
+        if (index >= world.entityList.size())
             continue;
-        const btVector3 at = entity->body->getWorldTransform().getOrigin();
+        const btVector3 at = world.entityList[index]->body->getWorldTransform().getOrigin();
         VoiceRecord& record = audio.voices[static_cast<size_t>(voice)];
         record.position = {at.x(), at.y(), at.z()};
         record.audibility = Attenuated(kPlatformGain * audio.effectsGain, audio.listener, &record.position);

@@ -129,6 +129,8 @@ void ListenToWorld(AudioState& audio, const WorldState& world, double dt)
 void RestartHearing(AudioState& audio)
 {
     audio.bodies.clear();
+    audio.platforms.clear();
+    audio.entitiesSeen = 0;
     audio.eventHash = AudioState{}.eventHash;
     audio.events = 0;
     audio.updates = 0;

@@ -37,14 +37,6 @@ std::string_view LineEnd(const std::vector<RawLine>& lines)
     return !lines.empty() && lines.front().ended && lines.front().text.ends_with('\r') ? "\r\n" : "\n";
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    return out;
-}
-
 bool Untouched(const Settings& settings, const SettingSpec& spec)
 {
     return spec.placement && settings.Fullscreen;
@@ -75,7 +67,7 @@ std::string UpdatedConfig(std::string_view original, const Settings& settings)
         const IniLine read = ReadIniLine(lines[i].text);
         if (read.kind == IniLine::Section || read.kind == IniLine::BrokenSection) {
             inSection = read.kind == IniLine::Section;
-            section = Lower(read.name);
+            section = IniNameKey(read.name);
             if (inSection)
                 sectionEnd[section] = i;
             continue;

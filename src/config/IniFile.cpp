@@ -29,13 +29,17 @@ std::string_view Unquote(std::string_view value)
     return value;
 }
 
-std::string Lower(std::string_view text)
+} // namespace
+
+std::string IniNameKey(std::string_view text)
 {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return out;
 }
+
+namespace {
 
 // Digits in `base` from the start of `text`, accumulated with saturation;
 // nothing when there is no digit.
@@ -89,9 +93,9 @@ IniFile IniFile::Parse(std::string_view content)
         content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
         if (line.kind == IniLine::Section || line.kind == IniLine::BrokenSection) {
             inSection = line.kind == IniLine::Section;
-            section = Lower(line.name);
+            section = IniNameKey(line.name);
         } else if (line.kind == IniLine::Key && inSection) { // the first occurrence of a key wins
-            ini.values.try_emplace(section + '\n' + Lower(line.name), line.value);
+            ini.values.try_emplace(section + '\n' + IniNameKey(line.name), line.value);
         }
     }
     return ini;
@@ -122,14 +126,14 @@ IniLine ReadIniLine(std::string_view raw)
 
 bool SameIniName(std::string_view a, std::string_view b)
 {
-    return Lower(a) == Lower(b);
+    return IniNameKey(a) == IniNameKey(b);
 }
 
 std::optional<std::string_view> IniFile::Find(std::string_view section, std::string_view key) const
 {
-    std::string name = Lower(section);
+    std::string name = IniNameKey(section);
     name += '\n';
-    name += Lower(key);
+    name += IniNameKey(key);
     const auto entry = values.find(name);
     if (entry == values.end())
         return std::nullopt;

@@ -28,7 +28,9 @@ struct IniLine {
 
 // `raw` is one line without its line feed.
 IniLine ReadIniLine(std::string_view raw);
-// Section and key names match without regard to case.
+// Section and key names match without regard to case: both the same in
+// this form.
+std::string IniNameKey(std::string_view name);
 bool SameIniName(std::string_view a, std::string_view b);
 
 class IniFile {

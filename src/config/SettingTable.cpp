@@ -250,6 +250,13 @@ std::string FormatKeyCode(int32_t code)
     return "0x" + (digits.size() < 2 ? "0" + digits : digits);
 }
 
+void CopySettings(Settings& to, const Settings& from, Takes takes)
+{
+    for (const SettingSpec& spec : kSettings)
+        if (spec.takes == takes)
+            CopySetting(to, from, spec);
+}
+
 void DeriveDisplayFields(Settings& s)
 {
     // Wide arithmetic: huge or negative positions must not overflow.

@@ -68,6 +68,8 @@ bool SameSetting(const Settings& a, const Settings& b, const SettingSpec& spec);
 // other keys of `settings`).
 Settings WithDefault(const Settings& settings, const SettingSpec& spec);
 void CopySetting(Settings& to, const Settings& from, const SettingSpec& spec);
+// Every key `takes` as `from` has it.
+void CopySettings(Settings& to, const Settings& from, Takes takes);
 
 // The fields derived from the window and resolution keys: the cursor's
 // rectangle, the aspect ratio and the 2D screen bounds.

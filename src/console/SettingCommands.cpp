@@ -54,11 +54,17 @@ std::wstring StorageNote(const SettingSpec& spec, std::string_view text, std::ws
            L" is stored as " + Wide(FormatSetting(stored, spec)) + L", as config.ini would store it";
 }
 
+// "VALUE (default DEFAULT)" of the key as set.
+std::wstring ValueAndDefault(const Settings& settings, const SettingSpec& spec)
+{
+    return Wide(FormatSetting(settings, spec)) + L" (default " + Wide(FormatSetting(WithDefault(settings, spec), spec)) +
+           L")";
+}
+
 void ReportValue(DevConsole& console, const ConsoleTargets& targets, const SettingSpec& spec)
 {
     const Settings& latched = targets.latchedSettings;
-    std::wstring line = Wide(spec.key) + L" is " + Wide(FormatSetting(latched, spec)) + L" (default " +
-                        Wide(FormatSetting(WithDefault(latched, spec), spec)) + L")";
+    std::wstring line = Wide(spec.key) + L" is " + ValueAndDefault(latched, spec);
     if (spec.takes == Takes::AtVidRestart && !SameSetting(latched, targets.settings, spec))
         line += L"; in use until vid_restart: " + Wide(FormatSetting(targets.settings, spec));
     console.AddLine(LineKind::Progress, line + L"\n");
@@ -197,10 +203,8 @@ bool CvarListCommand(DevConsole& console, ConsoleTargets& targets, const std::ve
     for (const SettingSpec& spec : SettingTable()) {
         if (!SameIniName(std::string_view(spec.key).substr(0, prefix.size()), prefix))
             continue;
-        const Settings& s = targets.latchedSettings;
         console.AddLine(LineKind::Progress, L"[" + Wide(spec.section) + L"] " + Wide(spec.key) + L" " +
-                                                Wide(FormatSetting(s, spec)) + L" (default " +
-                                                Wide(FormatSetting(WithDefault(s, spec), spec)) + L")\n");
+                                                ValueAndDefault(targets.latchedSettings, spec) + L"\n");
         ++listed;
     }
     console.AddLine(LineKind::Completion, std::to_wstring(listed) + L" settings\n");
