@@ -96,6 +96,7 @@ void PlaceWindow(Window* window, const WindowDesc& desc)
     if (window == nullptr)
         return;
     SDL_Window* sdl = window->sdl;
+    PlacingWindow(true); // the window destroyed meanwhile ends the game as a close does
     SDL_SetWindowFullscreen(sdl, desc.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window->outerWidth = desc.width;
     window->outerHeight = desc.height;
@@ -105,6 +106,7 @@ void PlaceWindow(Window* window, const WindowDesc& desc)
         SDL_SetWindowSize(sdl, desc.width, desc.height);
     }
     FitOuterSize(*window);
+    PlacingWindow(false);
 }
 
 void KeepWindowSize(Window* window)

@@ -25,6 +25,7 @@ void* lostUser = nullptr;
 XErrorHandler earlierErrorHandler = nullptr;
 XID watchedWindow = 0;
 volatile std::sig_atomic_t windowLost = 0;
+bool placing = false;
 
 int OnDisplayLost(Display*)
 {
@@ -36,7 +37,7 @@ int OnDisplayLost(Display*)
 int OnError(Display* display, XErrorEvent* error)
 {
     const bool aboutTheWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
-    if (watchedWindow != 0 && aboutTheWindow && error->resourceid == watchedWindow) {
+    if (watchedWindow != 0 && aboutTheWindow && (error->resourceid == watchedWindow || placing)) {
         windowLost = 1;
         return 0;
     }
@@ -63,6 +64,11 @@ void WatchWindowLoss(SDL_Window* window)
     XErrorHandler earlier = XSetErrorHandler(&OnError);
     if (earlier != &OnError)
         earlierErrorHandler = earlier;
+}
+
+void PlacingWindow(bool isPlacing)
+{
+    placing = isPlacing;
 }
 
 bool TakeWindowLoss()

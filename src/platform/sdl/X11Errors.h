@@ -11,5 +11,9 @@ namespace Platform {
 void WatchWindowLoss(SDL_Window* window);
 // True once since the watched window was found destroyed.
 bool TakeWindowLoss();
+// While SDL places the watched window, its requests name windows of its own
+// (the frame, the root's coordinates) as well: a BadWindow about any of them
+// means the window is gone too, not that the program must end.
+void PlacingWindow(bool placing);
 
 } // namespace Platform
