@@ -27,7 +27,7 @@
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
-#include "world/StartingScene.h"
+#include "maps/MapLoading.h"
 #include "world/Simulation.h"
 #include "world/Spawning.h"
 

@@ -25,7 +25,7 @@
 #include "support/CountingNew.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
-#include "world/StartingScene.h"
+#include "maps/MapLoading.h"
 #include "world/Simulation.h"
 #include "world/Spawning.h"
 

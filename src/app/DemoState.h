@@ -9,7 +9,6 @@
 #include <chrono>
 #include <string>
 
-inline constexpr const char* kDemoFolder = "Demos";
 // The most recorded frames one drawn frame plays to catch up with the
 // recorded clock; past it the playback runs behind.
 inline constexpr int kMaxDemoFramesPerDraw = 8;

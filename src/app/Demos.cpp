@@ -8,6 +8,7 @@
 #include "core/FileWrite.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
+#include "maps/MapLoading.h"
 #include "world/StartingScene.h"
 #include "world/Simulation.h"
 #include "world/Spawning.h"
@@ -59,6 +60,7 @@ DemoSettings SettingsOfRun(const EngineContext& ctx)
     for (const auto& [live, carried] : kCarriedFlags)
         run.*carried = s.*live;
     run.cameraTarget = ctx.world.cameraTargetIndex;
+    run.mapName = ctx.world.map.name;
     run.bindings = {s.kDevConsole, s.kSnapshot, s.kPause, s.kForward, s.kBackward,
                     s.kLeft,       s.kRight,    s.kSprint, s.kJump,   s.kAction};
     return run;
@@ -94,13 +96,25 @@ void ApplySettingEvent(Settings& settings, const DemoEvent& event)
         ReadSetting(settings, *spec, value, {});
 }
 
-// A world that starts as start-up left it, with the camera on `target`.
-void RestartForDemo(EngineContext& ctx, int32_t target)
+// A world made anew from `map`, with the camera on `target`.
+void RestartForDemo(EngineContext& ctx, int32_t target, WorldMap map)
 {
-    RestartWorld(ctx.world);
+    ReplaceWorld(ctx.world, std::move(map));
     RestartHearing(ctx.audio);
     ctx.world.cameraTargetIndex = target;
     ctx.gameState = GameState::Playing;
+}
+
+// The map a demo starts on: the world's own when it has that name, else
+// read from Maps/; false with the reason.
+bool MapOfDemo(const EngineContext& ctx, const std::string& name, WorldMap& map, std::string& error)
+{
+    if (name == ctx.world.map.name) {
+        map = ctx.world.map;
+        return true;
+    }
+    std::vector<std::string> warnings; // the map's own warnings were the loader's to give
+    return ReadMapFile(name, map, warnings, error);
 }
 
 bool Busy(EngineContext& ctx)
@@ -125,7 +139,7 @@ void StartRecording(EngineContext& ctx, const std::wstring& name, bool replace)
         Warning(ctx, L"Could not record " + path + L": " + FromUtf8(error));
         return;
     }
-    RestartForDemo(ctx, ctx.world.cameraTargetIndex);
+    RestartForDemo(ctx, ctx.world.cameraTargetIndex, std::move(ctx.world.map));
     ctx.demos.mode = DemoMode::Recording;
     ctx.demos.eventsBeforeFrame = 0;
     ctx.demos.path = path;
@@ -165,14 +179,11 @@ bool WithinCommandLimits(const Demo& demo, std::string& error)
 // The demo in the file at `path`; false with the reason.
 bool LoadDemo(const std::wstring& path, Demo& demo, std::string& error)
 {
-    std::error_code sizeError;
-    const uintmax_t size = std::filesystem::file_size(ToUtf8(path), sizeError);
-    if (!sizeError && size > kMaxDemoFileBytes) {
-        error = "the file is larger than a demo can be";
-        return false;
-    }
     std::string bytes;
-    if (ReadRegularFile(ToUtf8(path), bytes, error) != FileReadError::None)
+    const FileReadError read = ReadRegularFileUpTo(ToUtf8(path), kMaxDemoFileBytes, bytes, error);
+    if (read == FileReadError::TooLarge)
+        error = "the file is larger than a demo can be";
+    if (read != FileReadError::None)
         return false;
     return ParseDemo({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, demo, error) &&
            WithinCommandLimits(demo, error);
@@ -188,8 +199,13 @@ void StartPlayback(EngineContext& ctx, const std::wstring& name, bool timed)
         Warning(ctx, L"Could not play " + path + L": " + FromUtf8(error));
         return;
     }
+    WorldMap map;
+    if (!MapOfDemo(ctx, ctx.demos.demo.settings.mapName, map, error)) {
+        Warning(ctx, L"Could not play " + path + L": " + FromUtf8(error));
+        return;
+    }
     DemoState& demos = ctx.demos;
-    RestartForDemo(ctx, demos.demo.settings.cameraTarget);
+    RestartForDemo(ctx, demos.demo.settings.cameraTarget, std::move(map));
     demos.settings = SettingsOfDemo(ctx.settings, demos.demo.settings);
     demos.mode = DemoMode::Playing;
     demos.path = path;

@@ -1,7 +1,7 @@
 // Main: the program's entry. No command line is read; the working directory
 // holds config.ini, Shaders/ and Models/, and receives log.txt.
 #include "app/Engine.h"
-#include "world/StartingScene.h"
+#include "maps/MapLoading.h"
 
 namespace {
 

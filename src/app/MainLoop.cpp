@@ -2,6 +2,7 @@
 #include "app/Engine.h"
 #include "app/Demos.h"
 #include "app/LiveSettings.h"
+#include "app/WorldFiles.h"
 #include "audio/Voices.h"
 #include "audio/WorldSounds.h"
 #include "console/DevConsole.h"
@@ -16,14 +17,11 @@
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
 #include "world/SceneBoxes.h"
-#include "world/StartingScene.h"
+#include "world/WorldMap.h"
 #include "world/Simulation.h"
 
 namespace {
 
-// What a console line asked of the shell: a screenshot, a spawn to record,
-// settings to apply, a demo command (a video restart waits for the end of
-// the command phase).
 // A screenshot is taken at the end of the frame's draw, with its click.
 void TakeScreenshot(EngineContext& ctx)
 {
@@ -31,6 +29,9 @@ void TakeScreenshot(EngineContext& ctx)
     PlaySound(ctx.audio, SoundId::Screenshot, 0.6f, 1.0f, nullptr);
 }
 
+// What a console line asked of the shell: a screenshot, a spawn to record,
+// settings to apply, a demo command, a map or save command (a video restart
+// waits for the end of the command phase).
 void TakeConsoleRequests(EngineContext& ctx, const ConsoleTargets& targets)
 {
     if (targets.screenshotRequested)
@@ -39,6 +40,7 @@ void TakeConsoleRequests(EngineContext& ctx, const ConsoleTargets& targets)
         RecordDemoEvent(ctx.demos, SpawnEvent(*targets.spawned));
     ApplySettingChanges(ctx, targets.changedSettings);
     RunDemoCommand(ctx, targets.demo);
+    RunWorldFileCommand(ctx, targets.worldFile);
 }
 
 ConsoleTargets TargetsOf(EngineContext& ctx)

@@ -211,6 +211,19 @@ bool Record(DevConsole& console, ConsoleTargets& targets, const std::vector<std:
     return false;
 }
 
+// loadmap, save and load: a name and nothing else.
+template <WorldFileCommand command>
+bool WorldFileCommandOf(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+{
+    if (words.size() != 2 || !IsFileStem(words[1])) {
+        const std::wstring file = command == WorldFileCommand::LoadMap ? L"the map Maps/NAME.map" : L"Saves/NAME.vsave";
+        Warn(console, L"Usage: " + words[0] + L" NAME (letters, digits, '-' and '_'), " + file + L"\n");
+        return false;
+    }
+    targets.worldFile = {command, words[1]};
+    return false;
+}
+
 // The demo commands that stop something (stoprecord, stopdemo).
 template <DemoCommand command>
 bool StopDemoCommand(DevConsole&, ConsoleTargets& targets, const std::vector<std::wstring>&)
@@ -244,9 +257,12 @@ const ConsoleCommand kCommandTable[] = {
     {{L"help"}, &HelpCommand, CompletesWith::Nothing, L"list the commands, or say more of one", L"help [NAME]"},
     {{L"give"}, &Give, CompletesWith::Nothing, L"give an object (none can be given yet)", {}},
     {{L"remove"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
-    {{L"loadmap"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
-    {{L"load"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
-    {{L"save"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
+    {{L"loadmap"}, &WorldFileCommandOf<WorldFileCommand::LoadMap>, CompletesWith::MapNames,
+     L"replace the world with a map", L"loadmap NAME: builds the world from Maps/NAME.map; R then resets to it"},
+    {{L"load"}, &WorldFileCommandOf<WorldFileCommand::Load>, CompletesWith::SaveNames, L"restore a saved moment",
+     L"load NAME: the world as Saves/NAME.vsave holds it; a paused game stays paused"},
+    {{L"save"}, &WorldFileCommandOf<WorldFileCommand::Save>, CompletesWith::SaveNames, L"save the world as it is now",
+     L"save NAME: writes Saves/NAME.vsave, replacing a save of that name"},
     {{L"connect"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
     {{L"quit", L"exit"}, &Quit, CompletesWith::Nothing, L"end the game", {}},
     {{L"clearconsole", L"cls"}, &ClearConsole, CompletesWith::Nothing, L"empty the console's output", {}},
@@ -256,9 +272,9 @@ const ConsoleCommand kCommandTable[] = {
     {{L"record"}, &Record, CompletesWith::Nothing, L"record a demo from a fresh world",
      L"record NAME [replace]: writes Demos/NAME.vdemo until stoprecord"},
     {{L"stoprecord"}, &StopDemoCommand<DemoCommand::StopRecord>, CompletesWith::Nothing, L"end the recording", {}},
-    {{L"playdemo"}, &NamedDemoCommand<DemoCommand::Play>, CompletesWith::Nothing, L"play a demo",
+    {{L"playdemo"}, &NamedDemoCommand<DemoCommand::Play>, CompletesWith::DemoNames, L"play a demo",
      L"playdemo NAME: plays Demos/NAME.vdemo at its recorded pace"},
-    {{L"timedemo"}, &NamedDemoCommand<DemoCommand::TimeDemo>, CompletesWith::Nothing,
+    {{L"timedemo"}, &NamedDemoCommand<DemoCommand::TimeDemo>, CompletesWith::DemoNames,
      L"play a demo as fast as it draws and report the frame rate", L"timedemo NAME: plays Demos/NAME.vdemo a recorded frame per drawn frame"},
     {{L"stopdemo"}, &StopDemoCommand<DemoCommand::StopDemo>, CompletesWith::Nothing, L"stop the demo playing", {}},
 };

@@ -13,7 +13,8 @@ struct ConsoleTargets;
 struct DevConsole;
 
 // What completion offers for the word after a command.
-enum class CompletesWith { Nothing, SpawnIds, SettingNames };
+// Map, save and demo names are the file stems found in their folders.
+enum class CompletesWith { Nothing, SpawnIds, SettingNames, MapNames, SaveNames, DemoNames };
 
 struct ConsoleCommand {
     std::vector<std::wstring_view> names;

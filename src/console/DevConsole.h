@@ -65,6 +65,14 @@ struct DemoRequest {
     bool replace = false; // record: an existing demo of the name may be written over
 };
 
+enum class WorldFileCommand { None, LoadMap, Save, Load };
+
+// A map or save command for the shell to carry out.
+struct WorldFileRequest {
+    WorldFileCommand command = WorldFileCommand::None;
+    std::wstring name; // a file stem (IsFileStem)
+};
+
 // What a submitted line can reach: the world it spawns into, the queue that
 // takes the quit message, the settings in use and the settings as set (the
 // display keys among them wait there for vid_restart), and the key that
@@ -81,6 +89,7 @@ struct ConsoleTargets {
     bool screenshotRequested = false; // set by `screenshot`
     std::optional<SpawnOrder> spawned; // a spawn that confirmed
     DemoRequest demo;
+    WorldFileRequest worldFile;
     std::vector<const SettingSpec*> changedSettings; // now in `settings`, for the shell to apply and record
     bool videoRestartRequested = false;              // vid_restart
 };

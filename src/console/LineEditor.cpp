@@ -5,10 +5,14 @@
 #include "console/DevConsole.h"
 #include "core/TextEncoding.h"
 #include "core/VirtualKeys.h"
+#include "input/DemoFile.h"
+#include "maps/MapLoading.h"
+#include "maps/WorldSaving.h"
 #include "world/WorldState.h"
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 namespace {
 
@@ -113,9 +117,37 @@ void Submit(DevConsole& console)
     console.ResetInput();
 }
 
-// The names completion offers for the word after `command`.
-void NamesAfter(const ConsoleCommand& command, const SpawnRegistry& registry, std::vector<std::wstring_view>& names)
+// The stems of the files in `folder` ending in `extension` that a typed name
+// can give (IsFileStem), sorted; at most kMaxListedFiles are looked at.
+std::vector<std::wstring> FileStems(const char* folder, std::string_view extension)
 {
+    constexpr size_t kMaxListedFiles = 4096;
+    std::vector<std::wstring> stems;
+    std::error_code error;
+    size_t looked = 0;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end && looked < kMaxListedFiles;
+         it.increment(error), ++looked) {
+        const std::filesystem::path& path = it->path();
+        std::wstring stem = path.stem().wstring();
+        if (path.extension() == extension && it->is_regular_file(error) && IsFileStem(stem))
+            stems.push_back(std::move(stem));
+    }
+    std::sort(stems.begin(), stems.end());
+    return stems;
+}
+
+// The names completion offers for the word after `command`; file stems are
+// kept in `stems`.
+void NamesAfter(const ConsoleCommand& command, const SpawnRegistry& registry, std::vector<std::wstring>& stems,
+                std::vector<std::wstring_view>& names)
+{
+    switch (command.completesWith) {
+    case CompletesWith::MapNames: stems = FileStems(kMapFolder, ".map"); break;
+    case CompletesWith::SaveNames: stems = FileStems(kSaveFolder, ".vsave"); break;
+    case CompletesWith::DemoNames: stems = FileStems(kDemoFolder, ".vdemo"); break;
+    default: break;
+    }
+    names.insert(names.end(), stems.begin(), stems.end());
     if (command.completesWith == CompletesWith::SpawnIds) {
         for (const SpawnableType& type : registry)
             names.push_back(type.objectId);
@@ -135,6 +167,7 @@ void Complete(const SpawnRegistry& registry, DevConsole& console)
         return;
     const size_t firstEnd = input.find(L' ', start);
     std::vector<std::wstring_view> names;
+    std::vector<std::wstring> stems;
     size_t wordStart = start;
     if (firstEnd == std::wstring::npos) {
         for (const ConsoleCommand& command : CommandTable())
@@ -147,7 +180,7 @@ void Complete(const SpawnRegistry& registry, DevConsole& console)
             wordStart = input.size();
         if (input.find(L' ', wordStart) != std::wstring::npos)
             return;
-        NamesAfter(*command, registry, names);
+        NamesAfter(*command, registry, stems, names);
     } else {
         return;
     }

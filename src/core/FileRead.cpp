@@ -17,9 +17,8 @@ FileReadError Fail(FileReadError kind, int error, const char* words, std::string
     return kind;
 }
 
-} // namespace
-
-FileReadError ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason, int* errorNumber)
+FileReadError ReadUpTo(const std::string& path, uint64_t maxBytes, std::string& bytes, std::string& reason,
+                       int* errorNumber)
 {
     bytes.clear();
     std::error_code status;
@@ -38,6 +37,8 @@ FileReadError ReadRegularFile(const std::string& path, std::string& bytes, std::
     const uintmax_t size = std::filesystem::file_size(path, status);
     if (status)
         return Fail(FileReadError::Unreadable, status.value(), nullptr, reason, errorNumber);
+    if (size > maxBytes)
+        return Fail(FileReadError::TooLarge, EFBIG, "the file is larger than it can be", reason, errorNumber);
     bytes.resize(static_cast<size_t>(size));
     file.read(bytes.data(), static_cast<std::streamsize>(size));
     const auto got = static_cast<size_t>(file.gcount());
@@ -46,4 +47,16 @@ FileReadError ReadRegularFile(const std::string& path, std::string& bytes, std::
         return Fail(FileReadError::Unreadable, EIO, "read error", reason, errorNumber);
     }
     return FileReadError::None;
+}
+
+} // namespace
+
+FileReadError ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason, int* errorNumber)
+{
+    return ReadUpTo(path, UINT64_MAX, bytes, reason, errorNumber);
+}
+
+FileReadError ReadRegularFileUpTo(const std::string& path, uint64_t maxBytes, std::string& bytes, std::string& reason)
+{
+    return ReadUpTo(path, maxBytes, bytes, reason, nullptr);
 }

@@ -4,9 +4,10 @@
 // block start-up forever); every failure is a reason, never an exception.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-enum class FileReadError { None, NotFound, NotRegular, Unreadable };
+enum class FileReadError { None, NotFound, NotRegular, Unreadable, TooLarge };
 
 // The file's bytes into `bytes`, read in one go after its size; on failure
 // `bytes` is empty, `reason` says why in words and `errorNumber`, when given,
@@ -14,3 +15,6 @@ enum class FileReadError { None, NotFound, NotRegular, Unreadable };
 // another kind of file, or what opening or reading it gave).
 FileReadError ReadRegularFile(const std::string& path, std::string& bytes, std::string& reason,
                               int* errorNumber = nullptr);
+// The same for a file of at most `maxBytes`: a larger one is TooLarge and
+// never read.
+FileReadError ReadRegularFileUpTo(const std::string& path, uint64_t maxBytes, std::string& bytes, std::string& reason);

@@ -2,7 +2,9 @@
 // little-endian order, every read checked against what is left.
 #include "input/DemoFile.h"
 
-#include <bit>
+#include "core/ByteStream.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -17,25 +19,6 @@ constexpr size_t kEndMarkBytes = 9; // the tag and two counts
 
 // ---- writing ----------------------------------------------------------------
 
-void PutU8(std::string& out, uint8_t value) { out.push_back(static_cast<char>(value)); }
-
-void PutU32(std::string& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        PutU8(out, static_cast<uint8_t>(value >> shift));
-}
-
-void PutU64(std::string& out, uint64_t value)
-{
-    PutU32(out, static_cast<uint32_t>(value));
-    PutU32(out, static_cast<uint32_t>(value >> 32));
-}
-
-void PutI32(std::string& out, int32_t value) { PutU32(out, std::bit_cast<uint32_t>(value)); }
-void PutFloat(std::string& out, float value) { PutU32(out, std::bit_cast<uint32_t>(value)); }
-void PutDouble(std::string& out, double value) { PutU64(out, std::bit_cast<uint64_t>(value)); }
-void PutBool(std::string& out, bool value) { PutU8(out, value ? 1 : 0); }
-
 void EncodeSettings(std::string& out, const DemoSettings& s)
 {
     out.append(kMagic, sizeof kMagic);
@@ -47,6 +30,8 @@ void EncodeSettings(std::string& out, const DemoSettings& s)
     PutI32(out, s.cameraTarget);
     for (int32_t binding : s.bindings)
         PutI32(out, binding);
+    PutU8(out, static_cast<uint8_t>(s.mapName.size()));
+    out += s.mapName;
 }
 
 void EncodeFrame(std::string& out, const DemoFrame& f)
@@ -74,60 +59,20 @@ void EncodeEvent(std::string& out, const DemoEvent& e)
 
 // ---- reading ----------------------------------------------------------------
 
-// Reads fields off the front of the bytes; once a read runs past the end,
-// every later read fails too.
-struct Reader {
-    std::span<const uint8_t> bytes;
-    size_t at = 0;
-    bool ok = true;
-
-    bool Take(size_t count, const uint8_t*& start)
-    {
-        ok = ok && count <= bytes.size() - at;
-        if (!ok)
-            return false;
-        start = bytes.data() + at;
-        at += count;
-        return true;
-    }
-    uint8_t U8()
-    {
-        const uint8_t* p = nullptr;
-        return Take(1, p) ? p[0] : 0;
-    }
-    uint32_t U32()
-    {
-        const uint8_t* p = nullptr;
-        if (!Take(4, p))
-            return 0;
-        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-               static_cast<uint32_t>(p[3]) << 24;
-    }
-    uint64_t U64()
-    {
-        const uint64_t low = U32();
-        return low | static_cast<uint64_t>(U32()) << 32;
-    }
-    int32_t I32() { return std::bit_cast<int32_t>(U32()); }
-    float Float() { return std::bit_cast<float>(U32()); }
-    double Double() { return std::bit_cast<double>(U64()); }
-    bool AtEnd() const { return at == bytes.size(); }
-};
-
-bool ReadBool(Reader& in, bool& value)
+bool ReadBool(ByteReader& in, bool& value)
 {
     const uint8_t byte = in.U8();
     value = byte == 1;
     return byte <= 1;
 }
 
-bool ReadFloat(Reader& in, float& value)
+bool ReadFloat(ByteReader& in, float& value)
 {
     value = in.Float();
     return std::isfinite(value);
 }
 
-bool ReadFloats(Reader& in, std::initializer_list<float*> values)
+bool ReadFloats(ByteReader& in, std::initializer_list<float*> values)
 {
     bool finite = true;
     for (float* value : values)
@@ -135,7 +80,20 @@ bool ReadFloats(Reader& in, std::initializer_list<float*> values)
     return finite;
 }
 
-bool ReadSettings(Reader& in, DemoSettings& s, std::string& error)
+// A map name: 1 to 64 letters, digits, '-' and '_'.
+bool ReadMapName(ByteReader& in, std::string& name)
+{
+    const uint8_t length = in.U8();
+    const uint8_t* text = nullptr;
+    if (length == 0 || length > kMaxDemoObjectId || !in.Take(length, text))
+        return false;
+    name.assign(reinterpret_cast<const char*>(text), length);
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+bool ReadSettings(ByteReader& in, DemoSettings& s, std::string& error)
 {
     const uint8_t* magic = nullptr;
     if (!in.Take(sizeof kMagic, magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
@@ -143,8 +101,9 @@ bool ReadSettings(Reader& in, DemoSettings& s, std::string& error)
         return false;
     }
     const uint32_t version = in.U32();
-    if (in.ok && version != kDemoVersion) {
-        error = "demo version " + std::to_string(version) + ", this build plays version " + std::to_string(kDemoVersion);
+    if (in.ok && (version < kFirstDemoVersion || version > kDemoVersion)) {
+        error = "demo version " + std::to_string(version) + ", this build plays versions " + std::to_string(kFirstDemoVersion) + " to " +
+                std::to_string(kDemoVersion);
         return false;
     }
     bool valid = ReadFloats(in, {&s.mSensibility, &s.xSensibility});
@@ -153,12 +112,15 @@ bool ReadSettings(Reader& in, DemoSettings& s, std::string& error)
     s.cameraTarget = in.I32();
     for (int32_t& binding : s.bindings)
         binding = in.I32();
+    s.mapName = kStartMapName;
+    if (version > kFirstDemoVersion)
+        valid = ReadMapName(in, s.mapName) && valid;
     if (in.ok && !valid)
         error = "a setting out of range";
     return valid && in.ok;
 }
 
-bool ReadFrame(Reader& in, DemoFrame& f)
+bool ReadFrame(ByteReader& in, DemoFrame& f)
 {
     f.dt = in.Double();
     const uint8_t update = in.U8();
@@ -178,7 +140,7 @@ bool ReadFrame(Reader& in, DemoFrame& f)
     return valid;
 }
 
-bool ReadEvent(Reader& in, DemoEvent& e)
+bool ReadEvent(ByteReader& in, DemoEvent& e)
 {
     const uint8_t kind = in.U8();
     e.kind = static_cast<DemoEventKind>(kind);
@@ -194,7 +156,7 @@ bool ReadEvent(Reader& in, DemoEvent& e)
 }
 
 // The records after the header, up to and including the end mark.
-bool ReadRecords(Reader& in, Demo& demo, std::string& error)
+bool ReadRecords(ByteReader& in, Demo& demo, std::string& error)
 {
     while (in.ok) {
         const uint8_t tag = in.U8();
@@ -236,7 +198,7 @@ bool ParseDemo(std::span<const uint8_t> bytes, Demo& demo, std::string& error)
         error = "the file is larger than a demo can be";
         return false;
     }
-    Reader in{bytes};
+    ByteReader in{bytes};
     Demo read;
     if (!ReadSettings(in, read.settings, error)) {
         if (error.empty())

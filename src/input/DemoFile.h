@@ -6,7 +6,7 @@
 // changed the world outside the update (a scene reset, a new camera target,
 // a spawn, a setting changed in the console), each applied before the frame
 // it precedes. The header carries a
-// version and the settings that shape the run.
+// version, the settings that shape the run and the map it starts on.
 //
 // The file is little-endian: "VELTDEMO", the version, the settings, then
 // tagged records ('F' a frame, 'E' an event) and an end mark ('Z' with the
@@ -24,7 +24,12 @@
 #include <string>
 #include <vector>
 
-inline constexpr uint32_t kDemoVersion = 1;
+// Version 2 names the map the run starts on; version 1 runs start on the
+// start map.
+inline constexpr uint32_t kDemoVersion = 2;
+inline constexpr uint32_t kFirstDemoVersion = 1;
+inline constexpr const char* kDemoFolder = "Demos";
+inline constexpr const char* kStartMapName = "start";
 // The largest demo file read: about a million frames.
 inline constexpr uint64_t kMaxDemoFileBytes = 64ull << 20;
 // The longest spawn id an event carries.
@@ -72,6 +77,7 @@ struct DemoSettings {
     int32_t cameraTarget = 0; // the camera's target index when the run began
     // The ten action bindings in their configuration order, for the record.
     std::array<int32_t, 10> bindings{};
+    std::string mapName = kStartMapName; // the map the run starts on
 };
 
 struct Demo {

@@ -40,7 +40,7 @@ void ApplyKind(btRigidBody& body, EntityKind kind)
 }
 
 std::unique_ptr<Entity> BuildEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
-                                    const btVector3& position, const btVector3* givenInertia,
+                                    const btTransform& start, const btVector3* givenInertia,
                                     btDiscreteDynamicsWorld* world)
 {
     std::unique_ptr<btCollisionShape> shape = CreateShape(shapeType, dimensions);
@@ -52,7 +52,7 @@ std::unique_ptr<Entity> BuildEntity(EntityKind kind, ShapeType shapeType, float 
     entity->shapeType = shapeType;
     entity->mass = mass;
     entity->dimensions = dimensions;
-    entity->motionState = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), position));
+    entity->motionState = std::make_unique<btDefaultMotionState>(start);
     entity->shape = std::move(shape);
     if (givenInertia != nullptr)
         entity->localInertia = *givenInertia;
@@ -80,6 +80,11 @@ Matrix4x4 Entity::GetWorldMatrix() const
 {
     btTransform transform;
     motionState->getWorldTransform(transform);
+    return ToMatrix(transform);
+}
+
+Matrix4x4 ToMatrix(const btTransform& transform)
+{
     const btMatrix3x3& basis = transform.getBasis();
     Matrix4x4 matrix;
     for (int i = 0; i < 3; ++i) {
@@ -138,14 +143,22 @@ std::unique_ptr<btCollisionShape> CreateShape(ShapeType shapeType, const btVecto
 std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btVector3& position, btDiscreteDynamicsWorld* world)
 {
-    return BuildEntity(kind, shapeType, mass, dimensions, position, nullptr, world);
+    return BuildEntity(kind, shapeType, mass, dimensions, btTransform(btQuaternion::getIdentity(), position), nullptr,
+                       world);
+}
+
+std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
+                                     const btTransform& start, btDiscreteDynamicsWorld* world)
+{
+    return BuildEntity(kind, shapeType, mass, dimensions, start, nullptr, world);
 }
 
 std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btVector3& position, const btVector3& localInertia,
                                      btDiscreteDynamicsWorld* world)
 {
-    return BuildEntity(kind, shapeType, mass, dimensions, position, &localInertia, world);
+    return BuildEntity(kind, shapeType, mass, dimensions, btTransform(btQuaternion::getIdentity(), position),
+                       &localInertia, world);
 }
 
 std::unique_ptr<Entity> CreateCube(const btVector3& position, btDiscreteDynamicsWorld* world)

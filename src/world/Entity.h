@@ -3,12 +3,14 @@
 // transform it started at.
 #pragma once
 
+#include "core/Color.h"
 #include "core/Matrix.h"
 #include "world/EntityList.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <optional>
 
 // What an entity is for; decides its collision flags and activation.
 enum class EntityKind : int {
@@ -56,7 +58,12 @@ ATTRIBUTE_ALIGNED16(struct) Entity {
     ShapeType shapeType = ShapeType::Plane;
     float mass = 0.0f;
     btVector3 dimensions{0, 0, 0};
+    std::optional<Rgba> colour; // drawn in it; without, by kind and activity
 };
+
+// The transform as a matrix: row i (i < 3) holds column i of the rotation,
+// row 3 the origin.
+Matrix4x4 ToMatrix(const btTransform& transform);
 
 // A shape from its code and dimensions; null for codes outside 0 to 4.
 std::unique_ptr<btCollisionShape> CreateShape(ShapeType shapeType, const btVector3& dimensions);
@@ -68,6 +75,10 @@ std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float
 // A falling cube: a 10 kg box of half extent 0.3, as the starting scene and
 // the spawn command make it.
 std::unique_ptr<Entity> CreateCube(const btVector3& position, btDiscreteDynamicsWorld* world);
+// The same at a start transform of its own (a rotation too), the inertia
+// computed from the shape.
+std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
+                                     const btTransform& start, btDiscreteDynamicsWorld* world);
 // The same with the local inertia given.
 std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btVector3& position, const btVector3& localInertia,

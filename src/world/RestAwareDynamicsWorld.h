@@ -69,6 +69,10 @@ public:
     // The dynamic bodies the current step simulates: every one awake when the
     // step began or woken since, less those that fell asleep.
     const std::vector<btRigidBody*>& AwakeBodies() const { return awake; }
+    // The time an update left over, short of a whole sub-step, that the next
+    // one steps first; a save keeps it.
+    btScalar CarriedTime() const { return m_localTime; }
+    void SetCarriedTime(btScalar time) { m_localTime = time; }
 
 protected:
     void saveKinematicState(btScalar timeStep) override;

@@ -11,6 +11,8 @@ constexpr Rgba kSleepyColor{1, 0, 0, 1};
 
 Rgba EntityColor(const Entity& entity)
 {
+    if (entity.colour)
+        return *entity.colour;
     if (entity.kind == EntityKind::Wall)
         return kWhite;
     if (entity.kind == EntityKind::Platform)
@@ -22,6 +24,18 @@ Rgba EntityColor(const Entity& entity)
     }
 }
 
+// The half extents of the box drawn for the shape: a sphere's and a
+// capsule's bounds; a box's, a cylinder's and a plane's own dimensions.
+Float3 DrawnHalfExtents(const Entity& entity)
+{
+    const btVector3& d = entity.dimensions;
+    switch (entity.shapeType) {
+    case ShapeType::Sphere: return {d.x(), d.x(), d.x()};
+    case ShapeType::Capsule: return {d.x(), d.x() + d.y() / 2, d.x()};
+    default: return {d.x(), d.y(), d.z()};
+    }
+}
+
 } // namespace
 
 void CollectSceneBoxes(const EntityList& entities, SceneBoxList& boxes)
@@ -30,8 +44,7 @@ void CollectSceneBoxes(const EntityList& entities, SceneBoxList& boxes)
     for (const Entity* entity : entities) {
         if (entity->kind == EntityKind::Player)
             continue;
-        const btVector3& d = entity->dimensions;
-        boxes.push_back({entity->GetWorldMatrix(), {d.x(), d.y(), d.z()}, EntityColor(*entity)});
+        boxes.push_back({entity->GetWorldMatrix(), DrawnHalfExtents(*entity), EntityColor(*entity)});
     }
 }
 

@@ -12,23 +12,16 @@
 
 namespace {
 
-constexpr float kGroundMass = 0.0f;
-constexpr float kPlayerMass = 100.0f;
 constexpr float kCameraSphereMass = 0.0f;
 
-void CreateFirstEntities(WorldState& state)
-{
-    btDiscreteDynamicsWorld* world = state.dynamicsWorld->world.get();
-    AddEntity(state, CreateEntity(EntityKind::Ground, ShapeType::Plane, kGroundMass, btVector3(0, 1, 0), btVector3(0, -1, 0),
-                                btVector3(0, 0, 0), world));
-    state.player.entity = AddEntity(state, CreateEntity(EntityKind::Player, ShapeType::Cylinder, kPlayerMass, btVector3(0.1f, 0.3f, 0.1f),
-                                                    btVector3(1, 0.3f, -1), world));
-    state.cameraTargetIndex = static_cast<int>(state.entityList.size()) - 1;
-    state.camera.cameraSphere = state.dynamicsWorld->Keep(
-        CreateEntity(EntityKind::CameraSphere, ShapeType::Sphere, kCameraSphereMass, btVector3(0.1f, 0, 0), btVector3(0, -1, 0), world));
-}
-
 } // namespace
+
+void AddCameraSphere(WorldState& state)
+{
+    state.camera.cameraSphere = state.dynamicsWorld->Keep(CreateEntity(EntityKind::CameraSphere, ShapeType::Sphere,
+                                                                       kCameraSphereMass, btVector3(0.1f, 0, 0),
+                                                                       btVector3(0, -1, 0), state.dynamicsWorld->world.get()));
+}
 
 HRESULT InitPhysics(WorldState& state, Diagnostics& diagnostics, std::unique_ptr<btIDebugDraw> debugDrawer)
 {
@@ -46,7 +39,6 @@ void CreatePhysicsWorld(WorldState& state, std::unique_ptr<btIDebugDraw> debugDr
     // refresh their own (Entity::UpdateBounds). Thousands of resting cubes
     // then cost nothing here.
     state.dynamicsWorld->world->setForceUpdateAllAabbs(false);
-    CreateFirstEntities(state);
     RegisterSpawnable(state.spawnRegistry, L"test", &SpawnBuiltinObject);
     RegisterSpawnable(state.spawnRegistry, L"cube", &SpawnBuiltinObject);
 }

@@ -1,5 +1,4 @@
-// Simulation: the world's start-up (the Bullet world, the first entities and
-// the spawnable ids), its stepping and the scene reset.
+// Simulation: the world's start-up (the Bullet world and the spawnable ids), its stepping and the scene reset.
 #pragma once
 
 #include "platform/StatusCodes.h"
@@ -11,11 +10,13 @@
 struct Diagnostics;
 struct WorldState;
 
-// Builds the world with `debugDrawer` attached, the ground plane, the player
-// body, the camera sphere and the spawn registry. Always 0.
+// Builds the empty world with `debugDrawer` attached and the spawn registry
+// (a map adds the entities: WorldMap.h). Always 0.
 HRESULT InitPhysics(WorldState& world, Diagnostics& diagnostics, std::unique_ptr<btIDebugDraw> debugDrawer);
 // The same without the log lines.
 void CreatePhysicsWorld(WorldState& world, std::unique_ptr<btIDebugDraw> debugDrawer);
+// The camera's sphere, kept by the world outside the entity list.
+void AddCameraSphere(WorldState& world);
 // One update's worth of simulation: dt seconds in fixed sub-steps, then the
 // contact maps of the last one.
 void StepSimulation(WorldState& world, double dt);

@@ -1,83 +1,75 @@
-// StartingScene: building the scene and moving its platforms.
+// StartingScene: the built-in scene and worlds made anew.
 #include "world/StartingScene.h"
 
-#include "world/WorldState.h"
-#include "model/ModelImport.h"
-#include "platform/Platform.h"
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
 #include "world/Simulation.h"
-
-#include <cmath>
-#include <numbers>
+#include "world/WorldState.h"
 
 namespace {
 
-constexpr size_t kTurningPlatform = 3;
-constexpr size_t kSlidingPlatform = 4;
-constexpr size_t kRisingPlatform = 5;
-
-const btVector3 kNoInertia(0, 0, 0);
 const btVector3 kPlatformHalfExtents(0.45f, 0.15f, 0.45f);
 
-void AddStatic(WorldState& world, EntityKind kind, const btVector3& halfExtents, const btVector3& position)
+MapObject StaticBox(EntityKind kind, const btVector3& halfExtents, const btVector3& position)
 {
-    AddEntity(world, CreateEntity(kind, ShapeType::Box, 0.0f, halfExtents, position, kNoInertia, world.dynamicsWorld->world.get()));
+    MapObject box;
+    box.kind = kind;
+    box.dimensions = halfExtents;
+    box.start = btTransform(btQuaternion::getIdentity(), position);
+    return box;
 }
 
-void AddCube(WorldState& world, const btVector3& position)
+MapObject PlatformObject(const btVector3& position, MotionKind kind, const btVector3& axis, const btVector3& centre,
+                   float amplitude)
 {
-    AddEntity(world, CreateCube(position, world.dynamicsWorld->world.get()));
+    MapObject platform = StaticBox(EntityKind::Platform, kPlatformHalfExtents, position);
+    platform.motion = {kind, axis, centre, amplitude, 4.0, 0.0};
+    return platform;
+}
+
+MapObject Cube(const btVector3& position)
+{
+    MapObject cube;
+    cube.mass = 10.0f;
+    cube.start = btTransform(btQuaternion::getIdentity(), position);
+    return cube;
 }
 
 } // namespace
 
-void BuildStartingScene(WorldState& world, Diagnostics& diagnostics)
+WorldMap BuiltinStartMap()
 {
-    AddStartingEntities(world);
-    LoadModel(diagnostics, world.player.model, "chara.fbx");
-    // The file's node tree is gone; its many small blocks go back too.
-    Platform::ReturnFreedMemory();
+    const btVector3 up(0, 1, 0);
+    return {"start",
+            {GroundObject(0.0f), PlayerObject(btVector3(1, 0.3f, -1)),
+             StaticBox(EntityKind::Wall, btVector3(0.3f, 2.0f, 5.0f), btVector3(-3, 1, -1)),
+             PlatformObject(btVector3(0, 0.5f, 0), MotionKind::Turn, up, btVector3(0, 0.5f, 0), 1.0f),
+             PlatformObject(btVector3(3, 1, 0), MotionKind::Slide, btVector3(0, 0, 1), btVector3(3, 1, 0), 1.0f),
+             PlatformObject(btVector3(3, 2, 2), MotionKind::Slide, up, btVector3(3, 1, 2), -0.5f),
+             Cube(btVector3(0, 6, 0)), Cube(btVector3(0, 40, 0)), Cube(btVector3(0, 80, 0)), Cube(btVector3(3, 4, 2))}};
 }
 
-void RestartWorld(WorldState& world)
+void ReplaceWorld(WorldState& world, WorldMap map)
 {
     std::unique_ptr<btIDebugDraw> drawer = std::move(world.dynamicsWorld->debugDrawer);
     world.dynamicsWorld->world->setDebugDrawer(nullptr);
     world.entityList.clear();
+    world.platforms.clear();
     world.dynamicsWorld.reset(); // every entity and spawned cube goes with it
     world.contactMaps = {};
     world.spawnRegistry.clear();
     world.spawnedEntities = 0;
-    world.platformPhase = 0.0;
     Model model = std::move(world.player.model);
     world.player = Player{};
     world.player.model = std::move(model);
     world.camera = Camera{};
     SeedCameraSmoothers(world.camera);
     CreatePhysicsWorld(world, std::move(drawer));
-    AddStartingEntities(world);
+    BuildMap(world, std::move(map));
 }
 
-void AddStartingEntities(WorldState& world)
+void RestartWorld(WorldState& world)
 {
-    AddStatic(world, EntityKind::Wall, btVector3(0.3f, 2.0f, 5.0f), btVector3(-3, 1, -1));
-    AddStatic(world, EntityKind::Platform, kPlatformHalfExtents, btVector3(0, 0.5f, 0));
-    AddStatic(world, EntityKind::Platform, kPlatformHalfExtents, btVector3(3, 1, 0));
-    AddStatic(world, EntityKind::Platform, kPlatformHalfExtents, btVector3(3, 2, 2));
-    AddCube(world, btVector3(0, 6, 0));
-    AddCube(world, btVector3(0, 40, 0));
-    AddCube(world, btVector3(0, 80, 0));
-    AddCube(world, btVector3(3, 4, 2));
-}
-
-void AnimatePlatforms(WorldState& world, double dt)
-{
-    world.platformPhase += dt * std::numbers::pi / 2.0;
-    if (world.platformPhase >= 2.0 * std::numbers::pi)
-        world.platformPhase = 0.0;
-    const auto a = static_cast<float>(world.platformPhase);
-    world.entityList[kTurningPlatform]->SetTransform(Multiply(RotationY(a), Translation(0, 0.5f, 0)));
-    world.entityList[kSlidingPlatform]->SetTransform(Translation(3, 1, std::sin(a)));
-    world.entityList[kRisingPlatform]->SetTransform(Translation(3, 1 - 0.5f * std::sin(a), 2));
+    WorldMap map = std::move(world.map);
+    ReplaceWorld(world, std::move(map));
 }

@@ -1,20 +1,19 @@
-// StartingScene: the wall, the three moving platforms and the four cubes of
-// the playable scene, and the platforms' animation.
+// StartingScene: the playable scene built into the engine (the ground, the
+// player, a wall, three moving platforms and four cubes), and worlds made
+// anew from a map.
 #pragma once
 
-struct Diagnostics;
+#include "world/WorldMap.h"
+
 struct WorldState;
 
-// The scene's entities, and the character's model (a failed load is logged).
-void BuildStartingScene(WorldState& world, Diagnostics& diagnostics);
-// The scene's entities alone.
-void AddStartingEntities(WorldState& world);
-// The world as it stood at start-up, made anew: a fresh physics world (same
-// debug drawer) with the first entities and the scene's, platforms at phase
-// 0, player and camera in their first state, no spawned cubes. The character's
-// model is kept. Bullet's caches start empty too, so the same input replays
-// to the same bits.
+// The starting scene as a map named "start": Maps/start.map holds the same,
+// and start-up falls back to this one when that file is missing or broken.
+WorldMap BuiltinStartMap();
+// A fresh physics world (same debug drawer) built from `map`: platforms at
+// the start of their motion, player and camera in their first state, no
+// spawned cubes, the spawn budget unused. The character's model is kept.
+// Bullet's caches start empty too, so the same input replays to the same bits.
+void ReplaceWorld(WorldState& world, WorldMap map);
+// The world as its map made it, made anew (ReplaceWorld with its own map).
 void RestartWorld(WorldState& world);
-// Advances `platformPhase` (a full turn every 4 s) and places the turning,
-// sliding and rising platforms; only while Playing.
-void AnimatePlatforms(WorldState& world, double dt);

@@ -1,6 +1,6 @@
 // WorldState: the simulated world as the engine record holds it: the physics
-// world with every entity, the ordered entity list, contact maps, the moving
-// platforms' phase, player and camera, the spawn registry and the entity the
+// world with every entity, the ordered entity list, contact maps, the map it
+// was built from and its moving platforms, player and camera, the spawn registry and the entity the
 // camera orbits.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "world/EntityList.h"
 #include "world/PlayerCameraState.h"
 #include "world/SpawnRegistry.h"
+#include "world/MapObject.h"
 
 #include <memory>
 
@@ -23,7 +24,8 @@ struct WorldState {
     std::unique_ptr<PhysicsWorld> dynamicsWorld;
     ContactMaps contactMaps;
     EntityList entityList;
-    double platformPhase = 0.0;
+    WorldMap map;                          // what the world was built from; R and record go back to it
+    std::vector<MovingPlatform> platforms; // in entity order
     Player player;
     Camera camera;
     SpawnRegistry spawnRegistry;

@@ -5,6 +5,7 @@
 #include "core/TextEncoding.h"
 #include "core/VirtualKeys.h"
 #include "support/EngineFixture.h"
+#include "support/EngineSession.h"
 #include "support/ScratchFolder.h"
 #include "support/VirtualPad.h"
 #include "world/Entity.h"
@@ -23,13 +24,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Frame lengths that vary like a real machine's: 4 to 26 ms.
-// A stall to add to the next frame once, in milliseconds.
-uint32_t ticks = 0;
-uint32_t frameIndex = 0;
-uint32_t stallTicks = 0;
-uint32_t UnevenTicks() { return ticks += 4 + (++frameIndex * 7) % 23 + std::exchange(stallTicks, 0u); }
 
 // Every body's transform and velocity, hashed bit for bit (FNV-1a).
 uint64_t BodyHash(const WorldState& world)
@@ -52,57 +46,14 @@ uint64_t BodyHash(const WorldState& world)
     return hash;
 }
 
-class Demos : public testing::Test {
+class Demos : public testing::Test, public EngineSession {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(StartEngine(folder, ctx, "[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nDebug=1\nCameraWobble=1\n"));
-        clock.tickSource = &UnevenTicks;
+        ASSERT_TRUE(Start("[display]\nWindowWidth=320\nWindowHeight=240\n[game]\nDebug=1\nCameraWobble=1\n"));
     }
 
-    void TearDown() override
-    {
-        if (!shutDown)
-            ShutdownEngine(ctx);
-    }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            RunFrame(ctx, clock);
-    }
-
-    // Types `line` into the console and submits it; the frame that takes it
-    // runs.
-    void Submit(std::wstring_view line)
-    {
-        ctx.devConsole.open = true;
-        for (wchar_t c : line) {
-            Message character;
-            character.message = WM_CHAR;
-            character.wParam = static_cast<uint64_t>(c);
-            ctx.messages.Post(character);
-        }
-        ctx.messages.Post(KeyDownMessage(VK_RETURN));
-        RunFrame(ctx, clock);
-        ctx.devConsole.open = false;
-    }
-
-    void Key(uint16_t code, uint32_t keyMessage)
-    {
-        ctx.messages.Post(RawKeyMessage(code, keyMessage));
-        if (keyMessage == WM_KEYDOWN)
-            ctx.messages.Post(KeyDownMessage(code));
-    }
-
-    void MouseMove(int32_t dx, int32_t dy)
-    {
-        Message mouse;
-        mouse.message = WM_INPUT;
-        mouse.raw.dwType = RIM_TYPEMOUSE;
-        mouse.raw.mouse = {dx, dy, 0, 0};
-        ctx.messages.Post(mouse);
-    }
+    void TearDown() override { Stop(); }
 
     // Walks, turns, jumps, spawns, resets and pauses; ends paused, so the
     // bodies stand where the recording left them.
@@ -144,19 +95,6 @@ public:
         EXPECT_EQ(ctx.demos.mode, DemoMode::Idle) << "the demo never ended";
         return BodyHash(ctx.world);
     }
-
-    bool ConsoleHas(std::wstring_view text) const
-    {
-        for (const std::wstring& line : ctx.devConsole.lines)
-            if (line.find(text) != std::wstring::npos)
-                return true;
-        return false;
-    }
-
-    ScratchFolder folder;
-    EngineContext ctx;
-    FrameClock clock;
-    bool shutDown = false;
 };
 
 TEST_F(Demos, ARecordedSessionReplaysToTheSameBitsEveryTime)
@@ -261,8 +199,7 @@ TEST_F(Demos, QuittingEndsTheRecordingWithACompleteFile)
 {
     Submit(L"record quit");
     Frames(10);
-    ShutdownEngine(ctx);
-    shutDown = true;
+    Stop();
     const std::string bytes = folder.Read("Demos/quit.vdemo");
     Demo demo;
     std::string error;

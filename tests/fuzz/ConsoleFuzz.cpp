@@ -21,7 +21,7 @@
 #include "core/VirtualKeys.h"
 #include "render/RenderContext.h"
 #include "world/PhysicsWorld.h"
-#include "world/StartingScene.h"
+#include "maps/MapLoading.h"
 #include "world/WorldState.h"
 #include "world/Simulation.h"
 

@@ -22,6 +22,7 @@ DemoSettings SampleSettings()
     s.cameraWobble = true;
     s.cameraTarget = 7;
     s.bindings = {0xC0, 0x7B, 0x50, 0x57, 0x53, 0x41, 0x44, 0x10, 0x20, 0x45};
+    s.mapName = "tower";
     return s;
 }
 
@@ -76,7 +77,8 @@ bool Parse(const std::string& bytes, Demo& demo, std::string& error)
     return ParseDemo({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, demo, error);
 }
 
-constexpr size_t kHeaderBytes = 8 + 4 + 4 + 4 + 5 + 4 + 40;
+constexpr size_t kMapNameAt = 8 + 4 + 4 + 4 + 5 + 4 + 40;
+constexpr size_t kHeaderBytes = kMapNameAt + 1 + 5;
 constexpr size_t kEventBytes = 1 + 1 + 4 + 12 + 1;
 constexpr size_t kFrameBytes = 1 + 8 + 1 + 1 + 12 + 28;
 
@@ -96,6 +98,7 @@ TEST(DemoFile, WhatIsWrittenReadsBackBitForBit)
     EXPECT_TRUE(demo.settings.cameraWobble);
     EXPECT_EQ(demo.settings.cameraTarget, 7);
     EXPECT_EQ(demo.settings.bindings, expected.bindings);
+    EXPECT_EQ(demo.settings.mapName, "tower");
 
     ASSERT_EQ(demo.frames.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -148,7 +151,11 @@ const DamageCase kDamageCases[] = {
     {"cut before the end mark", [](std::string& b) { b.resize(b.size() - 9); }, "truncated"},
     {"cut inside the end mark", [](std::string& b) { b.resize(b.size() - 3); }, "truncated"},
     {"wrong magic", [](std::string& b) { b[0] = 'X'; }, "not a demo file"},
-    {"wrong version", [](std::string& b) { PutU32At(b, 8, 2); }, "demo version 2"},
+    {"wrong version", [](std::string& b) { PutU32At(b, 8, 3); }, "demo version 3"},
+    {"version 0", [](std::string& b) { PutU32At(b, 8, 0); }, "demo version 0"},
+    {"an empty map name", [](std::string& b) { b[kMapNameAt] = 0; }, "setting"},
+    {"a map name that leaves Maps/", [](std::string& b) { b[kMapNameAt + 1] = '/'; }, "setting"},
+    {"a map name past the file", [](std::string& b) { b[kMapNameAt] = 64; b.resize(kMapNameAt + 9); }, "truncated"},
     {"huge frame count", [](std::string& b) { PutU32At(b, b.size() - 8, 0xFFFFFFFFu); }, "end mark"},
     {"huge event count", [](std::string& b) { PutU32At(b, b.size() - 4, 0x7FFFFFFFu); }, "end mark"},
     {"bytes after the end mark", [](std::string& b) { b += "F"; }, "end mark"},

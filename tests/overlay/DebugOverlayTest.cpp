@@ -12,7 +12,7 @@
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
 #include "world/SceneBoxes.h"
-#include "world/StartingScene.h"
+#include "maps/MapLoading.h"
 #include "world/WorldState.h"
 #include "world/Simulation.h"
 

@@ -4,7 +4,7 @@
 #include "overlay/DebugDrawer.h"
 #include "support/ScratchFolder.h"
 #include "world/PhysicsWorld.h"
-#include "world/StartingScene.h"
+#include "maps/MapLoading.h"
 #include "world/Simulation.h"
 
 std::vector<std::string> BoxRecorder::boxes;

@@ -28,7 +28,7 @@ void ScratchFolder::CopyData() const
     // What the program reads, not what a run of it wrote there (the log,
     // screenshots, dumps, recorded demos).
     const std::filesystem::path data = VELTRANE_DATA_DIR;
-    for (const char* kept : {"config.ini", "Shaders", "Models", "Sounds", "Demos/tour.vdemo"}) {
+    for (const char* kept : {"config.ini", "Shaders", "Models", "Sounds", "Maps", "Demos/tour.vdemo"}) {
         std::filesystem::create_directories((path / kept).parent_path());
         std::filesystem::copy(data / kept, path / kept, std::filesystem::copy_options::recursive);
     }

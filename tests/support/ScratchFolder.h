@@ -12,7 +12,7 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     // Copies what the program reads at run time (config.ini, Shaders/,
-    // Models/, Sounds/, the demo kept in Demos/) in.
+    // Models/, Sounds/, Maps/, the demo kept in Demos/) in.
     void CopyData() const;
     void Write(const std::string& name, const std::string& content) const;
     std::string Read(const std::string& name) const;

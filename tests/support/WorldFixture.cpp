@@ -1,7 +1,7 @@
 #include "support/WorldFixture.h"
 
 #include "world/PhysicsWorld.h"
-#include "world/StartingScene.h"
+#include "maps/MapLoading.h"
 #include "world/Simulation.h"
 
 void StartWorld(WorldState& world, Diagnostics& diagnostics)

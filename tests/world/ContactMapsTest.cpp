@@ -5,6 +5,7 @@
 #include "world/WorldState.h"
 #include "world/Simulation.h"
 #include "world/Spawning.h"
+#include "world/WorldMap.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,8 @@ protected:
     void SetUp() override
     {
         InitPhysics(world, diagnostics, nullptr);
-        // The player stands on the ground too; lift it out of reach so only
-        // the cubes touch anything.
-        world.player.entity->body->translate(btVector3(0, 1000, 0));
+        // The player, out of reach, so only the cubes touch anything.
+        BuildMap(world, {"flat", {GroundObject(0.0f), PlayerObject(btVector3(1, 1000, -1))}});
     }
 
     Entity* DropCube(float x, float y, float z)

@@ -7,7 +7,7 @@
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
-#include "world/StartingScene.h"
+#include "world/WorldMap.h"
 #include "world/Simulation.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +161,8 @@ class CarriedByPlatform : public PlayerCamera, public testing::WithParamInterfac
 TEST_P(CarriedByPlatform, GroundMotionComesFromThePlatform)
 {
     const PlatformCase& c = GetParam();
-    ctx.world.platformPhase = 0.3;
+    for (MovingPlatform& platform : ctx.world.platforms)
+        platform.clock = 0.3;
     AnimatePlatforms(ctx.world, 0);
     const Matrix4x4 start = ctx.world.entityList[c.platform]->GetWorldMatrix();
     PlacePlayer(start.m[3][0] + c.x, start.m[3][1] + 0.15f + 0.3f, start.m[3][2] + c.z);

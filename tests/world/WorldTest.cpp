@@ -3,7 +3,7 @@
 #include "support/WorldFixture.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
-#include "world/StartingScene.h"
+#include "world/WorldMap.h"
 #include "world/Simulation.h"
 #include "world/Spawning.h"
 
@@ -178,9 +178,12 @@ TEST_F(World, PlatformsFollowThePhase)
         {2 * std::numbers::pi - 0.01, 1.0, 0.0f},             // wraps to exactly 0
     };
     for (const PhaseCase& c : cases) {
-        world.platformPhase = c.phase;
+        for (MovingPlatform& platform : world.platforms)
+            platform.clock = c.phase;
         AnimatePlatforms(world, c.dt);
-        const float a = static_cast<float>(world.platformPhase);
+        const float a = static_cast<float>(world.platforms[0].clock);
+        EXPECT_EQ(world.platforms[1].clock, world.platforms[0].clock);
+        EXPECT_EQ(world.platforms[2].clock, world.platforms[0].clock);
         EXPECT_FLOAT_EQ(a, c.expectedPhase);
         const Matrix4x4 turning = world.entityList[3]->GetWorldMatrix();
         EXPECT_NEAR(turning.m[0][0], std::cos(a), 1e-6);
@@ -190,7 +193,8 @@ TEST_F(World, PlatformsFollowThePhase)
         EXPECT_NEAR(PositionOf(4).z(), std::sin(a), 1e-6);
         EXPECT_NEAR(PositionOf(5).y(), 1 - 0.5f * std::sin(a), 1e-6);
     }
-    world.platformPhase = 0.0;
+    for (MovingPlatform& platform : world.platforms)
+        platform.clock = 0.0;
     AnimatePlatforms(world, 1.0);
     EXPECT_NEAR(PositionOf(4).z(), 1.0f, 1e-6);
     EXPECT_NEAR(PositionOf(5).y(), 0.5f, 1e-6);

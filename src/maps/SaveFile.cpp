@@ -1,0 +1,371 @@
+// SaveFile: the save's bytes written and read field by field, every value
+// checked against its range on the way in.
+#include "maps/SaveFile.h"
+
+#include "core/ByteStream.h"
+#include "maps/MapFile.h"
+#include "world/PhysicsWorld.h"
+#include "world/SpawnRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr char kMagic[8] = {'V', 'E', 'L', 'T', 'S', 'A', 'V', 'E'};
+constexpr size_t kMaxNameLength = 64;
+constexpr size_t kHashBytes = 8;
+constexpr float kMaxSpeed = 1e6f;       // m/s or rad/s
+constexpr float kMaxMass = 100000.0f;
+constexpr float kMaxColour = 4.0f;
+constexpr float kBasisTolerance = 1e-3f; // a rotation's rows stay unit length and square
+constexpr double kTurn = 2.0 * std::numbers::pi;
+
+uint64_t Fnv1a(std::span<const uint8_t> bytes)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (uint8_t byte : bytes)
+        hash = (hash ^ byte) * 0x100000001b3ull;
+    return hash;
+}
+
+// ---- writing ----------------------------------------------------------------
+
+void PutVector(std::string& out, const btVector3& v)
+{
+    for (int i = 0; i < 3; ++i)
+        PutFloat(out, v[i]);
+}
+
+void PutTransform(std::string& out, const btTransform& t)
+{
+    for (int row = 0; row < 3; ++row)
+        PutVector(out, t.getBasis()[row]);
+    PutVector(out, t.getOrigin());
+}
+
+void PutBody(std::string& out, const BodyState& b)
+{
+    for (const btTransform* t : {&b.transform, &b.interpolation, &b.shown})
+        PutTransform(out, *t);
+    for (const btVector3* v : {&b.linearVelocity, &b.angularVelocity, &b.interpolationLinearVelocity,
+                               &b.interpolationAngularVelocity})
+        PutVector(out, *v);
+    PutI32(out, b.activationState);
+    PutFloat(out, b.deactivationTime);
+    PutVector(out, b.boundsMin);
+    PutVector(out, b.boundsMax);
+}
+
+void PutEntity(std::string& out, const SavedEntity& e)
+{
+    const MapObject& o = e.object;
+    PutU8(out, static_cast<uint8_t>(o.kind));
+    PutU8(out, static_cast<uint8_t>(o.shape));
+    PutVector(out, o.dimensions);
+    PutFloat(out, o.mass);
+    PutBool(out, o.colour.has_value());
+    const Rgba colour = o.colour.value_or(Rgba{});
+    for (float channel : {colour.r, colour.g, colour.b, colour.a})
+        PutFloat(out, channel);
+    PutTransform(out, o.start);
+    PutBody(out, e.body);
+    if (o.kind != EntityKind::Platform)
+        return;
+    PutU8(out, static_cast<uint8_t>(o.motion.kind));
+    PutVector(out, o.motion.axis);
+    PutVector(out, o.motion.centre);
+    PutFloat(out, o.motion.amplitude);
+    PutDouble(out, o.motion.period);
+    PutDouble(out, o.motion.phase);
+    PutDouble(out, e.platformClock);
+}
+
+void PutSmoother(std::string& out, const Smoother& s)
+{
+    for (float value : {s.current.x, s.current.y, s.current.z, s.target.x, s.target.y, s.target.z})
+        PutFloat(out, value);
+    PutDouble(out, s.k);
+}
+
+void PutRecords(std::string& out, const Player& p, const Camera& c)
+{
+    PutBool(out, p.controlEnabled);
+    PutBool(out, p.inAir);
+    for (float value : {p.walkSpeed, p.jumpSpeed, p.groundVelocity.x, p.groundVelocity.y, p.groundVelocity.z,
+                        p.groundSpin.x, p.groundSpin.y, p.groundSpin.z})
+        PutFloat(out, value);
+    PutBool(out, c.controlEnabled);
+    PutSmoother(out, c.eyeSmoother);
+    PutSmoother(out, c.lookAtSmoother);
+    for (float value : {c.yaw, c.zoom, c.fovFactor, c.azimuth, c.polar})
+        PutFloat(out, value);
+}
+
+// ---- reading ----------------------------------------------------------------
+
+// Reads values and remembers whether every one was in its range.
+struct SaveReader {
+    ByteReader in;
+    bool valid = true;
+
+    void Check(bool condition) { valid = valid && condition; }
+    float Float(float low, float high)
+    {
+        const float value = in.Float();
+        Check(std::isfinite(value) && value >= low && value <= high);
+        return value;
+    }
+    double Double(double low, double high)
+    {
+        const double value = in.Double();
+        Check(std::isfinite(value) && value >= low && value <= high);
+        return value;
+    }
+    bool Bool()
+    {
+        const uint8_t byte = in.U8();
+        Check(byte <= 1);
+        return byte == 1;
+    }
+    btVector3 Vector(float limit)
+    {
+        const float x = Float(-limit, limit), y = Float(-limit, limit);
+        return {x, y, Float(-limit, limit)};
+    }
+    btVector3 UnitVector()
+    {
+        const btVector3 v = Vector(1.0f + kBasisTolerance);
+        Check(std::abs(v.length2() - 1.0f) < kBasisTolerance);
+        return v;
+    }
+    btTransform Transform()
+    {
+        btMatrix3x3 basis;
+        for (int row = 0; row < 3; ++row)
+            basis[row] = UnitVector();
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+                Check(std::abs(basis[a].dot(basis[b])) < kBasisTolerance);
+        return btTransform(basis, Vector(std::numeric_limits<float>::max()));
+    }
+    Float3 Float3Value(float limit)
+    {
+        const float x = Float(-limit, limit), y = Float(-limit, limit);
+        return {x, y, Float(-limit, limit)};
+    }
+};
+
+BodyState ReadBody(SaveReader& r)
+{
+    BodyState b;
+    b.transform = r.Transform();
+    b.interpolation = r.Transform();
+    b.shown = r.Transform();
+    b.linearVelocity = r.Vector(kMaxSpeed);
+    b.angularVelocity = r.Vector(kMaxSpeed);
+    b.interpolationLinearVelocity = r.Vector(kMaxSpeed);
+    b.interpolationAngularVelocity = r.Vector(kMaxSpeed);
+    b.activationState = r.in.I32();
+    r.Check(b.activationState >= ACTIVE_TAG && b.activationState <= DISABLE_SIMULATION);
+    b.deactivationTime = r.Float(0.0f, 1e9f);
+    const float limit = std::numeric_limits<float>::max();
+    b.boundsMin = r.Vector(limit);
+    b.boundsMax = r.Vector(limit);
+    for (int i = 0; i < 3; ++i)
+        r.Check(b.boundsMin[i] <= b.boundsMax[i]);
+    return b;
+}
+
+bool KnownKind(uint8_t kind)
+{
+    for (EntityKind known : {EntityKind::Ground, EntityKind::Wall, EntityKind::Platform, EntityKind::Cube,
+                             EntityKind::Player})
+        if (kind == static_cast<uint8_t>(known))
+            return true;
+    return false;
+}
+
+// What the entity is: a plane only as the ground, a mass for what moves and
+// none for what does not.
+void ReadObject(SaveReader& r, MapObject& o)
+{
+    const uint8_t kind = r.in.U8();
+    const uint8_t shape = r.in.U8();
+    r.Check(KnownKind(kind) && shape <= static_cast<uint8_t>(ShapeType::Capsule));
+    o.kind = static_cast<EntityKind>(kind);
+    o.shape = static_cast<ShapeType>(shape);
+    r.Check((o.shape == ShapeType::Plane) == (o.kind == EntityKind::Ground));
+    if (o.shape == ShapeType::Plane) {
+        o.dimensions = r.UnitVector();
+    } else {
+        o.dimensions = r.Vector(kMaxMapHalfExtent);
+        r.Check(o.dimensions.x() >= kMinMapHalfExtent && o.dimensions.y() >= 0 && o.dimensions.z() >= 0);
+    }
+    o.mass = r.Float(0.0f, kMaxMass);
+    const bool moves = o.kind == EntityKind::Cube || o.kind == EntityKind::Player;
+    r.Check(moves == (o.mass > 0.0f));
+    const bool coloured = r.Bool();
+    Rgba colour;
+    for (float* channel : {&colour.r, &colour.g, &colour.b, &colour.a})
+        *channel = r.Float(0.0f, kMaxColour);
+    if (coloured)
+        o.colour = colour;
+    o.start = r.Transform();
+}
+
+void ReadMotion(SaveReader& r, SavedEntity& e)
+{
+    PlatformMotion& m = e.object.motion;
+    const uint8_t kind = r.in.U8();
+    r.Check(kind <= static_cast<uint8_t>(MotionKind::Slide));
+    m.kind = static_cast<MotionKind>(kind);
+    m.axis = r.UnitVector();
+    m.centre = r.Vector(kMaxMapCoordinate);
+    m.amplitude = r.Float(-kMaxMapHalfExtent, kMaxMapHalfExtent);
+    m.period = r.Double(0.1, 3600.0);
+    m.phase = r.Double(-1000.0 * kTurn, 1000.0 * kTurn);
+    e.platformClock = r.Double(0.0, kTurn);
+}
+
+Smoother ReadSmoother(SaveReader& r)
+{
+    Smoother s;
+    const float limit = std::numeric_limits<float>::max();
+    s.current = r.Float3Value(limit);
+    s.target = r.Float3Value(limit);
+    s.k = r.Double(0.0, 1.0);
+    return s;
+}
+
+void ReadRecords(SaveReader& r, Player& p, Camera& c)
+{
+    p.controlEnabled = r.Bool();
+    p.inAir = r.Bool();
+    p.walkSpeed = r.Float(0.0f, 1000.0f);
+    p.jumpSpeed = r.Float(0.0f, 1000.0f);
+    p.groundVelocity = r.Float3Value(kMaxSpeed);
+    p.groundSpin = r.Float3Value(kMaxSpeed);
+    c.controlEnabled = r.Bool();
+    c.eyeSmoother = ReadSmoother(r);
+    c.lookAtSmoother = ReadSmoother(r);
+    const float pi = std::numbers::pi_v<float>;
+    c.yaw = r.Float(-1e6f, 1e6f);
+    c.zoom = r.Float(0.0f, 1e6f);
+    c.fovFactor = r.Float(0.0f, 4.0f);
+    c.azimuth = r.Float(-2 * pi, 2 * pi);
+    c.polar = r.Float(0.0f, pi);
+}
+
+bool ReadName(SaveReader& r, std::string& name)
+{
+    const uint8_t length = r.in.U8();
+    const uint8_t* text = nullptr;
+    if (length == 0 || length > kMaxNameLength || !r.in.Take(length, text))
+        return false;
+    name.assign(reinterpret_cast<const char*>(text), length);
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+bool ReadWorld(SaveReader& r, SavedWorld& save, std::string& error)
+{
+    if (!ReadName(r, save.mapName)) {
+        error = r.in.ok ? "a map name that names no map" : "the file ends early (truncated)";
+        return false;
+    }
+    save.mapEntities = r.in.U32();
+    const uint32_t count = r.in.U32();
+    if (r.in.ok && (count > kMaxMapObjects || save.mapEntities > count)) {
+        error = "an entity count out of range";
+        return false;
+    }
+    save.entities.resize(r.in.ok ? count : 0);
+    for (SavedEntity& entity : save.entities) {
+        ReadObject(r, entity.object);
+        entity.body = ReadBody(r);
+        if (entity.object.kind == EntityKind::Platform)
+            ReadMotion(r, entity);
+        if (!r.in.ok)
+            break;
+    }
+    save.cameraSphere = ReadBody(r);
+    ReadRecords(r, save.player, save.camera);
+    save.cameraTarget = r.in.I32();
+    save.spawnedEntities = r.in.U32();
+    r.Check(save.spawnedEntities <= kSpawnBudget);
+    save.carriedTime = r.Float(0.0f, kFixedSubStep);
+    const auto players = std::count_if(save.entities.begin(), save.entities.begin() + static_cast<long>(save.mapEntities),
+                                       [](const SavedEntity& e) { return e.object.kind == EntityKind::Player; });
+    const auto allPlayers = std::count_if(save.entities.begin(), save.entities.end(),
+                                          [](const SavedEntity& e) { return e.object.kind == EntityKind::Player; });
+    r.Check(players == 1 && allPlayers == 1);
+    if (!r.in.ok)
+        error = "the file ends early (truncated)";
+    else if (!r.valid)
+        error = "a value out of its range";
+    return r.in.ok && r.valid;
+}
+
+} // namespace
+
+std::string EncodeSave(const SavedWorld& save)
+{
+    std::string out;
+    out.append(kMagic, sizeof kMagic);
+    PutU32(out, kSaveVersion);
+    PutU8(out, static_cast<uint8_t>(save.mapName.size()));
+    out += save.mapName;
+    PutU32(out, static_cast<uint32_t>(save.mapEntities));
+    PutU32(out, static_cast<uint32_t>(save.entities.size()));
+    for (const SavedEntity& entity : save.entities)
+        PutEntity(out, entity);
+    PutBody(out, save.cameraSphere);
+    PutRecords(out, save.player, save.camera);
+    PutI32(out, save.cameraTarget);
+    PutU32(out, save.spawnedEntities);
+    PutFloat(out, save.carriedTime);
+    PutU64(out, Fnv1a({reinterpret_cast<const uint8_t*>(out.data()), out.size()}));
+    return out;
+}
+
+bool ParseSave(std::span<const uint8_t> bytes, SavedWorld& save, std::string& error)
+{
+    if (bytes.size() > kMaxSaveFileBytes) {
+        error = "the file is larger than a save can be";
+        return false;
+    }
+    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        error = "not a save file";
+        return false;
+    }
+    if (bytes.size() < sizeof kMagic + kHashBytes) {
+        error = "the file ends early (truncated)";
+        return false;
+    }
+    // The fields between the magic and the check sum.
+    SaveReader r{ByteReader{bytes.subspan(sizeof kMagic, bytes.size() - sizeof kMagic - kHashBytes)}};
+    const uint32_t version = r.in.U32();
+    if (r.in.ok && version != kSaveVersion) {
+        error = "save version " + std::to_string(version) + ", this build reads version " + std::to_string(kSaveVersion);
+        return false;
+    }
+    SavedWorld read;
+    if (!ReadWorld(r, read, error))
+        return false;
+    if (!r.in.AtEnd()) {
+        error = "bytes past the end of the save";
+        return false;
+    }
+    ByteReader hash{bytes.last(kHashBytes)};
+    if (hash.U64() != Fnv1a(bytes.first(bytes.size() - kHashBytes))) {
+        error = "the file is damaged (its check sum does not match)";
+        return false;
+    }
+    save = std::move(read);
+    return true;
+}

@@ -1,0 +1,58 @@
+// MapObject: a level as the world is built from it: its objects in the order
+// they join the entity list (the player among them), each with its kind,
+// shape, size, mass, colour, start transform and, for a moving platform, its
+// motion. Map files are read into a WorldMap (maps/MapFile.h); the starting
+// scene is one too (StartingScene.h).
+#pragma once
+
+#include "core/Color.h"
+#include "world/Entity.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The most objects a map or a save may hold: a map of the spawn budget's
+// 20,000 cubes with as many spawned again, and room to spare.
+inline constexpr size_t kMaxMapObjects = 50000;
+
+enum class MotionKind : uint8_t { Turn = 0, Slide = 1 };
+
+// How a platform moves, once every `period` seconds: turning about `axis`
+// through `centre`, or sliding along `axis` to `amplitude` metres either side
+// of `centre` (a sine). `phase` is how far into the motion it is at the
+// start, in radians.
+struct PlatformMotion {
+    MotionKind kind = MotionKind::Turn;
+    btVector3 axis{0, 1, 0}; // unit length
+    btVector3 centre{0, 0, 0};
+    float amplitude = 1.0f;
+    double period = 4.0;
+    double phase = 0.0;
+};
+
+ATTRIBUTE_ALIGNED16(struct) MapObject {
+    EntityKind kind = EntityKind::Cube;
+    ShapeType shape = ShapeType::Box;
+    btVector3 dimensions{kCubeHalfExtent, kCubeHalfExtent, kCubeHalfExtent}; // as CreateShape reads them
+    float mass = 0.0f;
+    btTransform start = btTransform::getIdentity();
+    std::optional<Rgba> colour; // without, drawn by kind and activity
+    PlatformMotion motion;       // platforms only
+};
+
+struct WorldMap {
+    std::string name; // the file stem under Maps/, "start" for the starting scene
+    std::vector<MapObject> objects;
+};
+
+// A moving platform of the world: its entity, its motion and how far
+// through its period it is (radians, 0 to 2 pi).
+struct MovingPlatform {
+    size_t entityIndex = 0;
+    PlatformMotion motion;
+    double clock = 0.0;
+};

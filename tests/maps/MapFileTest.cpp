@@ -1,0 +1,275 @@
+// Map files: start.map gives the built-in scene to the bit, every key reads
+// as written, and every damaged file is refused with its file and line.
+#include "core/FileRead.h"
+#include "maps/MapFile.h"
+#include "maps/MapLoading.h"
+#include "diagnostics/Diagnostics.h"
+#include "support/ScratchFolder.h"
+#include "support/WorldBits.h"
+#include "world/PhysicsWorld.h"
+#include "world/Simulation.h"
+#include "world/StartingScene.h"
+#include "world/WorldMap.h"
+#include "world/WorldState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+bool SameBits(const void* a, const void* b, size_t size)
+{
+    return std::memcmp(a, b, size) == 0;
+}
+
+bool SameVector(const btVector3& a, const btVector3& b)
+{
+    return SameBits(a.m_floats, b.m_floats, 3 * sizeof(btScalar));
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b)
+{
+    for (int row = 0; row < 3; ++row)
+        if (!SameVector(a.getBasis()[row], b.getBasis()[row]))
+            return false;
+    return SameVector(a.getOrigin(), b.getOrigin());
+}
+
+void ExpectSameObject(const MapObject& a, const MapObject& b, size_t index)
+{
+    EXPECT_EQ(a.kind, b.kind) << index;
+    EXPECT_EQ(a.shape, b.shape) << index;
+    EXPECT_TRUE(SameVector(a.dimensions, b.dimensions)) << index;
+    EXPECT_TRUE(SameBits(&a.mass, &b.mass, sizeof a.mass)) << index;
+    EXPECT_TRUE(SameTransform(a.start, b.start)) << index;
+    EXPECT_EQ(a.colour.has_value(), b.colour.has_value()) << index;
+    if (a.kind != EntityKind::Platform)
+        return;
+    EXPECT_EQ(a.motion.kind, b.motion.kind) << index;
+    EXPECT_TRUE(SameVector(a.motion.axis, b.motion.axis)) << index;
+    EXPECT_TRUE(SameVector(a.motion.centre, b.motion.centre)) << index;
+    EXPECT_TRUE(SameBits(&a.motion.amplitude, &b.motion.amplitude, sizeof(float))) << index;
+    EXPECT_TRUE(SameBits(&a.motion.period, &b.motion.period, sizeof(double))) << index;
+    EXPECT_TRUE(SameBits(&a.motion.phase, &b.motion.phase, sizeof(double))) << index;
+}
+
+struct Parsed {
+    bool ok = false;
+    WorldMap map;
+    std::vector<std::string> warnings;
+    std::string error;
+};
+
+Parsed Parse(std::string_view text)
+{
+    Parsed parsed;
+    parsed.ok = ParseMap(text, "Maps/t.map", parsed.map, parsed.warnings, parsed.error);
+    return parsed;
+}
+
+void Build(WorldState& world, const WorldMap& map)
+{
+    Diagnostics diagnostics;
+    InitPhysics(world, diagnostics, nullptr);
+    BuildMap(world, map);
+}
+
+void Play(WorldState& world, int updates)
+{
+    for (int i = 0; i < updates; ++i) {
+        AnimatePlatforms(world, 1.0 / 60.0);
+        StepSimulation(world, 1.0 / 60.0);
+    }
+}
+
+TEST(MapFile, StartMapIsTheBuiltInSceneToTheBit)
+{
+    std::string text, reason;
+    ASSERT_EQ(ReadRegularFile(std::string(VELTRANE_DATA_DIR) + "/Maps/start.map", text, reason), FileReadError::None);
+    const Parsed parsed = Parse(text);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_TRUE(parsed.warnings.empty());
+    const WorldMap builtIn = BuiltinStartMap();
+    ASSERT_EQ(parsed.map.objects.size(), builtIn.objects.size());
+    for (size_t i = 0; i < builtIn.objects.size(); ++i)
+        ExpectSameObject(parsed.map.objects[i], builtIn.objects[i], i);
+
+    WorldState fromFile, fromCode;
+    Build(fromFile, parsed.map);
+    Build(fromCode, builtIn);
+    ASSERT_EQ(fromFile.entityList.size(), 10u);
+    EXPECT_TRUE(SameBodies(fromFile, fromCode));
+    EXPECT_EQ(fromFile.entityList[1], fromFile.player.entity) << "the player is entity 1";
+    EXPECT_EQ(fromFile.cameraTargetIndex, 1);
+    Play(fromFile, 600); // the platforms' motion and the cubes' falls
+    Play(fromCode, 600);
+    EXPECT_TRUE(SameBodies(fromFile, fromCode));
+}
+
+TEST(MapFile, StartUpReadsStartMapAndFallsBackToTheBuiltInScene)
+{
+    ScratchFolder folder;
+    folder.CopyData();
+    WorldState builtIn;
+    Build(builtIn, BuiltinStartMap());
+    for (const char* content : {"", "[platform]\nmotion = wobble\n"}) {
+        if (*content != '\0')
+            folder.Write("Maps/start.map", content);
+        else
+            std::filesystem::remove(folder.Path() / "Maps/start.map");
+        Diagnostics diagnostics;
+        std::wstring logged;
+        diagnostics.console = {[](void* text, LineKind, std::wstring_view piece) { *static_cast<std::wstring*>(text) += piece; },
+                               &logged};
+        WorldState world;
+        InitPhysics(world, diagnostics, nullptr);
+        BuildStartingScene(world, diagnostics);
+        EXPECT_TRUE(SameBodies(world, builtIn)) << content;
+        EXPECT_NE(logged.find(L"Maps/start.map"), std::wstring::npos) << content;
+        EXPECT_NE(logged.find(L"; the built-in starting scene is played"), std::wstring::npos) << logged;
+    }
+}
+
+TEST(MapFile, EveryKeyReadsAsWritten)
+{
+    const Parsed parsed = Parse("\xEF\xBB\xBF; a comment\r\n"
+                                "# another\n"
+                                "[Player]\n"
+                                "Position = 4 5 6   ; where\n"
+                                "[ground]\n"
+                                "height = -2\n"
+                                "[static]\n"
+                                "shape = sphere\n"
+                                "size = 0.5\n"
+                                "position = 1 2 3\n"
+                                "colour = 0.5 0.25 1\n"
+                                "[static]\n"
+                                "shape = capsule\n"
+                                "size = 0.2 1.5\n"
+                                "rotation = 0 90 0\n"
+                                "[dynamic]\n"
+                                "shape = cylinder\n"
+                                "size = 0.1 0.2 0.3\n"
+                                "mass = 2.5\n"
+                                "color = 1 0 0 0.5\n"
+                                "[platform]\n"
+                                "position = 7 1 0\n"
+                                "motion = slide\n"
+                                "period = 2\n"
+                                "phase = 90\n");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const std::vector<MapObject>& o = parsed.map.objects;
+    ASSERT_EQ(o.size(), 6u);
+    EXPECT_EQ(o[0].kind, EntityKind::Player);
+    EXPECT_EQ(o[0].start.getOrigin(), btVector3(4, 5, 6));
+    EXPECT_EQ(o[1].kind, EntityKind::Ground);
+    EXPECT_EQ(o[1].start.getOrigin(), btVector3(0, -3, 0)) << "the plane's surface one metre above its origin";
+    EXPECT_EQ(o[2].shape, ShapeType::Sphere);
+    EXPECT_EQ(o[2].dimensions.x(), 0.5f);
+    EXPECT_EQ(o[2].mass, 0.0f);
+    ASSERT_TRUE(o[2].colour.has_value());
+    EXPECT_EQ(o[2].colour->g, 0.25f);
+    EXPECT_EQ(o[2].colour->a, 1.0f);
+    EXPECT_EQ(o[3].shape, ShapeType::Capsule);
+    EXPECT_EQ(o[3].dimensions, btVector3(0.2f, 1.5f, 0));
+    const btVector3 x = o[3].start.getBasis() * btVector3(1, 0, 0);
+    EXPECT_NEAR(x.z(), -1.0f, 1e-6) << "90 degrees about y turns +x to -z";
+    EXPECT_EQ(o[4].kind, EntityKind::Cube);
+    EXPECT_EQ(o[4].dimensions, btVector3(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(o[4].mass, 2.5f);
+    EXPECT_EQ(o[4].colour->a, 0.5f);
+    EXPECT_EQ(o[5].kind, EntityKind::Platform);
+    EXPECT_EQ(o[5].motion.kind, MotionKind::Slide);
+    EXPECT_EQ(o[5].motion.axis, btVector3(1, 0, 0));
+    EXPECT_EQ(o[5].motion.centre, btVector3(7, 1, 0)) << "the centre defaults to the position";
+    EXPECT_EQ(o[5].motion.period, 2.0);
+    EXPECT_NEAR(o[5].motion.phase, std::numbers::pi / 2, 1e-12);
+
+    WorldState world;
+    Build(world, parsed.map);
+    ASSERT_EQ(world.platforms.size(), 1u);
+    AnimatePlatforms(world, 0.5); // a quarter period: the phase's quarter plus another
+    EXPECT_NEAR(world.entityList[5]->GetWorldMatrix().m[3][0], 7.0f, 1e-5) << "sin(pi) from the centre";
+    AnimatePlatforms(world, 0.5);
+    EXPECT_NEAR(world.entityList[5]->GetWorldMatrix().m[3][0], 6.0f, 1e-5) << "sin(3 pi / 2)";
+}
+
+TEST(MapFile, UnknownKeysAreWarnedAboutWithTheirLine)
+{
+    const Parsed parsed = Parse("[player]\nposition = 0 1 0\nspeed = 9\n[ground]\nmass = 3\nheight = 1\nheight = 2\n");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.warnings, (std::vector<std::string>{"Maps/t.map line 3: unknown key 'speed' ignored",
+                                                          "Maps/t.map line 5: unknown key 'mass' ignored",
+                                                          "Maps/t.map line 7: key 'height' given again; the last one counts"}));
+    EXPECT_EQ(parsed.map.objects[1].start.getOrigin().y(), 1.0f);
+}
+
+struct DamagedMap {
+    const char* text;
+    const char* error;
+};
+
+const DamagedMap kDamagedMaps[] = {
+    {"", "Maps/t.map: no [player]"},
+    {"; nothing but a comment\n[ground]\n", "Maps/t.map: no [player]"},
+    {"[player]\n[player]\n", "Maps/t.map: more than one [player]"},
+    {"height = 1\n[player]\n", "line 1: key 'height' before the first section"},
+    {"[player]\n[tree]\n", "line 2: unknown section [tree]"},
+    {"[player\n", "line 1: a section header without its ']'"},
+    {"[player]\njust words\n", "line 2: expected [section] or key = value, found 'just words'"},
+    {"[player]\nposition = 1 2\n", "line 2: position takes 3 numbers, not '1 2'"},
+    {"[player]\nposition = 1 2 3 4\n", "line 2: position takes 3 numbers"},
+    {"[player]\nposition = 1 2 x\n", "line 2: position takes 3 numbers"},
+    {"[player]\nposition = 1 2 3x\n", "line 2: position takes 3 numbers"},
+    {"[player]\nposition = 1 nan 3\n", "line 2: position takes 3 numbers"},
+    {"[player]\nposition = 1 inf 3\n", "line 2: position takes 3 numbers"},
+    {"[player]\nposition = 1 1e39 3\n", "line 2: position takes 3 numbers"},
+    {"[player]\nposition = 1 2 300000\n", "line 2: position '1 2 300000' is out of range"},
+    {"[player]\n[static]\nsize = 0\n", "line 3: size '0' is out of range"},
+    {"[player]\n[static]\nsize = 5000 1 1\n", "line 3: size '5000 1 1' is out of range"},
+    {"[player]\n[static]\nshape = sphere\nsize = 1 2 3\n\n", "line 4: a sphere's size is its radius"},
+    {"[player]\n[static]\nsize = 1 2\n", "line 3: a box's or cylinder's size is 1 or 3 half extents"},
+    {"[player]\n[static]\nshape = cone\n", "line 3: shape is box, sphere, cylinder or capsule, not 'cone'"},
+    {"[player]\n[dynamic]\nmass = 0\n", "line 3: mass must be above 0"},
+    {"[player]\n[dynamic]\nmass = -1\n", "line 3: mass '-1' is out of range"},
+    {"[player]\n[dynamic]\ncolour = 1 1\n", "line 3: colour takes 3 to 4 numbers"},
+    {"[player]\n[dynamic]\ncolour = 1 1 9\n", "line 3: colour '1 1 9' is out of range"},
+    {"[player]\n[platform]\nposition = 0 1 0\n", "line 2: a [platform] needs motion"},
+    {"[player]\n[platform]\nmotion = spin\n", "line 3: motion is turn, slide or rise, not 'spin'"},
+    {"[player]\n[platform]\nmotion = turn\naxis = 0 0 0\n", "line 4: axis must not be 0 0 0"},
+    {"[player]\n[platform]\nmotion = turn\nperiod = 0\n", "line 4: period '0' is out of range"},
+    {"[player]\nposition = \x80\xff\n", "line 2: position takes 3 numbers"},
+};
+
+TEST(MapFile, EveryDamagedFileIsRefusedWithItsLine)
+{
+    for (const DamagedMap& c : kDamagedMaps) {
+        Parsed parsed;
+        parsed.map.objects.resize(3); // what was there before stays
+        parsed.ok = ParseMap(c.text, "Maps/t.map", parsed.map, parsed.warnings, parsed.error);
+        EXPECT_FALSE(parsed.ok) << c.text;
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << c.text << "\ngot: " << parsed.error;
+        EXPECT_EQ(parsed.map.objects.size(), 3u) << c.text;
+    }
+}
+
+TEST(MapFile, CountsAndSizesHaveTheirLimits)
+{
+    std::string many = "[player]\n";
+    for (size_t i = 0; i < kMaxMapObjects; ++i)
+        many += "[dynamic]\n";
+    Parsed parsed = Parse(many);
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_NE(parsed.error.find("line 50001: more than 50000 objects"), std::string::npos) << parsed.error;
+    many.resize(many.size() - 10);
+    parsed = Parse(many);
+    EXPECT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.map.objects.size(), kMaxMapObjects);
+
+    parsed = Parse(std::string(kMaxMapFileBytes + 1, '\n'));
+    EXPECT_NE(parsed.error.find("Maps/t.map: larger than a map file can be"), std::string::npos) << parsed.error;
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The save file: what is written reads back to the bit, and every damaged
+// or hostile file is refused whole with its reason.
+#include "diagnostics/Diagnostics.h"
+#include "maps/SaveFile.h"
+#include "maps/WorldSaving.h"
+#include "support/WorldBits.h"
+#include "support/WorldFixture.h"
+#include "world/PhysicsWorld.h"
+#include "world/Simulation.h"
+#include "world/Spawning.h"
+#include "world/WorldMap.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool Parse(const std::string& bytes, SavedWorld& save, std::string& error)
+{
+    return ParseSave({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, save, error);
+}
+
+// FNV-1a of the bytes, as the file's last eight hold it.
+void Reseal(std::string& bytes)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < bytes.size() - 8; ++i)
+        hash = (hash ^ static_cast<uint8_t>(bytes[i])) * 0x100000001b3ull;
+    for (size_t i = 0; i < 8; ++i)
+        bytes[bytes.size() - 8 + i] = static_cast<char>(hash >> (8 * i));
+}
+
+void PutU32At(std::string& bytes, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+class SaveFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartWorld(world, diagnostics);
+        SpawnObjects(world, {}, 5, 2, 3, 4, L"cube");
+        for (int i = 0; i < 30; ++i) {
+            AnimatePlatforms(world, 1.0 / 60.0);
+            StepSimulation(world, 1.0 / 60.0);
+        }
+        bytes = EncodeSave(CaptureWorld(world));
+    }
+
+    Diagnostics diagnostics;
+    WorldState world;
+    std::string bytes;
+};
+
+// Offsets in the file: magic 8, version 4, map name 1 + 5 ("start"), two counts.
+constexpr size_t kVersionAt = 8;
+constexpr size_t kNameAt = 12;
+constexpr size_t kMapCountAt = kNameAt + 6;
+constexpr size_t kCountAt = kMapCountAt + 4;
+constexpr size_t kFirstEntity = kCountAt + 4;
+// In an entity: kind, shape, dimensions (12), mass, colour flag, colour (16),
+// start transform (48), then the body: transforms from here.
+constexpr size_t kBodyInEntity = 1 + 1 + 12 + 4 + 1 + 16 + 48;
+constexpr size_t kLinearVelocityInEntity = kBodyInEntity + 3 * 48;
+
+TEST_F(SaveFile, WhatIsWrittenReadsBackToTheBit)
+{
+    SavedWorld save;
+    std::string error;
+    ASSERT_TRUE(Parse(bytes, save, error)) << error;
+    EXPECT_EQ(EncodeSave(save), bytes) << "read and written again, the same bytes";
+    WorldState restored;
+    Diagnostics other;
+    InitPhysics(restored, other, nullptr);
+    RestoreWorld(restored, save);
+    EXPECT_TRUE(SameBodies(restored, world));
+    EXPECT_EQ(restored.platforms.size(), 3u);
+    EXPECT_EQ(restored.platforms[1].clock, world.platforms[1].clock);
+    EXPECT_EQ(restored.spawnedEntities, 5u);
+    EXPECT_EQ(restored.map.objects.size(), 10u);
+}
+
+struct Damage {
+    const char* name;
+    void (*damage)(std::string& bytes);
+    const char* reason;
+    bool reseal = true; // the check sum made to fit again, so that the fields are what is checked
+};
+
+const Damage kDamages[] = {
+    {"empty", [](std::string& b) { b.clear(); }, "not a save file", false},
+    {"another file", [](std::string& b) { b = "VELTDEMO" + b.substr(8); }, "not a save file", false},
+    {"cut inside the header", [](std::string& b) { b.resize(14); }, "truncated", false},
+    {"cut inside an entity", [](std::string& b) { b.resize(kFirstEntity + 100); }, "truncated"},
+    {"cut before the check sum", [](std::string& b) { b.resize(b.size() - 3); }, "truncated", false},
+    {"a byte flipped", [](std::string& b) { b[b.size() / 2] ^= 1; }, "check sum", false},
+    {"bytes after", [](std::string& b) { b.insert(b.size() - 8, "xyz"); }, "bytes past the end"},
+    {"a later version", [](std::string& b) { PutU32At(b, kVersionAt, 2); }, "save version 2"},
+    {"a map name with a slash", [](std::string& b) { b[kNameAt + 1] = '/'; }, "names no map"},
+    {"an empty map name", [](std::string& b) { b[kNameAt] = 0; }, "names no map"},
+    {"a huge entity count", [](std::string& b) { PutU32At(b, kCountAt, 0xFFFFFFF0u); }, "entity count"},
+    {"more map entities than entities", [](std::string& b) { PutU32At(b, kMapCountAt, 99); }, "entity count"},
+    {"an unknown kind", [](std::string& b) { b[kFirstEntity] = 9; }, "out of its range"},
+    {"a shape code past the last", [](std::string& b) { b[kFirstEntity + 1] = 7; }, "out of its range"},
+    {"a NaN velocity",
+     [](std::string& b) { PutU32At(b, kFirstEntity + kLinearVelocityInEntity, 0x7FC00000u); }, "out of its range"},
+    {"an infinite position",
+     [](std::string& b) { PutU32At(b, kFirstEntity + kBodyInEntity + 36, 0x7F800000u); }, "out of its range"},
+    {"a basis that is no rotation",
+     [](std::string& b) { PutU32At(b, kFirstEntity + kBodyInEntity, std::bit_cast<uint32_t>(5.0f)); }, "out of its range"},
+    {"a ground normal that is not unit length",
+     [](std::string& b) { PutU32At(b, kFirstEntity + 2 + 4, std::bit_cast<uint32_t>(0.5f)); }, "out of its range"},
+};
+
+TEST_F(SaveFile, EveryDamagedFileIsRefusedWholeWithItsReason)
+{
+    for (const Damage& d : kDamages) {
+        std::string damaged = bytes;
+        d.damage(damaged);
+        if (d.reseal && damaged.size() >= 8)
+            Reseal(damaged);
+        SavedWorld save;
+        save.mapName = "before";
+        std::string error;
+        EXPECT_FALSE(Parse(damaged, save, error)) << d.name;
+        EXPECT_NE(error.find(d.reason), std::string::npos) << d.name << ": " << error;
+        EXPECT_EQ(save.mapName, "before") << d.name;
+    }
+}
+
+TEST_F(SaveFile, TheSecondPlayerOfAHostileFileIsRefused)
+{
+    SavedWorld save;
+    std::string error;
+    ASSERT_TRUE(Parse(bytes, save, error));
+    save.entities[9].object = save.entities[1].object; // a cube turned into a second player
+    EXPECT_FALSE(Parse(EncodeSave(save), save, error));
+    EXPECT_NE(error.find("out of its range"), std::string::npos) << error;
+}
+
+} // namespace
