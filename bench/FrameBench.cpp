@@ -17,11 +17,13 @@
 // the starting scene and 1000 resting cubes with 4x multisampling, the
 // sun's light and shadows (ShadKind=1) at 1024 and 2048, and both; and bursts of
 // cubes spawned at one point as one console command makes them (the figure
-// that sets the console's spawn limit).
+// that sets the console's spawn limit); maps of 2000 and 20,000 cubes loaded,
+// saved and loaded back (world_files_N).
 #include "BenchStats.h"
 #include "app/Demos.h"
 #include "app/Engine.h"
 #include "app/LiveSettings.h"
+#include "app/WorldFiles.h"
 #include "overlay/DebugDrawer.h"
 #include "render/Screenshot.h"
 #include "world/Entity.h"
@@ -319,6 +321,43 @@ struct Engine {
         std::fflush(stdout);
     }
 
+    // A map of `cubes` cubes on a flat lattice, loaded by loadmap; the world
+    // saved, and the save loaded, each `repeats` times; a loaded world then
+    // played a second for each, so that the cubes move and some sleep:
+    //   scene=NAME cubes=C loadmap_ms=M [p10 p90] save_ms=M [p10 p90] load_ms=M [p10 p90] map_kb=K save_kb=K
+    void MeasureWorldFiles(const char* name, int cubes, int repeats)
+    {
+        std::ofstream map("Maps/bench.map");
+        map << "[ground]\n[player]\nposition = 0 0.3 -3\n";
+        for (int i = 0; i < cubes; ++i)
+            map << "[dynamic]\nposition = " << (i % 141) * 0.8 << " " << (0.3 + (i % 7) * 0.01) << " "
+                << (i / 141) * 0.8 << "\n";
+        map.close();
+        std::vector<double> loadmap, save, load;
+        const auto timed = [this](std::vector<double>& times, WorldFileCommand command) {
+            const Clock::time_point start = Clock::now();
+            RunWorldFileCommand(ctx, {command, L"bench"});
+            times.push_back(Since(start));
+        };
+        for (int i = 0; i < repeats; ++i) {
+            timed(loadmap, WorldFileCommand::LoadMap);
+            if (ctx.world.entityList.size() != static_cast<size_t>(cubes) + 2) {
+                std::fprintf(stderr, "the map did not load; see log.txt\n");
+                std::exit(1);
+            }
+            RunFor(1.0);
+            timed(save, WorldFileCommand::Save);
+            timed(load, WorldFileCommand::Load);
+        }
+        const auto kb = [](const char* file) { return static_cast<double>(std::filesystem::file_size(file)) / 1024.0; };
+        std::printf("scene=%s cubes=%d loadmap_ms=%.1f [%.1f %.1f] save_ms=%.1f [%.1f %.1f] load_ms=%.1f [%.1f %.1f] "
+                    "map_kb=%.0f save_kb=%.0f\n",
+                    name, cubes, Percentile(loadmap, 0.5), Percentile(loadmap, 0.1), Percentile(loadmap, 0.9),
+                    Percentile(save, 0.5), Percentile(save, 0.1), Percentile(save, 0.9), Percentile(load, 0.5),
+                    Percentile(load, 0.1), Percentile(load, 0.9), kb("Maps/bench.map"), kb("Saves/bench.vsave"));
+        std::fflush(stdout);
+    }
+
     // The sound subsystem's main-thread time per frame (hearing the world
     // after each update, the frame's mix) over the `seconds` in which 1000
     // cubes dropped from 6 m land, with what it was asked for and gave:
@@ -481,6 +520,13 @@ std::vector<NamedScene> Scenes()
                           engine.Run(30);
                           engine.MeasureSoundBurst("sound_burst_1000", 3.0);
                       }});
+    for (int cubes : {2000, 20000}) {
+        const std::string name = "world_files_" + std::to_string(cubes);
+        scenes.push_back({name, [cubes, name](Engine& engine) {
+                              engine.Run(10);
+                              engine.MeasureWorldFiles(name.c_str(), cubes, 5);
+                          }});
+    }
     scenes.push_back({"vid_restart", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureVidRestarts("vid_restart", 50);

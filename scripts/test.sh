@@ -60,6 +60,12 @@ run_fuzzer veltrane-fuzz-wav 20 "$ROOT/tests/fuzz/wav_seeds" "$ROOT/data/Sounds"
 wait $demo || fuzz_failed=1
 wait $wav || fuzz_failed=1
 [ $fuzz_failed -eq 0 ]
+# The map and save readers, each restoring what it accepts into a real world.
+run_fuzzer veltrane-fuzz-map 20 "$ROOT/tests/fuzz/map_seeds" "$ROOT/data/Maps" & map=$!
+run_fuzzer veltrane-fuzz-save 20 "$ROOT/tests/fuzz/save_seeds" & save=$!
+wait $map || fuzz_failed=1
+wait $save || fuzz_failed=1
+[ $fuzz_failed -eq 0 ]
 # FBX fuzzing must reach both readers (the binary one with its 64-bit
 # records) and the mesh reading and conversion.
 for function in 'AsciiReader::ReadNodeList' 'BinaryReader::TakeOffset' 'Fbx::.*ReadMesh' 'ExtractMesh'; do

@@ -13,8 +13,9 @@ inline void PutU8(std::string& out, uint8_t value) { out.push_back(static_cast<c
 
 inline void PutU32(std::string& out, uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        PutU8(out, static_cast<uint8_t>(value >> shift));
+    const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 24)};
+    out.append(bytes, sizeof bytes);
 }
 
 inline void PutU64(std::string& out, uint64_t value)

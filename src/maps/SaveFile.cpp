@@ -24,14 +24,6 @@ constexpr float kMaxColour = 4.0f;
 constexpr float kBasisTolerance = 1e-3f; // a rotation's rows stay unit length and square
 constexpr double kTurn = 2.0 * std::numbers::pi;
 
-uint64_t Fnv1a(std::span<const uint8_t> bytes)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (uint8_t byte : bytes)
-        hash = (hash ^ byte) * 0x100000001b3ull;
-    return hash;
-}
-
 // ---- writing ----------------------------------------------------------------
 
 void PutVector(std::string& out, const btVector3& v)
@@ -315,7 +307,10 @@ bool ReadWorld(SaveReader& r, SavedWorld& save, std::string& error)
 
 std::string EncodeSave(const SavedWorld& save)
 {
+    // An entity takes at most kEntityBytes: one allocation for the whole file.
+    constexpr size_t kEntityBytes = 512;
     std::string out;
+    out.reserve((save.entities.size() + 1) * kEntityBytes);
     out.append(kMagic, sizeof kMagic);
     PutU32(out, kSaveVersion);
     PutU8(out, static_cast<uint8_t>(save.mapName.size()));
@@ -329,7 +324,7 @@ std::string EncodeSave(const SavedWorld& save)
     PutI32(out, save.cameraTarget);
     PutU32(out, save.spawnedEntities);
     PutFloat(out, save.carriedTime);
-    PutU64(out, Fnv1a({reinterpret_cast<const uint8_t*>(out.data()), out.size()}));
+    PutU64(out, SaveCheckSum({reinterpret_cast<const uint8_t*>(out.data()), out.size()}));
     return out;
 }
 
@@ -362,10 +357,18 @@ bool ParseSave(std::span<const uint8_t> bytes, SavedWorld& save, std::string& er
         return false;
     }
     ByteReader hash{bytes.last(kHashBytes)};
-    if (hash.U64() != Fnv1a(bytes.first(bytes.size() - kHashBytes))) {
+    if (hash.U64() != SaveCheckSum(bytes.first(bytes.size() - kHashBytes))) {
         error = "the file is damaged (its check sum does not match)";
         return false;
     }
     save = std::move(read);
     return true;
+}
+
+uint64_t SaveCheckSum(std::span<const uint8_t> bytes)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (uint8_t byte : bytes)
+        hash = (hash ^ byte) * 0x100000001b3ull;
+    return hash;
 }

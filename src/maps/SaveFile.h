@@ -74,6 +74,8 @@ struct SavedWorld {
 };
 
 std::string EncodeSave(const SavedWorld& save);
+// The check sum a save ends with: FNV-1a of `bytes`, every byte before it.
+uint64_t SaveCheckSum(std::span<const uint8_t> bytes);
 // The save in `bytes`; false with `error` saying what is wrong and `save`
 // left as it was.
 bool ParseSave(std::span<const uint8_t> bytes, SavedWorld& save, std::string& error);

@@ -23,12 +23,10 @@ bool Parse(const std::string& bytes, SavedWorld& save, std::string& error)
     return ParseSave({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, save, error);
 }
 
-// FNV-1a of the bytes, as the file's last eight hold it.
+// The check sum of the bytes before the last eight put into them.
 void Reseal(std::string& bytes)
 {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < bytes.size() - 8; ++i)
-        hash = (hash ^ static_cast<uint8_t>(bytes[i])) * 0x100000001b3ull;
+    const uint64_t hash = SaveCheckSum({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() - 8});
     for (size_t i = 0; i < 8; ++i)
         bytes[bytes.size() - 8 + i] = static_cast<char>(hash >> (8 * i));
 }
