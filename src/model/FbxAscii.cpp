@@ -3,8 +3,13 @@
 // A node is "Name:" followed by comma-separated values on its line and an
 // optional block of child nodes in braces. Values are numbers, quoted strings,
 // bare words (T, Y, ...) or an array "*N { a: v, v, ... }". ';' starts a
-// comment. The version is the FBXVersion node of FBXHeaderExtension. A UTF-8
-// byte-order mark before the first line is skipped.
+// comment. The version is the FBXVersion node of FBXHeaderExtension, looked
+// up before anything else is read. A UTF-8 byte-order mark before the first
+// line is skipped. What exporters write besides: values carried on by a
+// comma at the end of a line or at the start of the next (FBX 6.x wraps long
+// lists so), values on the line after their name, a block and its nodes on
+// one line, and the C libraries' spellings of infinity and NaN (1.#INF,
+// -1.#IND, nan, snan, inf, infty, infinity).
 #include "model/FbxBudget.h"
 #include "model/FbxDocument.h"
 
@@ -37,6 +42,8 @@ private:
     }
 
     Token Next();
+    // The first character of the next line that is not a blank; 0 at the end.
+    char NextLineStart() const;
     bool ReadValues(Node& node, size_t depth);
     bool ReadArray(Property& property);
     bool Charge(size_t size) { return budget.Charge(size) || Fail(kOverBudget); }
@@ -47,6 +54,7 @@ private:
     size_t position = 0;
     size_t line = 1;
     std::string_view lexeme;
+    bool blockClosed = false; // a '}' ended a node's values: its block ends too
 };
 
 bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
@@ -54,6 +62,33 @@ bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 
 bool IsNumberChar(char c)
 {
     return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+bool StartsValue(char c)
+{
+    return IsNumberChar(c) || c == '"' || c == '*';
+}
+
+// Infinity and NaN as C libraries print them: "1.#INF", "-1.#IND", "nan",
+// "-inf", "infty", "snan"; case ignored.
+bool SpecialNumber(std::string_view lexeme, double& value)
+{
+    std::string word(lexeme);
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool negative = word.starts_with('-');
+    if (negative || word.starts_with('+'))
+        word.erase(0, 1);
+    const bool infinite = word.find("#inf") != std::string::npos || word == "inf" || word == "infinity" ||
+                          word == "infty";
+    const bool notANumber = word.find("#nan") != std::string::npos || word.find("#ind") != std::string::npos ||
+                            word.find("#qnan") != std::string::npos || word.find("#snan") != std::string::npos ||
+                            word == "nan" || word == "snan" || word == "qnan";
+    if (infinite)
+        value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    else if (notANumber)
+        value = std::numeric_limits<double>::quiet_NaN();
+    return infinite || notANumber;
 }
 
 // The whole lexeme as a T, a leading '+' allowed; false for anything else,
@@ -75,7 +110,7 @@ double ParseNumber(std::string_view lexeme, bool& ok)
 {
     double value = 0.0;
     bool outOfRange = false;
-    ok = ParseWhole(lexeme, value, outOfRange);
+    ok = ParseWhole(lexeme, value, outOfRange) || SpecialNumber(lexeme, value);
     if (outOfRange) {
         value = std::strtod(std::string(lexeme).c_str(), nullptr);
         ok = true;
@@ -138,12 +173,22 @@ Token AsciiReader::Next()
         return Token::Word;
     }
     if (IsNumberChar(c)) {
-        while (position < text.size() && IsNumberChar(text[position]))
+        // Letters and '#' run on into the number: "1.#INF", "-inf".
+        while (position < text.size() && (IsNumberChar(text[position]) || IsWordStart(text[position]) ||
+                                          text[position] == '#'))
             ++position;
         lexeme = text.substr(start, position - start);
         return Token::Number;
     }
     return Token::Bad;
+}
+
+char AsciiReader::NextLineStart() const
+{
+    size_t at = position;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r'))
+        ++at;
+    return at < text.size() ? text[at] : '\0';
 }
 
 bool AsciiReader::ReadArray(Property& property)
@@ -159,6 +204,12 @@ bool AsciiReader::ReadArray(Property& property)
             return true;
         if (token == Token::Line || token == Token::Comma || (token == Token::Key && lexeme == "a"))
             continue;
+        double special = 0.0;
+        if (token == Token::Word && SpecialNumber(lexeme, special)) {
+            if (!Append(property.values, double(special)))
+                return false;
+            continue;
+        }
         if (token != Token::Number)
             return Fail("bad array value");
         bool ok = false;
@@ -179,7 +230,10 @@ bool AsciiReader::ReadValues(Node& node, size_t depth)
         switch (token) {
         case Token::End:
         case Token::Line:
-            if (token == Token::Line && continued)
+            // Carried on: by a comma, or values that start the next line of
+            // a node that has none yet.
+            if (token == Token::Line &&
+                (continued || NextLineStart() == ',' || (node.properties.empty() && StartsValue(NextLineStart()))))
                 continue;
             return true;
         case Token::Comma:
@@ -188,7 +242,8 @@ bool AsciiReader::ReadValues(Node& node, size_t depth)
         case Token::Open:
             return ReadNodeList(node, depth + 1, true);
         case Token::Close:
-            return Fail("unexpected '}'");
+            blockClosed = true;
+            return true;
         case Token::Star:
             if (!ReadArray(property))
                 return false;
@@ -239,6 +294,10 @@ bool AsciiReader::ReadNodeList(Node& parent, size_t depth, bool closedByBrace)
         node.name.assign(lexeme);
         if (!ReadValues(node, depth) || !Append(parent.children, std::move(node)))
             return false;
+        if (blockClosed) {
+            blockClosed = false;
+            return closedByBrace ? true : Fail("unexpected '}'");
+        }
     }
 }
 
@@ -249,6 +308,21 @@ bool ReadAscii(std::string_view text, Document& document, std::string& error)
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
+    // The version first, so that an old file is named as such, not by the
+    // first thing this reader does not take.
+    const size_t versionAt = text.find("FBXVersion:");
+    if (versionAt != std::string_view::npos) {
+        const std::string_view rest = text.substr(versionAt + 11);
+        const size_t digits = rest.find_first_not_of(" \t");
+        int64_t early = 0;
+        if (digits != std::string_view::npos) {
+            std::from_chars(rest.data() + digits, rest.data() + rest.size(), early);
+            if (early < kOldestVersion || early >= 8000) {
+                error = "unsupported FBX version " + std::to_string(early);
+                return false;
+            }
+        }
+    }
     AsciiReader reader(text);
     document = Document{};
     if (!reader.ReadNodeList(document.root, 0, false)) {
@@ -263,7 +337,7 @@ bool ReadAscii(std::string_view text, Document& document, std::string& error)
         return false;
     }
     const int64_t value = version->properties[0].integer;
-    if (value < 7000 || value >= 8000) {
+    if (value < kOldestVersion || value >= 8000) {
         error = "unsupported FBX version " + std::to_string(value);
         return false;
     }

@@ -1,10 +1,13 @@
 // FbxBinary: the binary FBX node records.
 //
-// Layout: a 27-byte header ("Kaydara FBX Binary  \0", 0x1A 0x00, version),
-// then node records until an all-zero record. A record is its end offset,
-// property count and property-list length (32-bit before version 7500,
-// 64-bit after), a name, the properties, then the nested records closed by
-// an all-zero record.
+// Layout: a 27-byte header ("Kaydara FBX Binary  \0", 0x1A, the byte order
+// (0 little-endian, 1 big-endian), version), then node records until an
+// all-zero record. A record is its end offset, property count and
+// property-list length (32-bit before version 7500, 64-bit after), a name,
+// the properties, then the nested records closed by an all-zero record. An
+// end offset of 0 (some exporters' plug-ins) ends the node at the all-zero
+// record after its children. FBX 6.x and the 5.x files that share its
+// layout (header versions from 3000) use the same records.
 #include "model/FbxBudget.h"
 #include "model/FbxDocument.h"
 
@@ -22,10 +25,29 @@ constexpr size_t kHeaderSize = 27;
 // every element size, and converted as they come.
 constexpr size_t kInflateChunk = 64u << 10;
 
+// `value` with its bytes in the other order.
+template <typename T>
+T Swapped(T value)
+{
+    unsigned char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    std::reverse(raw, raw + sizeof value);
+    std::memcpy(&value, raw, sizeof value);
+    return value;
+}
+
+template <typename T>
+T Load(const char* data, bool bigEndian)
+{
+    T value;
+    std::memcpy(&value, data, sizeof value);
+    return bigEndian ? Swapped(value) : value;
+}
+
 class BinaryReader {
 public:
-    BinaryReader(std::string_view source, uint32_t version)
-        : bytes(source), wide(version >= 7500)
+    BinaryReader(std::string_view source, uint32_t version, bool bigEndianFile)
+        : bytes(source), wide(version >= 7500), bigEndian(bigEndianFile)
     {
     }
 
@@ -50,6 +72,8 @@ private:
         if (!Has(sizeof value))
             return Fail("unexpected end of file");
         std::memcpy(&value, bytes.data() + position, sizeof value);
+        if (bigEndian)
+            value = Swapped(value);
         position += sizeof value;
         return true;
     }
@@ -64,7 +88,7 @@ private:
         return ok;
     }
 
-    bool ReadNode(Node& node, bool& isNull, size_t depth);
+    bool ReadNode(Node& node, bool& isNull, size_t limit, size_t depth);
     template <typename T>
     bool TakeScalar(Property& property, Property::Kind kind);
     bool ReadProperty(Property& property);
@@ -74,6 +98,7 @@ private:
 
     std::string_view bytes;
     bool wide;
+    bool bigEndian;
     size_t position = kHeaderSize;
     std::vector<char> chunk; // the inflate buffer, made at the first compressed array
 };
@@ -83,28 +108,29 @@ size_t ElementSize(char type)
     switch (type) {
     case 'f': case 'i': return 4;
     case 'd': case 'l': return 8;
-    case 'b': return 1;
+    case 'b': case 'c': return 1;
     default: return 0;
     }
 }
 
-double Element(char type, const char* data)
+double Element(char type, const char* data, bool bigEndian)
 {
     switch (type) {
-    case 'f': { float v; std::memcpy(&v, data, 4); return v; }
-    case 'd': { double v; std::memcpy(&v, data, 8); return v; }
-    case 'i': { int32_t v; std::memcpy(&v, data, 4); return v; }
-    case 'l': { int64_t v; std::memcpy(&v, data, 8); return static_cast<double>(v); }
+    case 'f': return Load<float>(data, bigEndian);
+    case 'd': return Load<double>(data, bigEndian);
+    case 'i': return Load<int32_t>(data, bigEndian);
+    case 'l': return static_cast<double>(Load<int64_t>(data, bigEndian));
+    case 'c': return static_cast<unsigned char>(data[0]);
     default: return data[0] != 0 ? 1.0 : 0.0;
     }
 }
 
 // The `count` elements at `data` onto the end of `values`, as doubles.
-void AppendElements(char type, const char* data, size_t count, std::vector<double>& values)
+void AppendElements(char type, const char* data, size_t count, bool bigEndian, std::vector<double>& values)
 {
     const size_t size = ElementSize(type);
     for (size_t i = 0; i < count; ++i)
-        values.push_back(Element(type, data + i * size));
+        values.push_back(Element(type, data + i * size, bigEndian));
 }
 
 bool BinaryReader::InflateElements(std::string_view packed, char type, size_t count, std::vector<double>& values)
@@ -127,7 +153,7 @@ bool BinaryReader::InflateElements(std::string_view packed, char type, size_t co
         produced += room - stream.avail_out;
         const size_t held = pending + room - stream.avail_out;
         const size_t whole = held / elementSize;
-        AppendElements(type, chunk.data(), whole, values);
+        AppendElements(type, chunk.data(), whole, bigEndian, values);
         pending = held - whole * elementSize;
         std::memmove(chunk.data(), chunk.data() + whole * elementSize, pending);
     }
@@ -155,6 +181,9 @@ bool BinaryReader::ReadArray(char type, Property& property)
         return Fail("array past the end of the file");
     const std::string_view stored = bytes.substr(position, storedLength);
     position += storedLength;
+    property.kind = Property::Kind::Array;
+    if (ElementSize(type) == 0)
+        return true; // an array of a type no mesh uses: skipped by its length
     const size_t decodedSize = static_cast<size_t>(count) * ElementSize(type);
     // zlib cannot expand data by more than about 1032:1.
     if (encoding > 1 || (encoding == 0 && decodedSize != storedLength) ||
@@ -163,10 +192,9 @@ bool BinaryReader::ReadArray(char type, Property& property)
     // Every element is kept as a double.
     if (!budget.Reserve(property.values, count))
         return Fail(kOverBudget);
-    property.kind = Property::Kind::Array;
     if (encoding == 1)
         return InflateElements(stored, type, count, property.values);
-    AppendElements(type, stored.data(), count, property.values);
+    AppendElements(type, stored.data(), count, bigEndian, property.values);
     return true;
 }
 
@@ -189,6 +217,7 @@ bool BinaryReader::ReadProperty(Property& property)
         return false;
     switch (type) {
     case 'C': return TakeScalar<uint8_t>(property, Property::Kind::Integer);
+    case 'Z': return TakeScalar<int8_t>(property, Property::Kind::Integer);
     case 'Y': return TakeScalar<int16_t>(property, Property::Kind::Integer);
     case 'I': return TakeScalar<int32_t>(property, Property::Kind::Integer);
     case 'L': return TakeScalar<int64_t>(property, Property::Kind::Integer);
@@ -207,14 +236,15 @@ bool BinaryReader::ReadProperty(Property& property)
         position += length;
         return true;
     }
-    case 'f': case 'd': case 'l': case 'i': case 'b':
-        return ReadArray(type, property);
     default:
+        // Every lower-case type is an array with its length in front.
+        if (type >= 'a' && type <= 'z')
+            return ReadArray(type, property);
         return Fail(std::string("unknown property type '") + (type >= 32 && type < 127 ? type : '?') + "'");
     }
 }
 
-bool BinaryReader::ReadNode(Node& node, bool& isNull, size_t depth)
+bool BinaryReader::ReadNode(Node& node, bool& isNull, size_t limit, size_t depth)
 {
     const size_t start = position;
     uint64_t end = 0, propertyCount = 0, propertyBytes = 0;
@@ -224,7 +254,10 @@ bool BinaryReader::ReadNode(Node& node, bool& isNull, size_t depth)
     isNull = end == 0 && propertyCount == 0 && propertyBytes == 0 && nameLength == 0;
     if (isNull)
         return true;
-    if (end <= start || end > bytes.size())
+    const bool unknownEnd = end == 0;
+    if (unknownEnd)
+        end = limit;
+    if ((!unknownEnd && end <= start) || end > bytes.size())
         return Fail("node end offset outside the file");
     if (!Has(nameLength))
         return Fail("node name past the end of the file");
@@ -247,7 +280,8 @@ bool BinaryReader::ReadNode(Node& node, bool& isNull, size_t depth)
         return Fail("property list length does not match its properties");
     if (position < end && !ReadNodeList(node, end, depth + 1))
         return false;
-    position = end;
+    if (!unknownEnd)
+        position = end;
     return true;
 }
 
@@ -258,7 +292,7 @@ bool BinaryReader::ReadNodeList(Node& parent, size_t end, size_t depth)
     while (position < end) {
         Node child;
         bool isNull = false;
-        if (!ReadNode(child, isNull, depth))
+        if (!ReadNode(child, isNull, end, depth))
             return false;
         if (isNull)
             return true;
@@ -276,13 +310,13 @@ bool ReadBinary(std::string_view bytes, Document& document, std::string& error)
         error = "not a binary FBX file";
         return false;
     }
-    uint32_t version = 0;
-    std::memcpy(&version, bytes.data() + 23, sizeof version);
-    if (version < 7000 || version >= 8000) {
-        error = "unsupported FBX version " + std::to_string(version);
+    const bool bigEndian = bytes[22] == 1;
+    const auto version = Load<uint32_t>(bytes.data() + 23, bigEndian);
+    if (version < kOldestVersion || version >= 8000) {
+        error = "unsupported FBX version " + std::to_string(version) + (bigEndian ? " (big-endian)" : "");
         return false;
     }
-    BinaryReader reader(bytes, version);
+    BinaryReader reader(bytes, version, bigEndian);
     document = Document{};
     document.version = version;
     if (!reader.ReadNodeList(document.root, bytes.size(), 0)) {

@@ -1,6 +1,6 @@
 // FbxDocument: an FBX file as its node tree, read from the binary form
-// (FBX 7.x, 32-bit node records before 7500 and 64-bit from 7500 on, arrays
-// raw or zlib-compressed) or the ASCII form.
+// (FBX 6.x and 7.x, 32-bit node records before 7500 and 64-bit from 7500 on,
+// either byte order, arrays raw or zlib-compressed) or the ASCII form.
 //
 // Reading is bounded for hostile files: every offset and count is checked
 // against the file, nesting is limited, decompressed arrays may not grow past
@@ -42,6 +42,9 @@ struct Document {
 };
 
 inline constexpr size_t kMaxDepth = 64;
+// The oldest version read: FBX 6.x and the 5.x files written in its layout
+// (3000 in a 5.8 binary's header, 5800 in its ASCII form).
+inline constexpr uint32_t kOldestVersion = 3000;
 
 // Reads a whole file, binary or ASCII by its first bytes; false with a
 // one-line reason in `error`.

@@ -4,6 +4,7 @@
 
 #include "model/FbxBudget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -23,12 +24,30 @@ std::string_view ClassOf(const Node& object)
                : std::string_view();
 }
 
+bool IsNumber(const Property& property)
+{
+    return property.kind == Property::Kind::Integer || property.kind == Property::Kind::Number;
+}
+
+// The node's array: its one array value, or (FBX 6.x ASCII) its list of
+// numbers, made one array in place.
 std::vector<double>* ArrayOf(Node& parent, std::string_view name)
 {
     Node* node = parent.Child(name);
-    if (node == nullptr || node->properties.empty() || node->properties[0].kind != Property::Kind::Array)
+    if (node == nullptr || node->properties.empty())
         return nullptr;
-    return &node->properties[0].values;
+    std::vector<Property>& properties = node->properties;
+    if (properties[0].kind != Property::Kind::Array) {
+        if (!std::all_of(properties.begin(), properties.end(), IsNumber))
+            return nullptr;
+        Property array;
+        array.kind = Property::Kind::Array;
+        array.values.reserve(properties.size());
+        for (const Property& number : properties)
+            array.values.push_back(number.number);
+        properties.assign(1, std::move(array));
+    }
+    return &properties[0].values;
 }
 
 std::string_view TextOf(const Node& parent, std::string_view name)
@@ -106,6 +125,11 @@ bool ReadPolygons(std::vector<double>& raw, Mesh& mesh, ReadBudget& budget, std:
     return true;
 }
 
+bool HasPolygons(Node& geometry)
+{
+    return ArrayOf(geometry, "Vertices") != nullptr && ArrayOf(geometry, "PolygonVertexIndex") != nullptr;
+}
+
 bool ReadMesh(Node& geometry, Mesh& mesh, ReadBudget& budget, std::string& error)
 {
     std::vector<double>* vertices = ArrayOf(geometry, "Vertices");
@@ -169,6 +193,82 @@ std::vector<Link> ObjectLinks(const Node& root)
     return links;
 }
 
+// A root child whose attribute is the mesh in `geometry`: read, or passed
+// over with a note when it has no polygons.
+bool AddMeshChild(Node& geometry, const std::string& name, Scene& scene, ReadBudget& budget, std::string& error)
+{
+    RootChild child;
+    child.hasAttribute = true;
+    child.type = AttributeType::Mesh;
+    if (!HasPolygons(geometry)) {
+        scene.notes.push_back("mesh '" + name + "' has no vertices or no polygons; passed over");
+    } else {
+        Mesh mesh;
+        if (!ReadMesh(geometry, mesh, budget, error))
+            return false;
+        child.meshIndex = static_cast<int>(scene.meshes.size());
+        scene.meshes.push_back(std::move(mesh));
+    }
+    scene.rootChildren.push_back(child);
+    return true;
+}
+
+// The object's name: its first text value, up to the class that 7.x puts
+// after a zero byte.
+std::string NameOf(const Node& object)
+{
+    for (const Property& property : object.properties)
+        if (property.kind == Property::Kind::Text)
+            return property.text.substr(0, property.text.find('\0'));
+    return {};
+}
+
+// A 6.x object's name as the ASCII form writes it, "Model::Box01"; the
+// binary form writes "Box01", a zero and a one byte, then "Model".
+std::string ClassAndName(std::string_view text)
+{
+    const size_t split = text.find(std::string_view("\0\1", 2));
+    if (split == std::string_view::npos)
+        return std::string(text);
+    return std::string(text.substr(split + 2)) + "::" + std::string(text.substr(0, split));
+}
+
+// FBX 6.x: models under "Objects", linked by name under "Model::Scene" in
+// "Connections"; 5.x: the models at the top of the file.
+bool BuildNamedScene(Document& document, Scene& scene, ReadBudget& budget, std::string& error)
+{
+    std::vector<Node*> models;
+    if (Node* list = document.root.Child("Objects")) {
+        std::unordered_map<std::string, Node*> byName;
+        for (Node& object : list->children)
+            if (object.name == "Model" && !object.properties.empty())
+                byName.emplace(ClassAndName(object.properties[0].text), &object);
+        if (const Node* connections = document.root.Child("Connections")) {
+            for (const Node& c : connections->children) {
+                if (c.name != "Connect" || c.properties.size() < 3 || c.properties[0].text != "OO" ||
+                    ClassAndName(c.properties[2].text) != "Model::Scene")
+                    continue;
+                const auto model = byName.find(ClassAndName(c.properties[1].text));
+                if (model != byName.end())
+                    models.push_back(model->second);
+            }
+        }
+    } else {
+        for (Node& node : document.root.children)
+            if (node.name == "Model")
+                models.push_back(&node);
+    }
+    for (Node* model : models) {
+        const bool mesh = (model->properties.size() >= 2 && model->properties[1].text == "Mesh") ||
+                          model->Child("Vertices") != nullptr;
+        if (mesh && !AddMeshChild(*model, NameOf(*model), scene, budget, error))
+            return false;
+        if (!mesh)
+            scene.rootChildren.push_back({true, AttributeType::Unknown, -1});
+    }
+    return true;
+}
+
 } // namespace
 
 bool BuildScene(Document&& document, Scene& scene, std::string& error)
@@ -181,6 +281,8 @@ bool BuildScene(Document&& document, Scene& scene, std::string& error)
     // The polygon lists count against the budget the reading left.
     ReadBudget budget;
     budget.Charge(document.heldBytes);
+    if (document.version < 7000)
+        return BuildNamedScene(document, scene, budget, error);
     ObjectsById objects;
     if (Node* list = document.root.Child("Objects")) {
         for (Node& object : list->children)
@@ -198,11 +300,9 @@ bool BuildScene(Document&& document, Scene& scene, std::string& error)
             child.hasAttribute = true;
             child.type = TypeOf(*attribute->second);
             if (child.type == AttributeType::Mesh) {
-                Mesh mesh;
-                if (!ReadMesh(*attribute->second, mesh, budget, error))
+                if (!AddMeshChild(*attribute->second, NameOf(*model->second), scene, budget, error))
                     return false;
-                child.meshIndex = static_cast<int>(scene.meshes.size());
-                scene.meshes.push_back(std::move(mesh));
+                continue;
             }
         }
         scene.rootChildren.push_back(child);

@@ -1,6 +1,11 @@
 // FbxScene: what the model import reads from an FBX document: the root's
 // direct children in connection order with their node attribute types, and
 // each mesh's control points, polygons, normals and first UV element.
+//
+// FBX 7.x links objects by number; 6.x names them ("Model::Cube") and a mesh
+// is a Model of type "Mesh" holding its own geometry, linked under
+// "Model::Scene"; 5.x lists its models at the top of the file. A mesh with no
+// vertices or no polygon list is passed over with a note.
 #pragma once
 
 #include "model/FbxDocument.h"
@@ -42,13 +47,14 @@ struct Mesh {
 struct RootChild {
     bool hasAttribute = false;
     AttributeType type = AttributeType::Unknown;
-    int meshIndex = -1; // into Scene::meshes for a mesh attribute
+    int meshIndex = -1; // into Scene::meshes for a mesh attribute; -1 for a mesh passed over
 };
 
 struct Scene {
     std::vector<RootChild> rootChildren;
     std::vector<Mesh> meshes;
     int major = 0, minor = 0, revision = 0;
+    std::vector<std::string> notes; // what was passed over and why, for the log
 };
 
 // False with the reason when a mesh's arrays do not fit together. The

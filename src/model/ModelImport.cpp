@@ -40,6 +40,8 @@ bool ImportScene(Diagnostics& diagnostics, Fbx::Scene& scene, std::string_view f
     Log(diagnostics, LineKind::Notable, true,
         L"Loaded FBX scene from file '" + FromUtf8(fileName) + L"' (FBX v" + std::to_wstring(scene.major) + L"." +
             std::to_wstring(scene.minor) + L"." + std::to_wstring(scene.revision) + L")\n");
+    for (const std::string& note : scene.notes)
+        Warn(diagnostics, L"FBX scene '" + FromUtf8(fileName) + L"': " + FromUtf8(note) + L"\n");
     return true;
 }
 
@@ -59,6 +61,10 @@ void LoadModel(Diagnostics& diagnostics, Model& model, std::string_view fileName
         Warn(diagnostics, L"FBX mesh in '" + FromUtf8(fileName) + L"' is unusable: " + FromUtf8(error) + L"\n");
         return;
     }
+    if (extracted.indices.empty())
+        Warn(diagnostics, L"FBX mesh in '" + FromUtf8(fileName) +
+                              L"' has no triangles (only points, edges or polygons of fewer than three corners): "
+                              L"the character is not drawn\n");
     model = std::move(extracted); // the derived draw batches go with the old lists
 }
 

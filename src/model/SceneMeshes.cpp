@@ -3,6 +3,7 @@
 // and texture coordinates, wound and mirrored for the engine.
 #include "model/Model.h"
 #include "model/ModelImport.h"
+#include "model/PolygonTriangles.h"
 
 #include <algorithm>
 #include <bit>
@@ -74,8 +75,8 @@ bool CornerUv(const Fbx::Mesh& mesh, size_t corner, size_t controlPoint, Float2&
     return true;
 }
 
-// The triangle corners a polygon gives: a fan around its first corner, none
-// for fewer than three corners.
+// The triangle corners a polygon gives (PolygonTriangles.h), none for fewer
+// than three corners.
 size_t TriangleCorners(size_t polygonSize)
 {
     return polygonSize < 3 ? 0 : 3 * (polygonSize - 2);
@@ -132,36 +133,52 @@ bool MarkNamedPoints(const Fbx::Mesh& mesh, PointNumbering& numbering, std::stri
     return true;
 }
 
-// Calls take(corner) for the corners of the polygon's fan of triangles
-// around its first corner, triangle by triangle.
-template <typename Take>
-void ForFanCorners(const Fbx::Mesh& mesh, size_t polygon, Take take)
-{
-    const size_t first = mesh.polygonStarts[polygon];
-    for (size_t c = 1; c + 1 < mesh.PolygonSize(polygon); ++c) {
-        take(first);
-        take(first + c);
-        take(first + c + 1);
+// Cuts a mesh's polygons into triangles one after another, reusing its
+// buffers; the ear-clipping budget is the mesh's.
+class PolygonCutter {
+public:
+    // The polygon's triangles as corners of the mesh's corner list, three each.
+    const std::vector<size_t>& Cut(const Fbx::Mesh& mesh, size_t polygon)
+    {
+        const size_t first = mesh.polygonStarts[polygon];
+        const size_t size = mesh.PolygonSize(polygon);
+        points.resize(size);
+        for (size_t c = 0; c < size; ++c) {
+            const double* xyz = &mesh.controlPoints[static_cast<size_t>(mesh.polygonVertices[first + c]) * 3];
+            points[c] = {xyz[0], xyz[1], xyz[2]};
+        }
+        TrianglesOfPolygon(points, budget, local, scratch);
+        corners.resize(local.size());
+        for (size_t k = 0; k < local.size(); ++k)
+            corners[k] = first + local[k];
+        return corners;
     }
-}
 
-// The polygon's fan of triangles, its corners renumbered to the kept points.
-void AppendTriangles(const Fbx::Mesh& mesh, size_t polygon, const PointNumbering& numbering,
-                     std::vector<int32_t>& indices)
+private:
+    ClipBudget budget;
+    PolygonScratch scratch;
+    std::vector<Point3d> points;
+    std::vector<uint32_t> local;
+    std::vector<size_t> corners;
+};
+
+// The polygon's triangles, their corners renumbered to the kept points.
+void AppendTriangles(const Fbx::Mesh& mesh, const std::vector<size_t>& triangleCorners,
+                     const PointNumbering& numbering, std::vector<int32_t>& indices)
 {
-    ForFanCorners(mesh, polygon, [&](size_t corner) {
+    for (size_t corner : triangleCorners)
         indices.push_back(numbering.SlotOf(static_cast<size_t>(mesh.polygonVertices[corner])));
-    });
 }
 
-// The normals of the polygon's fan corners; zero where the file has none.
-void AppendCornerNormals(const Fbx::Mesh& mesh, size_t polygon, std::vector<Float3>& normals)
+// The normals of the polygon's triangle corners; zero where the file has none.
+void AppendCornerNormals(const Fbx::Mesh& mesh, size_t polygon, const std::vector<size_t>& triangleCorners,
+                         std::vector<Float3>& normals)
 {
-    ForFanCorners(mesh, polygon, [&](size_t corner) {
+    for (size_t corner : triangleCorners) {
         Float3 normal;
         CornerNormal(mesh, polygon, corner, static_cast<size_t>(mesh.polygonVertices[corner]), normal);
         normals.push_back(normal);
-    });
+    }
 }
 
 } // namespace
@@ -170,7 +187,7 @@ std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene)
 {
     std::vector<const Fbx::Mesh*> meshes;
     for (const Fbx::RootChild& child : scene.rootChildren) {
-        if (child.hasAttribute && child.type == Fbx::AttributeType::Mesh)
+        if (child.hasAttribute && child.type == Fbx::AttributeType::Mesh && child.meshIndex >= 0)
             meshes.push_back(&scene.meshes[static_cast<size_t>(child.meshIndex)]);
     }
     return meshes;
@@ -185,8 +202,6 @@ bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
     size_t triangleCorners = 0;
     for (size_t p = 0; p < mesh.PolygonCount(); ++p)
         triangleCorners += TriangleCorners(mesh.PolygonSize(p));
-    if (triangleCorners == 0)
-        return true;
     // The model keeps only the points the polygons name, and normals and
     // UVs only when the mesh has them.
     const size_t used = numbering.Finish();
@@ -199,6 +214,7 @@ bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
     if (mesh.uvs.present)
         model.uvs.resize(used);
     bool hasNormals = false, hasUvs = false;
+    PolygonCutter cutter;
     for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
         for (size_t c = 0; c < mesh.PolygonSize(p); ++c) {
             const size_t corner = mesh.polygonStarts[p] + c;
@@ -218,9 +234,10 @@ bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
                 model.uvs[slot] = uv;
             }
         }
-        AppendTriangles(mesh, p, numbering, model.indices);
+        const std::vector<size_t>& cut = cutter.Cut(mesh, p);
+        AppendTriangles(mesh, cut, numbering, model.indices);
         if (mesh.normals.present)
-            AppendCornerNormals(mesh, p, model.cornerNormals);
+            AppendCornerNormals(mesh, p, cut, model.cornerNormals);
     }
     if (!hasNormals) {
         model.normals = {};

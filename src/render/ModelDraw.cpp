@@ -104,7 +104,7 @@ void DrawModel(RenderContext& ctx, Model& model, bool labels)
     ctx.transforms.ObjectMatrix = Multiply(Multiply(Multiply(Scaling(-kModelScale, kModelScale, kModelScale), RotationZ(half)),
                                          RotationX(-half)),
                                 ctx.transforms.ObjectMatrix);
-    if (model.drawBatches.empty())
+    if (model.drawBatches.empty() && !model.indices.empty())
         BuildBatches(model);
     const ShaderProgram& program = ctx.renderer.modelProgram;
     for (const ModelBatch& batch : model.drawBatches) {

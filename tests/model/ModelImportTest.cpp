@@ -109,14 +109,14 @@ class Forms : public ModelImport, public testing::WithParamInterface<FormCase> {
 TEST_P(Forms, QuadMeshGivesItsFanTrianglesInEveryForm)
 {
     TestObject quad;
-    quad.mesh.points = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 5, 5, 5};
-    quad.mesh.corners = {0, 1, 2, -4, 4, -1, 0, 1, 2, 3, -5}; // a quad, a polygon of 2, a pentagon
+    quad.mesh.points = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, -0.5, 0.5, 0};
+    quad.mesh.corners = {0, 1, 2, -4, 4, -1, 0, 1, 2, 3, -5}; // a quad, a polygon of 2, a convex pentagon
     Load(GetParam().write({quad}));
     // Fan triangles, each reversed: (2, 1, 0), (3, 2, 0); the pentagon's three.
     const std::vector<int32_t> expected = {2, 1, 0, 3, 2, 0, 2, 1, 0, 3, 2, 0, 4, 3, 0};
     EXPECT_EQ(model.indices, expected);
     EXPECT_EQ(model.positions.size(), 5u);
-    EXPECT_EQ(model.positions[4].z, 5.0f);
+    EXPECT_EQ(model.positions[4].x, -0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
