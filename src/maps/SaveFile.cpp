@@ -272,11 +272,15 @@ bool ReadWorld(SaveReader& r, SavedWorld& save, std::string& error)
     }
     save.mapEntities = r.in.U32();
     const uint32_t count = r.in.U32();
-    if (r.in.ok && (count > kMaxMapObjects || save.mapEntities > count)) {
+    if (!r.in.ok) {
+        error = "the file ends early (truncated)";
+        return false;
+    }
+    if (count > kMaxMapObjects || save.mapEntities > count) {
         error = "an entity count out of range";
         return false;
     }
-    save.entities.resize(r.in.ok ? count : 0);
+    save.entities.resize(count);
     for (SavedEntity& entity : save.entities) {
         ReadObject(r, entity.object);
         entity.body = ReadBody(r);

@@ -102,6 +102,8 @@ const Damage kDamages[] = {
     {"a map name with a slash", [](std::string& b) { b[kNameAt + 1] = '/'; }, "names no map"},
     {"an empty map name", [](std::string& b) { b[kNameAt] = 0; }, "names no map"},
     {"a huge entity count", [](std::string& b) { PutU32At(b, kCountAt, 0xFFFFFFF0u); }, "entity count"},
+    {"cut inside the counts, a huge map count before",
+     [](std::string& b) { PutU32At(b, kMapCountAt, 0xD060FFFFu); b.resize(kCountAt + 2 + 8); }, "truncated"},
     {"more map entities than entities", [](std::string& b) { PutU32At(b, kMapCountAt, 99); }, "entity count"},
     {"an unknown kind", [](std::string& b) { b[kFirstEntity] = 9; }, "out of its range"},
     {"a shape code past the last", [](std::string& b) { b[kFirstEntity + 1] = 7; }, "out of its range"},
