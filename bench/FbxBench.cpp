@@ -43,17 +43,9 @@ namespace fs = std::filesystem;
 bool LoadFile(const fs::path& path, Model& model, std::string& error)
 {
     std::string bytes;
-    Fbx::Document document;
     Fbx::Scene scene;
-    if (ReadRegularFile(path.string(), bytes, error) != FileReadError::None ||
-        !Fbx::ReadDocument(bytes, document, error) || !Fbx::BuildScene(std::move(document), scene, error))
-        return false;
-    const std::vector<const Fbx::Mesh*> meshes = CollectMeshes(scene);
-    if (meshes.empty()) {
-        error = "no mesh";
-        return false;
-    }
-    return ExtractMesh(*meshes.front(), model, error);
+    return ReadRegularFile(path.string(), bytes, error) == FileReadError::None &&
+           ModelFromBytes(bytes, scene, model, error);
 }
 
 // A grid of `side` x `side` points in two triangles per cell, with normals

@@ -73,18 +73,9 @@ bool Describe(const char* path)
 {
     const auto start = std::chrono::steady_clock::now();
     std::string bytes, error;
-    Fbx::Document document;
     Fbx::Scene scene;
     Model model;
-    const bool read = ReadRegularFile(path, bytes, error) == FileReadError::None &&
-                      Fbx::ReadDocument(bytes, document, error);
-    const bool binary = bytes.starts_with("Kaydara FBX Binary");
-    const uint32_t version = document.version;
-    const bool built = read && Fbx::BuildScene(std::move(document), scene, error);
-    const std::vector<const Fbx::Mesh*> meshes = built ? CollectMeshes(scene) : std::vector<const Fbx::Mesh*>{};
-    if (built && meshes.empty())
-        error = "no mesh among the root's children";
-    if (!built || meshes.empty() || !ExtractMesh(*meshes.front(), model, error)) {
+    if (ReadRegularFile(path, bytes, error) != FileReadError::None || !ModelFromBytes(bytes, scene, model, error)) {
         std::printf("file=%s error=\"%s\"\n", path, error.c_str());
         return false;
     }
@@ -94,7 +85,7 @@ bool Describe(const char* path)
     const Bounds b = BoundsOf(model);
     std::printf("file=%s version=%u format=%s meshes=%zu points=%zu triangles=%zu area=%.9g min=%.9g,%.9g,%.9g "
                 "max=%.9g,%.9g,%.9g ms=%.1f\n",
-                path, version, binary ? "binary" : "ascii", MeshChildren(scene), model.positions.size(),
+                path, scene.version, bytes.starts_with("Kaydara FBX Binary") ? "binary" : "ascii", MeshChildren(scene), model.positions.size(),
                 model.indices.size() / 3, AreaOf(model), b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z, ms);
     return true;
 }

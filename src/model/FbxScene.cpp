@@ -274,6 +274,7 @@ bool BuildNamedScene(Document& document, Scene& scene, ReadBudget& budget, std::
 bool BuildScene(Document&& document, Scene& scene, std::string& error)
 {
     scene = Scene{};
+    scene.version = document.version;
     scene.major = static_cast<int>(document.version / 1000);
     scene.minor = static_cast<int>(document.version / 100 % 10);
     scene.revision = static_cast<int>(document.version % 100);

@@ -53,6 +53,7 @@ struct RootChild {
 struct Scene {
     std::vector<RootChild> rootChildren;
     std::vector<Mesh> meshes;
+    uint32_t version = 0; // 7400 for FBX 7.4
     int major = 0, minor = 0, revision = 0;
     std::vector<std::string> notes; // what was passed over and why, for the log
 };

@@ -32,4 +32,8 @@ std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene);
 // (renumbered in control-point order); false with the reason when a corner
 // names a control point the mesh does not have.
 bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error);
+// The model the engine makes of a whole file's bytes: the document, its
+// scene (kept in `scene`), the first mesh among the root's children that has
+// polygons, extracted; false with the reason.
+bool ModelFromBytes(std::string_view bytes, Fbx::Scene& scene, Model& model, std::string& error);
 void ReleaseModelImport();

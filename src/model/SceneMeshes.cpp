@@ -254,3 +254,16 @@ bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
         uv.u = 1.0f - uv.u;
     return true;
 }
+
+bool ModelFromBytes(std::string_view bytes, Fbx::Scene& scene, Model& model, std::string& error)
+{
+    Fbx::Document document;
+    if (!Fbx::ReadDocument(bytes, document, error) || !Fbx::BuildScene(std::move(document), scene, error))
+        return false;
+    const std::vector<const Fbx::Mesh*> meshes = CollectMeshes(scene);
+    if (meshes.empty()) {
+        error = "no mesh among the root's children";
+        return false;
+    }
+    return ExtractMesh(*meshes.front(), model, error);
+}

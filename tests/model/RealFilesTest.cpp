@@ -52,16 +52,8 @@ std::string Path(const char* name)
 
 bool Read(const std::string& bytes, Model& model, std::string& error)
 {
-    Fbx::Document document;
     Fbx::Scene scene;
-    if (!Fbx::ReadDocument(bytes, document, error) || !Fbx::BuildScene(std::move(document), scene, error))
-        return false;
-    const std::vector<const Fbx::Mesh*> meshes = CollectMeshes(scene);
-    if (meshes.empty()) {
-        error = "no mesh";
-        return false;
-    }
-    return ExtractMesh(*meshes.front(), model, error);
+    return ModelFromBytes(bytes, scene, model, error);
 }
 
 void ExpectNear(float got, float want, const char* name)
