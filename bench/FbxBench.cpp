@@ -45,26 +45,43 @@ bool LoadFile(const fs::path& path, Model& model, std::string& error)
     std::string bytes;
     Fbx::Scene scene;
     return ReadRegularFile(path.string(), bytes, error) == FileReadError::None &&
-           ModelFromBytes(bytes, scene, model, error);
+           ModelFromBytes(bytes, scene, model, error, ModelReaderBudget(bytes.size()));
 }
 
-// A grid of `side` x `side` points in two triangles per cell, with normals
-// by polygon vertex as exporters write them.
-TestObject Grid(int side)
+// `side` x `side` points a unit apart, gently bumped.
+void GridPoints(TestMesh& mesh, int side)
 {
-    TestObject object;
-    TestMesh& mesh = object.mesh;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
             mesh.points.insert(mesh.points.end(), {x * 1.0, y * 1.0, (x * y % 5) * 0.1});
+}
+
+enum class Cells { Triangles, Quads };
+
+// A grid of `side` x `side` points, each cell two triangles (normals by
+// polygon vertex, as exporters write them) or one quad (normals and UVs, as
+// a sculpting tool exports a dense mesh).
+TestObject Grid(int side, Cells cells = Cells::Triangles)
+{
+    TestObject object;
+    TestMesh& mesh = object.mesh;
+    GridPoints(mesh, side);
     for (int y = 0; y + 1 < side; ++y)
         for (int x = 0; x + 1 < side; ++x) {
             const int32_t a = y * side + x, b = a + 1, c = a + side, d = c + 1;
-            mesh.corners.insert(mesh.corners.end(), {a, b, -d - 1, a, d, -c - 1});
+            if (cells == Cells::Quads)
+                mesh.corners.insert(mesh.corners.end(), {a, b, d, -c - 1});
+            else
+                mesh.corners.insert(mesh.corners.end(), {a, b, -d - 1, a, d, -c - 1});
         }
     mesh.normals = {"ByPolygonVertex", "Direct", {}, {}};
-    for (size_t i = 0; i < mesh.corners.size(); ++i)
+    if (cells == Cells::Quads)
+        mesh.uvs = {"ByPolygonVertex", "Direct", {}, {}};
+    for (size_t i = 0; i < mesh.corners.size(); ++i) {
         mesh.normals.direct.insert(mesh.normals.direct.end(), {0, 0, 1});
+        if (cells == Cells::Quads)
+            mesh.uvs.direct.insert(mesh.uvs.direct.end(), {0.5, 0.5});
+    }
     return object;
 }
 
@@ -117,6 +134,10 @@ std::vector<GeneratedFile> Files()
     std::vector<GeneratedFile> files{
         {"grid_200k_triangles.fbx", [] { return BinaryFbx({Grid(317)}, 7400, true); }, true},
         {"grid_200k_triangles_ascii.fbx", [] { return AsciiFbx({Grid(317)}); }, true},
+        // 1.21 million quads, as the largest real files users bring.
+        {"quads_1210k.fbx", [] { return BinaryFbx({Grid(1101, Cells::Quads)}, 7400, true); }, true},
+        {"quads_1210k_ascii.fbx", [] { return AsciiFbx({Grid(1101, Cells::Quads)}); }, true},
+        {"quads_1210k_peak.fbx", [] { return BinaryFbx({Grid(1101, Cells::Quads)}, 7400, true); }, false},
     };
     for (int count : {10'000, 20'000, 40'000, 80'000})
         files.push_back({"root_objects_" + std::to_string(count / 1000) + "k.fbx",

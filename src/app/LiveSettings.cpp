@@ -1,6 +1,8 @@
 // LiveSettings: settings changed while the game runs.
 #include "app/LiveSettings.h"
 
+#include "model/ModelImport.h"
+
 #include "app/Demos.h"
 #include "app/Engine.h"
 #include "config/SettingTable.h"
@@ -95,6 +97,8 @@ void ApplySettingChanges(EngineContext& ctx, std::span<const SettingSpec* const>
             BindActions(ctx.input.keyboard, ctx.settings);
         if (spec->field == SettingField{&Settings::Debug})
             ApplyDebug(ctx);
+        if (spec->field == SettingField{&Settings::ModelFit} && !ctx.world.player.model.source.empty())
+            LoadModel(ctx.diagnostics, ctx.world.player.model, ctx.world.player.model.source, ctx.settings.ModelFit);
         RecordDemoEvent(ctx.demos, SettingEvent(*spec, ctx.settings));
     }
 }

@@ -16,7 +16,7 @@ int main()
     Platform::PrepareProcess();
     if (!InitializeEngine(engine))
         return 0;
-    BuildStartingScene(engine.world, engine.diagnostics);
+    BuildStartingScene(engine.world, engine.diagnostics, engine.settings.ModelFit);
     const int exitCode = RunMainLoop(engine, frameClock);
     ShutdownEngine(engine);
     return exitCode;

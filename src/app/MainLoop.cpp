@@ -6,8 +6,10 @@
 #include "audio/Voices.h"
 #include "audio/WorldSounds.h"
 #include "console/DevConsole.h"
+#include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
+#include "model/ModelImport.h"
 #include "overlay/DebugOverlay.h"
 #include "render/Device.h"
 #include "render/ScenePasses.h"
@@ -41,6 +43,8 @@ void TakeConsoleRequests(EngineContext& ctx, const ConsoleTargets& targets)
     ApplySettingChanges(ctx, targets.changedSettings);
     RunDemoCommand(ctx, targets.demo);
     RunWorldFileCommand(ctx, targets.worldFile);
+    if (!targets.modelName.empty())
+        LoadModel(ctx.diagnostics, ctx.world.player.model, ToUtf8(targets.modelName) + ".fbx", ctx.settings.ModelFit);
 }
 
 ConsoleTargets TargetsOf(EngineContext& ctx)

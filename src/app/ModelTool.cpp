@@ -75,7 +75,8 @@ bool Describe(const char* path)
     std::string bytes, error;
     Fbx::Scene scene;
     Model model;
-    if (ReadRegularFile(path, bytes, error) != FileReadError::None || !ModelFromBytes(bytes, scene, model, error)) {
+    if (ReadRegularFile(path, bytes, error) != FileReadError::None ||
+        !ModelFromBytes(bytes, scene, model, error, ModelReaderBudget(bytes.size()))) {
         std::printf("file=%s error=\"%s\"\n", path, error.c_str());
         return false;
     }

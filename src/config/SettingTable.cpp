@@ -81,6 +81,7 @@ const SettingSpec kSettings[] = {
     {"game", "Cheats", Integer, 1, nullptr, &Settings::Cheats, Stored},
     {"game", "Difficulty", Integer, 1, nullptr, &Settings::Difficulty, Stored},
     {"game", "CameraWobble", Integer, 1, nullptr, &Settings::CameraWobble, AtOnce},
+    {"game", "ModelFit", Integer, 0, nullptr, &Settings::ModelFit, AtOnce},
     {"game", "LanguageMain", Integer, 1, nullptr, &Settings::LanguageMain, Stored},
     {"game", "LanguageAudio", Integer, 1, nullptr, &Settings::LanguageAudio, Stored},
     {"game", "LanguageSub", Integer, 1, nullptr, &Settings::LanguageSub, Stored},

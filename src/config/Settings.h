@@ -45,6 +45,7 @@ struct Settings {
     bool Cheats = false;
     uint8_t Difficulty = 0;
     bool CameraWobble = false;
+    bool ModelFit = false; // stand the character up by its file's axes, at the player's height
     uint8_t LanguageMain = 0;
     uint8_t LanguageSub = 0;
     uint8_t LanguageAudio = 0;

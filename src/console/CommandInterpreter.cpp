@@ -224,6 +224,16 @@ bool WorldFileCommandOf(DevConsole& console, ConsoleTargets& targets, const std:
     return false;
 }
 
+bool ModelCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+{
+    if (words.size() != 2 || !IsFileStem(words[1])) {
+        Warn(console, L"Usage: model NAME (letters, digits, '-' and '_'), the character Models/NAME.fbx\n");
+        return false;
+    }
+    targets.modelName = words[1];
+    return false;
+}
+
 // The demo commands that stop something (stoprecord, stopdemo).
 template <DemoCommand command>
 bool StopDemoCommand(DevConsole&, ConsoleTargets& targets, const std::vector<std::wstring>&)
@@ -263,6 +273,8 @@ const ConsoleCommand kCommandTable[] = {
      L"load NAME: the world as Saves/NAME.vsave holds it; a paused game stays paused"},
     {{L"save"}, &WorldFileCommandOf<WorldFileCommand::Save>, CompletesWith::SaveNames, L"save the world as it is now",
      L"save NAME: writes Saves/NAME.vsave, replacing a save of that name"},
+    {{L"model"}, &ModelCommand, CompletesWith::ModelNames, L"load a model as the character",
+     L"model NAME: Models/NAME.fbx, stood up as ModelFit says; a file that cannot be read keeps the model"},
     {{L"connect"}, &NotImplemented, CompletesWith::Nothing, L"not implemented yet", {}},
     {{L"quit", L"exit"}, &Quit, CompletesWith::Nothing, L"end the game", {}},
     {{L"clearconsole", L"cls"}, &ClearConsole, CompletesWith::Nothing, L"empty the console's output", {}},

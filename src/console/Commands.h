@@ -14,7 +14,7 @@ struct DevConsole;
 
 // What completion offers for the word after a command.
 // Map, save and demo names are the file stems found in their folders.
-enum class CompletesWith { Nothing, SpawnIds, SettingNames, MapNames, SaveNames, DemoNames };
+enum class CompletesWith { Nothing, SpawnIds, SettingNames, MapNames, SaveNames, DemoNames, ModelNames };
 
 struct ConsoleCommand {
     std::vector<std::wstring_view> names;

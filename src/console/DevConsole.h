@@ -90,6 +90,7 @@ struct ConsoleTargets {
     std::optional<SpawnOrder> spawned; // a spawn that confirmed
     DemoRequest demo;
     WorldFileRequest worldFile;
+    std::wstring modelName; // `model NAME`: Models/NAME.fbx to load as the character
     std::vector<const SettingSpec*> changedSettings; // now in `settings`, for the shell to apply and record
     bool videoRestartRequested = false;              // vid_restart
 };

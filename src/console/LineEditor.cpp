@@ -7,6 +7,7 @@
 #include "core/VirtualKeys.h"
 #include "input/DemoFile.h"
 #include "maps/MapLoading.h"
+#include "model/ModelImport.h"
 #include "maps/WorldSaving.h"
 #include "world/WorldState.h"
 
@@ -145,6 +146,7 @@ void NamesAfter(const ConsoleCommand& command, const SpawnRegistry& registry, st
     case CompletesWith::MapNames: stems = FileStems(kMapFolder, ".map"); break;
     case CompletesWith::SaveNames: stems = FileStems(kSaveFolder, ".vsave"); break;
     case CompletesWith::DemoNames: stems = FileStems(kDemoFolder, ".vdemo"); break;
+    case CompletesWith::ModelNames: stems = FileStems(kModelFolder, ".fbx"); break;
     default: break;
     }
     names.insert(names.end(), stems.begin(), stems.end());

@@ -34,7 +34,7 @@ bool ReadMapFile(const std::string& name, WorldMap& map, std::vector<std::string
     return true;
 }
 
-void BuildStartingScene(WorldState& world, Diagnostics& diagnostics)
+void BuildStartingScene(WorldState& world, Diagnostics& diagnostics, bool modelFit)
 {
     WorldMap map;
     std::vector<std::string> warnings;
@@ -47,7 +47,7 @@ void BuildStartingScene(WorldState& world, Diagnostics& diagnostics)
         map = BuiltinStartMap();
     }
     BuildMap(world, std::move(map));
-    LoadModel(diagnostics, world.player.model, "chara.fbx");
+    LoadModel(diagnostics, world.player.model, "chara.fbx", modelFit);
     // The file's node tree is gone; its many small blocks go back too.
     Platform::ReturnFreedMemory();
 }

@@ -27,11 +27,16 @@ enum class Token { End, Key, Word, Text, Number, Star, Open, Close, Comma, Line,
 
 class AsciiReader {
 public:
-    explicit AsciiReader(std::string_view source) : text(source) {}
+    AsciiReader(std::string_view source, size_t budgetBytes)
+        : budget(BudgetFor(source.size())), arrays(budgetBytes != 0 ? budgetBytes : BudgetFor(source.size())),
+          text(source)
+    {
+    }
 
     bool ReadNodeList(Node& parent, size_t depth, bool closedByBrace);
     std::string error;
-    ReadBudget budget;
+    ReadBudget budget; // nodes, properties, texts
+    ReadBudget arrays; // the arrays' numbers
 
 private:
     bool Fail(const std::string& reason)
@@ -49,6 +54,10 @@ private:
     bool Charge(size_t size) { return budget.Charge(size) || Fail(kOverBudget); }
     template <typename T>
     bool Append(std::vector<T>& list, T&& item) { return budget.Append(list, std::move(item)) || Fail(kOverBudget); }
+    bool AppendNumber(std::vector<double>& values, double value)
+    {
+        return arrays.Append(values, std::move(value)) || Fail(kOverBudget);
+    }
 
     std::string_view text;
     size_t position = 0;
@@ -206,7 +215,7 @@ bool AsciiReader::ReadArray(Property& property)
             continue;
         double special = 0.0;
         if (token == Token::Word && SpecialNumber(lexeme, special)) {
-            if (!Append(property.values, double(special)))
+            if (!AppendNumber(property.values, special))
                 return false;
             continue;
         }
@@ -216,7 +225,7 @@ bool AsciiReader::ReadArray(Property& property)
         const double value = ParseNumber(lexeme, ok);
         if (!ok)
             return Fail("bad number in array");
-        if (!Append(property.values, double(value)))
+        if (!AppendNumber(property.values, value))
             return false;
     }
 }
@@ -303,7 +312,7 @@ bool AsciiReader::ReadNodeList(Node& parent, size_t depth, bool closedByBrace)
 
 } // namespace
 
-bool ReadAscii(std::string_view text, Document& document, std::string& error)
+bool ReadAscii(std::string_view text, Document& document, std::string& error, size_t budgetBytes)
 {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
@@ -323,7 +332,7 @@ bool ReadAscii(std::string_view text, Document& document, std::string& error)
             }
         }
     }
-    AsciiReader reader(text);
+    AsciiReader reader(text, budgetBytes);
     document = Document{};
     if (!reader.ReadNodeList(document.root, 0, false)) {
         error = reader.error;
@@ -343,6 +352,8 @@ bool ReadAscii(std::string_view text, Document& document, std::string& error)
     }
     document.version = static_cast<uint32_t>(value);
     document.heldBytes = reader.budget.Used();
+    document.arrayBytes = reader.arrays.Used();
+    document.arrayBudget = reader.arrays.Limit();
     return true;
 }
 

@@ -46,15 +46,17 @@ T Load(const char* data, bool bigEndian)
 
 class BinaryReader {
 public:
-    BinaryReader(std::string_view source, uint32_t version, bool bigEndianFile)
-        : bytes(source), wide(version >= 7500), bigEndian(bigEndianFile)
+    BinaryReader(std::string_view source, uint32_t version, bool bigEndianFile, size_t budgetBytes)
+        : budget(BudgetFor(source.size())), arrays(budgetBytes != 0 ? budgetBytes : BudgetFor(source.size())),
+          bytes(source), wide(version >= 7500), bigEndian(bigEndianFile)
     {
     }
 
     bool ReadNodeList(Node& parent, size_t end, size_t depth);
 
     std::string error;
-    ReadBudget budget;
+    ReadBudget budget; // nodes, properties, texts
+    ReadBudget arrays; // the arrays' numbers
 
 private:
     bool Fail(const std::string& reason)
@@ -125,12 +127,31 @@ double Element(char type, const char* data, bool bigEndian)
     }
 }
 
-// The `count` elements at `data` onto the end of `values`, as doubles.
+// The `count` elements of type T at `data`, as doubles, from `out` on.
+template <typename T>
+void ConvertElements(const char* data, size_t count, bool bigEndian, double* out)
+{
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<double>(Load<T>(data + i * sizeof(T), bigEndian));
+}
+
+// The `count` elements at `data` onto the end of `values`, as doubles: one
+// switch on the type, then a plain loop over the elements.
 void AppendElements(char type, const char* data, size_t count, bool bigEndian, std::vector<double>& values)
 {
-    const size_t size = ElementSize(type);
-    for (size_t i = 0; i < count; ++i)
-        values.push_back(Element(type, data + i * size, bigEndian));
+    const size_t start = values.size();
+    values.resize(start + count);
+    double* out = values.data() + start;
+    switch (type) {
+    case 'f': ConvertElements<float>(data, count, bigEndian, out); break;
+    case 'd': ConvertElements<double>(data, count, bigEndian, out); break;
+    case 'i': ConvertElements<int32_t>(data, count, bigEndian, out); break;
+    case 'l': ConvertElements<int64_t>(data, count, bigEndian, out); break;
+    default:
+        for (size_t i = 0; i < count; ++i)
+            out[i] = Element(type, data + i, bigEndian);
+        break;
+    }
 }
 
 bool BinaryReader::InflateElements(std::string_view packed, char type, size_t count, std::vector<double>& values)
@@ -190,7 +211,7 @@ bool BinaryReader::ReadArray(char type, Property& property)
         (encoding == 1 && decodedSize / 1032 > storedLength + 64))
         return Fail("array length does not fit its data");
     // Every element is kept as a double.
-    if (!budget.Reserve(property.values, count))
+    if (!arrays.Reserve(property.values, count))
         return Fail(kOverBudget);
     if (encoding == 1)
         return InflateElements(stored, type, count, property.values);
@@ -304,7 +325,7 @@ bool BinaryReader::ReadNodeList(Node& parent, size_t end, size_t depth)
 
 } // namespace
 
-bool ReadBinary(std::string_view bytes, Document& document, std::string& error)
+bool ReadBinary(std::string_view bytes, Document& document, std::string& error, size_t budgetBytes)
 {
     if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) {
         error = "not a binary FBX file";
@@ -316,7 +337,7 @@ bool ReadBinary(std::string_view bytes, Document& document, std::string& error)
         error = "unsupported FBX version " + std::to_string(version) + (bigEndian ? " (big-endian)" : "");
         return false;
     }
-    BinaryReader reader(bytes, version, bigEndian);
+    BinaryReader reader(bytes, version, bigEndian, budgetBytes);
     document = Document{};
     document.version = version;
     if (!reader.ReadNodeList(document.root, bytes.size(), 0)) {
@@ -324,6 +345,8 @@ bool ReadBinary(std::string_view bytes, Document& document, std::string& error)
         return false;
     }
     document.heldBytes = reader.budget.Used();
+    document.arrayBytes = reader.arrays.Used();
+    document.arrayBudget = reader.arrays.Limit();
     return true;
 }
 

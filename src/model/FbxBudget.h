@@ -1,7 +1,9 @@
-// FbxBudget: what reading one FBX file holds in memory (arrays, nodes,
-// properties, texts, then the scene's polygon lists), charged before each
+// FbxBudget: what reading one FBX file holds in memory, charged before each
 // allocation, so that a hostile file is refused before it costs more than
-// kMaxReaderBytes.
+// its budgets: one for the nodes, properties and texts, what a file of its
+// size can honestly need (at least kMaxReaderBytes, at most
+// kLargestReaderBytes), and one for the arrays of numbers and the scene's
+// polygon lists, which the model import sets from the machine too.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +12,27 @@
 namespace Fbx {
 
 inline constexpr size_t kMaxReaderBytes = 256u << 20;
+inline constexpr size_t kLargestReaderBytes = size_t{8} << 30;
+// A file's bytes hold its numbers in 4 or 8 bytes each (about 2 in ASCII
+// text), the reader keeps each as a double and the scene adds its lists.
+inline constexpr size_t kBudgetPerFileByte = 24;
+
+inline size_t BudgetFor(size_t fileBytes)
+{
+    const size_t wanted = fileBytes > kLargestReaderBytes / kBudgetPerFileByte ? kLargestReaderBytes
+                                                                                : fileBytes * kBudgetPerFileByte;
+    return wanted < kMaxReaderBytes ? kMaxReaderBytes : wanted;
+}
 inline constexpr const char* kOverBudget = "file takes more memory than the reader allows";
 
 class ReadBudget {
 public:
+    explicit ReadBudget(size_t limitBytes = kMaxReaderBytes) : limit(limitBytes) {}
+
     // False, with nothing charged, when `bytes` more would pass the budget.
     bool Charge(size_t bytes)
     {
-        if (bytes > kMaxReaderBytes - used)
+        if (bytes > limit - used)
             return false;
         used += bytes;
         return true;
@@ -32,7 +47,7 @@ public:
     {
         if (count <= list.capacity())
             return true;
-        if (count > kMaxReaderBytes / sizeof(T) || !Charge(count * sizeof(T)))
+        if (count > limit / sizeof(T) || !Charge(count * sizeof(T)))
             return false;
         const size_t old = list.capacity() * sizeof(T);
         list.reserve(count);
@@ -60,8 +75,10 @@ public:
     }
 
     size_t Used() const { return used; }
+    size_t Limit() const { return limit; }
 
 private:
+    size_t limit;
     size_t used = 0;
 };
 

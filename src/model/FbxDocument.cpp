@@ -3,11 +3,11 @@
 
 namespace Fbx {
 
-bool ReadDocument(std::string_view bytes, Document& document, std::string& error)
+bool ReadDocument(std::string_view bytes, Document& document, std::string& error, size_t budgetBytes)
 {
     if (bytes.substr(0, 18) == "Kaydara FBX Binary")
-        return ReadBinary(bytes, document, error);
-    return ReadAscii(bytes, document, error);
+        return ReadBinary(bytes, document, error, budgetBytes);
+    return ReadAscii(bytes, document, error, budgetBytes);
 }
 
 const Node* Node::Child(std::string_view childName) const

@@ -38,7 +38,9 @@ struct Node {
 struct Document {
     uint32_t version = 0;  // 7400 for FBX 7.4
     Node root;             // the top-level records as its children
-    size_t heldBytes = 0;  // what reading charged to the memory budget
+    size_t heldBytes = 0;   // what the nodes, properties and texts took of their budget
+    size_t arrayBytes = 0;  // what the arrays of numbers took of theirs
+    size_t arrayBudget = 0; // the arrays' budget, which the scene's lists share
 };
 
 inline constexpr size_t kMaxDepth = 64;
@@ -47,9 +49,11 @@ inline constexpr size_t kMaxDepth = 64;
 inline constexpr uint32_t kOldestVersion = 3000;
 
 // Reads a whole file, binary or ASCII by its first bytes; false with a
-// one-line reason in `error`.
-bool ReadDocument(std::string_view bytes, Document& document, std::string& error);
-bool ReadBinary(std::string_view bytes, Document& document, std::string& error);
-bool ReadAscii(std::string_view text, Document& document, std::string& error);
+// one-line reason in `error`. The nodes, properties and texts hold at most
+// BudgetFor the file's size (FbxBudget.h); the arrays of numbers, and the
+// scene's lists built from them, at most `budgetBytes` (0: the same).
+bool ReadDocument(std::string_view bytes, Document& document, std::string& error, size_t budgetBytes = 0);
+bool ReadBinary(std::string_view bytes, Document& document, std::string& error, size_t budgetBytes = 0);
+bool ReadAscii(std::string_view text, Document& document, std::string& error, size_t budgetBytes = 0);
 
 } // namespace Fbx

@@ -269,6 +269,31 @@ bool BuildNamedScene(Document& document, Scene& scene, ReadBudget& budget, std::
     return true;
 }
 
+// The numbers of GlobalSettings' properties: "P" nodes under Properties70
+// (7.x), "Property" nodes under Properties60 (6.x), each a name and its value
+// last.
+void ReadGlobals(const Node& root, GlobalSettings& globals)
+{
+    const Node* settings = root.Child("GlobalSettings");
+    const Node* list = settings == nullptr ? nullptr
+                       : settings->Child("Properties70") != nullptr ? settings->Child("Properties70")
+                                                                    : settings->Child("Properties60");
+    if (list == nullptr)
+        return;
+    const std::pair<std::string_view, double GlobalSettings::*> fields[] = {
+        {"UpAxis", &GlobalSettings::upAxis},       {"UpAxisSign", &GlobalSettings::upAxisSign},
+        {"FrontAxis", &GlobalSettings::frontAxis}, {"FrontAxisSign", &GlobalSettings::frontAxisSign},
+        {"UnitScaleFactor", &GlobalSettings::unitScaleFactor},
+    };
+    for (const Node& property : list->children) {
+        if (property.properties.size() < 2 || !IsNumber(property.properties.back()))
+            continue;
+        for (const auto& [name, field] : fields)
+            if (property.properties[0].text == name)
+                globals.*field = property.properties.back().number;
+    }
+}
+
 } // namespace
 
 bool BuildScene(Document&& document, Scene& scene, std::string& error)
@@ -279,9 +304,10 @@ bool BuildScene(Document&& document, Scene& scene, std::string& error)
     scene.minor = static_cast<int>(document.version / 100 % 10);
     scene.revision = static_cast<int>(document.version % 100);
 
-    // The polygon lists count against the budget the reading left.
-    ReadBudget budget;
-    budget.Charge(document.heldBytes);
+    // The polygon lists count against what the arrays left of theirs.
+    ReadBudget budget(document.arrayBudget != 0 ? document.arrayBudget : kMaxReaderBytes);
+    budget.Charge(document.arrayBytes);
+    ReadGlobals(document.root, scene.globals);
     if (document.version < 7000)
         return BuildNamedScene(document, scene, budget, error);
     ObjectsById objects;

@@ -50,12 +50,21 @@ struct RootChild {
     int meshIndex = -1; // into Scene::meshes for a mesh attribute; -1 for a mesh passed over
 };
 
+// GlobalSettings' axis system and unit, FBX's defaults where the file gives
+// none (Y up, Z front, centimetres).
+struct GlobalSettings {
+    double upAxis = 1, upAxisSign = 1;
+    double frontAxis = 2, frontAxisSign = 1;
+    double unitScaleFactor = 1;
+};
+
 struct Scene {
     std::vector<RootChild> rootChildren;
     std::vector<Mesh> meshes;
     uint32_t version = 0; // 7400 for FBX 7.4
     int major = 0, minor = 0, revision = 0;
     std::vector<std::string> notes; // what was passed over and why, for the log
+    GlobalSettings globals;
 };
 
 // False with the reason when a mesh's arrays do not fit together. The

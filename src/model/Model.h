@@ -6,6 +6,8 @@
 #include "core/Matrix.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct Float2 {
@@ -29,6 +31,11 @@ struct Model {
     // empty when the file gives none. A control point shared by faces of
     // different normals keeps each face's own here.
     std::vector<Float3> cornerNormals;
+
+    // Where it stands: model coordinates to the body's bottom, in metres,
+    // +Z up and +X forward (ModelFit.h); without, the fixed rule.
+    std::optional<Matrix4x4> fit;
+    std::string source; // the file under Models/ it came from
 
     // Built by the first draw and reused until the model is loaded again.
     std::vector<ModelBatch> drawBatches;

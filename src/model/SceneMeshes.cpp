@@ -255,10 +255,10 @@ bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
     return true;
 }
 
-bool ModelFromBytes(std::string_view bytes, Fbx::Scene& scene, Model& model, std::string& error)
+bool ModelFromBytes(std::string_view bytes, Fbx::Scene& scene, Model& model, std::string& error, size_t budgetBytes)
 {
     Fbx::Document document;
-    if (!Fbx::ReadDocument(bytes, document, error) || !Fbx::BuildScene(std::move(document), scene, error))
+    if (!Fbx::ReadDocument(bytes, document, error, budgetBytes) || !Fbx::BuildScene(std::move(document), scene, error))
         return false;
     const std::vector<const Fbx::Mesh*> meshes = CollectMeshes(scene);
     if (meshes.empty()) {

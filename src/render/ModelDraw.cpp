@@ -2,6 +2,8 @@
 // labels, and screen projection.
 #include "render/ModelDraw.h"
 
+#include "model/ModelFit.h"
+
 #include "render/GpuBuffers.h"
 #include "render/RenderContext.h"
 #include "render/ShaderPrograms.h"
@@ -19,7 +21,6 @@ namespace {
 
 constexpr Rgba kOriginMarker{0, 1, 0, 1};
 constexpr Rgba kVertexMarker{1, 0, 0, 1};
-constexpr float kModelScale = 0.0016f;
 constexpr size_t kBlockSize = 512;
 constexpr float kLabelSize = 12.0f;
 
@@ -101,7 +102,8 @@ void DrawModel(RenderContext& ctx, Model& model, bool labels)
     if (model.positions.empty() || !BindProgram(ctx.renderer, ctx.renderer.modelProgram))
         return;
     const float half = std::numbers::pi_v<float> / 2.0f;
-    ctx.transforms.ObjectMatrix = Multiply(Multiply(Multiply(Scaling(-kModelScale, kModelScale, kModelScale), RotationZ(half)),
+    const Matrix4x4 placement = model.fit ? *model.fit : Scaling(-kFixedModelScale, kFixedModelScale, kFixedModelScale);
+    ctx.transforms.ObjectMatrix = Multiply(Multiply(Multiply(placement, RotationZ(half)),
                                          RotationX(-half)),
                                 ctx.transforms.ObjectMatrix);
     if (model.drawBatches.empty() && !model.indices.empty())

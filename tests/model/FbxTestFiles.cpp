@@ -1,5 +1,7 @@
 #include "model/FbxTestFiles.h"
 
+#include <cstdio>
+
 #include <zlib.h>
 
 #include <cstring>
@@ -231,3 +233,28 @@ std::string AsciiOfEmptyNodes(size_t count)
         file += "A:\n";
     return file;
 }
+
+TestMesh UprightBox(double sx, double sy, double sz)
+{
+    TestMesh box;
+    for (int i = 0; i < 8; ++i)
+        box.points.insert(box.points.end(), {(i & 1 ? 0.5 : -0.5) * sx, (i & 2 ? 0.5 : -0.5) * sy,
+                                             (i & 4 ? 0.5 : -0.5) * sz});
+    box.corners = {0, 2, 3, -2, 4, 5, 7, -7, 0, 1, 5, -5, 2, 6, 7, -4, 0, 4, 6, -3, 1, 3, 7, -6};
+    return box;
+}
+
+std::string AsciiFbxWithAxes(const TestMesh& box, int up, int front, int frontSign, double centimetres)
+{
+    TestObject object;
+    object.mesh = box;
+    char globals[400];
+    std::snprintf(globals, sizeof globals,
+                  "GlobalSettings: {\n Properties70: {\n  P: \"UpAxis\", \"int\", \"Integer\", \"\",%d\n"
+                  "  P: \"UpAxisSign\", \"int\", \"Integer\", \"\",1\n  P: \"FrontAxis\", \"int\", \"Integer\", \"\",%d\n"
+                  "  P: \"FrontAxisSign\", \"int\", \"Integer\", \"\",%d\n"
+                  "  P: \"UnitScaleFactor\", \"double\", \"Number\", \"\",%g\n }\n}\n",
+                  up, front, frontSign, centimetres);
+    return AsciiFbx({object}) + globals;
+}
+

@@ -30,6 +30,12 @@ struct TestObject {
 std::string AsciiFbx(const std::vector<TestObject>& objects, uint32_t version = 7400);
 std::string BinaryFbx(const std::vector<TestObject>& objects, uint32_t version = 7400, bool compress = true);
 
+// A box of the given size centred on the origin: eight points, six quads.
+TestMesh UprightBox(double sx, double sy, double sz);
+// The ASCII file of one mesh with GlobalSettings' axis system (axis numbers
+// 0 to 2, the front's sign) and centimetres a unit.
+std::string AsciiFbxWithAxes(const TestMesh& mesh, int up, int front, int frontSign, double centimetres);
+
 // One triangle (0, 1, 2) over three points, with no elements.
 TestMesh Triangle();
 

@@ -41,15 +41,22 @@ protected:
         LoadModel(diagnostics, model, name);
     }
 
-    // The last logged line with its kind prefix, as "&#0k" and the text.
-    std::wstring LastLine() const
+    // The `back`-th logged line from the end (0 the last) with its kind
+    // prefix, as "&#0k" and the text.
+    std::wstring LastLine(size_t back = 0) const
     {
-        if (console.lines.empty())
+        if (console.lines.size() <= back)
             return L"";
-        std::wstring line = console.lines.back();
+        std::wstring line = console.lines[console.lines.size() - 1 - back];
         while (line.size() > 8 && line.compare(0, 3, L"&#0") == 0 && line.compare(4, 3, L"&#0") == 0)
             line.erase(0, 4); // an empty piece's prefix before the line's own
         return line;
+    }
+
+    // The line before the fixed rule's warning about the tiny test models.
+    std::wstring LoadedLine() const
+    {
+        return LastLine(LastLine().find(L"ModelFit=1") != std::wstring::npos ? 1 : 0);
     }
 
     ScratchFolder folder;
@@ -71,7 +78,7 @@ TEST_F(ModelImport, CubeFixtureSharesItsEightControlPointsAndReversesTheWinding)
         EXPECT_EQ(std::abs(p.x), 1.0f);
         EXPECT_EQ(std::abs(p.z), 1.0f);
     }
-    EXPECT_EQ(LastLine(), L"&#05Loaded FBX scene from file 'cube_tri.fbx' (FBX v7.4.0)");
+    EXPECT_EQ(LoadedLine(), L"&#05Loaded FBX scene from file 'cube_tri.fbx' (FBX v7.4.0)");
 
     Fbx::Document document;
     Fbx::Scene scene;
@@ -130,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModelImport, VersionOfA64BitFileIsLogged)
 {
     Load(BinaryFbx({{TestObject::Kind::Mesh, Triangle()}}, 7500));
-    EXPECT_EQ(LastLine(), L"&#05Loaded FBX scene from file 'test.fbx' (FBX v7.5.0)");
+    EXPECT_EQ(LoadedLine(), L"&#05Loaded FBX scene from file 'test.fbx' (FBX v7.5.0)");
 }
 
 // ---- normals and texture coordinates ------------------------------------------------
@@ -422,7 +429,7 @@ TEST_F(ModelImport, AsciiFileWithAByteOrderMarkLoads)
 {
     Load("\xEF\xBB\xBF" + AsciiFbx({{TestObject::Kind::Mesh, Triangle()}}));
     EXPECT_EQ(model.indices.size(), 3u);
-    EXPECT_EQ(LastLine(), L"&#05Loaded FBX scene from file 'test.fbx' (FBX v7.4.0)");
+    EXPECT_EQ(LoadedLine(), L"&#05Loaded FBX scene from file 'test.fbx' (FBX v7.4.0)");
 }
 
 // Files of a few megabytes whose nodes and properties would take hundreds:

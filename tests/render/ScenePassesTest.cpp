@@ -1,4 +1,6 @@
 // Scene passes, shapes and text, read back from the real renderer.
+#include "model/ModelImport.h"
+#include "model/FbxTestFiles.h"
 #include "render/Device.h"
 #include "render/RenderFixture.h"
 #include "render/ScenePasses.h"
@@ -9,6 +11,7 @@
 #include "world/Entity.h"
 #include "world/SceneBoxes.h"
 
+#include <cstdio>
 #include <map>
 #include <numbers>
 
@@ -462,3 +465,41 @@ TEST(ProjectToScreen, CentreAndCorners)
 }
 
 } // namespace
+
+// The rows and columns the character covers: pixels brighter than the grid.
+struct Extent {
+    int top = 1 << 30, bottom = -1, left = 1 << 30, right = -1;
+};
+
+TEST_F(Scene, FittedModelsStandOnTheGroundAtThePlayersHeight)
+{
+    // The same 0.4 x 1.8 x 0.3 m figure: Y up in metres, and Z up in
+    // centimetres with -Y its front, as Maya and Blender write them.
+    folder.Write("Models/yup_metres.fbx", AsciiFbxWithAxes(UprightBox(0.4, 1.8, 0.3), 1, 2, 1, 100));
+    folder.Write("Models/zup_centimetres.fbx", AsciiFbxWithAxes(UprightBox(40, 30, 180), 2, 1, -1, 1));
+    ShowAlone(*world.player.entity);
+    const auto extentOf = [&](const char* file, bool fit) {
+        LoadModel(diagnostics, world.player.model, file, fit);
+        DrawFrame();
+        Extent e;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Pixel p = At(x, y);
+                if (p != kClearPixel && p[0] > 100 && p[1] > 100 && p[2] > 100)
+                    e = {std::min(e.top, y), std::max(e.bottom, y), std::min(e.left, x), std::max(e.right, x)};
+            }
+        return e;
+    };
+    const Extent chara = extentOf("chara.fbx", false); // 375 units at 0.0016 m: the body's 0.6 m
+    ASSERT_GT(chara.bottom - chara.top, 40) << "the character shows";
+    for (const char* file : {"yup_metres.fbx", "zup_centimetres.fbx"}) {
+        const Extent fitted = extentOf(file, true);
+        EXPECT_NEAR(fitted.top, chara.top, 2) << file << ": as tall as the body";
+        EXPECT_NEAR(fitted.bottom, chara.bottom, 2) << file << ": standing on the body's bottom";
+        EXPECT_NEAR((fitted.left + fitted.right) / 2.0, (chara.left + chara.right) / 2.0, 2) << file << ": on its axis";
+        EXPECT_LT(fitted.right - fitted.left, fitted.bottom - fitted.top) << file << ": upright, not lying down";
+    }
+    // Unfitted, the metre file is a speck a few pixels tall.
+    const Extent speck = extentOf("yup_metres.fbx", false);
+    EXPECT_LT(speck.bottom - speck.top, 6);
+}
