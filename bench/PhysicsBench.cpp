@@ -50,7 +50,7 @@ struct BareWorld {
         world->setGravity(btVector3(0, -10, 0));
         world->setForceUpdateAllAabbs(false);
         entities.push_back(CreateEntity(EntityKind::Ground, ShapeType::Plane, 0, btVector3(0, 1, 0),
-                                        btVector3(0, -1, 0), btVector3(0, 0, 0), world.get()));
+                                        btVector3(0, -1, 0), world.get()));
     }
     ~BareWorld()
     {

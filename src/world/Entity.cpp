@@ -39,34 +39,6 @@ void ApplyKind(btRigidBody& body, EntityKind kind)
     }
 }
 
-std::unique_ptr<Entity> BuildEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
-                                    const btTransform& start, const btVector3* givenInertia,
-                                    btDiscreteDynamicsWorld* world)
-{
-    std::unique_ptr<btCollisionShape> shape = CreateShape(shapeType, dimensions);
-    if (!shape)
-        return nullptr;
-    auto entity = std::make_unique<Entity>();
-    entity->world = world;
-    entity->kind = kind;
-    entity->shapeType = shapeType;
-    entity->mass = mass;
-    entity->dimensions = dimensions;
-    entity->motionState = std::make_unique<btDefaultMotionState>(start);
-    entity->shape = std::move(shape);
-    if (givenInertia != nullptr)
-        entity->localInertia = *givenInertia;
-    else
-        entity->shape->calculateLocalInertia(mass, entity->localInertia);
-
-    const btRigidBody::btRigidBodyConstructionInfo info(mass, entity->motionState.get(), entity->shape.get(),
-                                                         entity->localInertia);
-    entity->body = std::make_unique<btRigidBody>(info);
-    ApplyKind(*entity->body, kind);
-    entity->motionState->getWorldTransform(entity->startTransform);
-    world->addRigidBody(entity->body.get());
-    return entity;
-}
 
 } // namespace
 
@@ -141,24 +113,34 @@ std::unique_ptr<btCollisionShape> CreateShape(ShapeType shapeType, const btVecto
 }
 
 std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
-                                     const btVector3& position, btDiscreteDynamicsWorld* world)
-{
-    return BuildEntity(kind, shapeType, mass, dimensions, btTransform(btQuaternion::getIdentity(), position), nullptr,
-                       world);
-}
-
-std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btTransform& start, btDiscreteDynamicsWorld* world)
 {
-    return BuildEntity(kind, shapeType, mass, dimensions, start, nullptr, world);
+    std::unique_ptr<btCollisionShape> shape = CreateShape(shapeType, dimensions);
+    if (!shape)
+        return nullptr;
+    auto entity = std::make_unique<Entity>();
+    entity->world = world;
+    entity->kind = kind;
+    entity->shapeType = shapeType;
+    entity->mass = mass;
+    entity->dimensions = dimensions;
+    entity->motionState = std::make_unique<btDefaultMotionState>(start);
+    entity->shape = std::move(shape);
+    entity->shape->calculateLocalInertia(mass, entity->localInertia);
+
+    const btRigidBody::btRigidBodyConstructionInfo info(mass, entity->motionState.get(), entity->shape.get(),
+                                                         entity->localInertia);
+    entity->body = std::make_unique<btRigidBody>(info);
+    ApplyKind(*entity->body, kind);
+    entity->motionState->getWorldTransform(entity->startTransform);
+    world->addRigidBody(entity->body.get());
+    return entity;
 }
 
 std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
-                                     const btVector3& position, const btVector3& localInertia,
-                                     btDiscreteDynamicsWorld* world)
+                                     const btVector3& position, btDiscreteDynamicsWorld* world)
 {
-    return BuildEntity(kind, shapeType, mass, dimensions, btTransform(btQuaternion::getIdentity(), position),
-                       &localInertia, world);
+    return CreateEntity(kind, shapeType, mass, dimensions, btTransform(btQuaternion::getIdentity(), position), world);
 }
 
 std::unique_ptr<Entity> CreateCube(const btVector3& position, btDiscreteDynamicsWorld* world)

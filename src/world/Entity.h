@@ -75,11 +75,6 @@ std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float
 // A falling cube: a 10 kg box of half extent 0.3, as the starting scene and
 // the spawn command make it.
 std::unique_ptr<Entity> CreateCube(const btVector3& position, btDiscreteDynamicsWorld* world);
-// The same at a start transform of its own (a rotation too), the inertia
-// computed from the shape.
+// The same at a start transform of its own (a rotation too).
 std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
                                      const btTransform& start, btDiscreteDynamicsWorld* world);
-// The same with the local inertia given.
-std::unique_ptr<Entity> CreateEntity(EntityKind kind, ShapeType shapeType, float mass, const btVector3& dimensions,
-                                     const btVector3& position, const btVector3& localInertia,
-                                     btDiscreteDynamicsWorld* world);
