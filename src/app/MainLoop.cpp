@@ -159,7 +159,9 @@ int RunMainLoop(EngineContext& ctx, FrameClock& clock)
 void RunCommands(EngineContext& ctx)
 {
     // A long script spreads over frames, and the video restarts once
-    // however many of its lines asked.
+    // however many of its lines asked. A line that reads or writes a world
+    // or a model (a map, a save, a character) ends its frame's lines: a
+    // script of a thousand loads costs a load a frame, not a long stall.
     bool restartVideo = false;
     for (int line = 0; line < kMaxConsoleLinesPerFrame; ++line) {
         ConsoleTargets targets = TargetsOf(ctx);
@@ -167,6 +169,8 @@ void RunCommands(EngineContext& ctx)
             break;
         TakeConsoleRequests(ctx, targets);
         restartVideo = restartVideo || targets.videoRestartRequested;
+        if (targets.worldFile.command != WorldFileCommand::None || !targets.modelName.empty())
+            break;
     }
     if (restartVideo)
         RestartVideo(ctx);

@@ -231,6 +231,30 @@ TEST_F(WorldFiles, DamagedFilesChangeNothing)
     }
 }
 
+// A script of hundreds of saves and loads runs one of them a frame, so no
+// frame stalls for all of them.
+TEST_F(WorldFiles, ManyWorldCommandsInAScriptRunOneAFrame)
+{
+    std::string script;
+    for (int i = 0; i < 150; ++i)
+        script += "save s\nload s\n";
+    std::filesystem::create_directories(folder.Path() / "Scripts");
+    folder.Write("Scripts/many.cfg", script);
+    const auto done = [&] {
+        size_t count = 0;
+        for (const std::wstring& line : ctx.devConsole.lines)
+            count += line.find(L"Saved Saves/s.vsave") != std::wstring::npos ||
+                     line.find(L"Loaded Saves/s.vsave") != std::wstring::npos;
+        return count;
+    };
+    Submit(L"exec many");
+    EXPECT_EQ(done(), 1u);
+    Frames(9);
+    EXPECT_EQ(done(), 10u);
+    Frames(300);
+    EXPECT_EQ(done(), 300u) << "all of them, in the frames that follow";
+}
+
 TEST_F(WorldFiles, TabCompletesMapAndSaveNames)
 {
     folder.Write("Maps/tower.map", "[player]\n");
