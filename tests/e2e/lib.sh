@@ -29,8 +29,11 @@ start_xvfb() {
     local fifo="$E2E_DIR/display"
     rm -f "$fifo"
     # -noreset: the server would otherwise reset whenever its last client
-    # leaves, and a program connecting just then finds no display.
-    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    # leaves, and a program connecting just then finds no display. -r: no
+    # key repeat; on a loaded machine the server may see a typed key's release
+    # late and repeat it, turning "writeconfig" into "wriiteconfig" or opening
+    # the console twice.
+    Xvfb -displayfd 3 -noreset -r -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$fifo" ] && break
