@@ -13,6 +13,7 @@
 #include "model/FbxBudget.h"
 #include "model/FbxDocument.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -54,7 +55,7 @@ private:
     bool Charge(size_t size) { return budget.Charge(size) || Fail(kOverBudget); }
     template <typename T>
     bool Append(std::vector<T>& list, T&& item) { return budget.Append(list, std::move(item)) || Fail(kOverBudget); }
-    bool AppendNumber(std::vector<double>& values, double value)
+    bool AppendNumber(LargeArray<double>& values, double value)
     {
         return arrays.Append(values, std::move(value)) || Fail(kOverBudget);
     }
@@ -66,12 +67,13 @@ private:
     bool blockClosed = false; // a '}' ended a node's values: its block ends too
 };
 
-bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '|' || c == '-'; }
-bool IsNumberChar(char c)
-{
-    return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
+// ASCII classes, the same in every locale (and without a locale lookup per
+// character of a 100 MB file).
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWordStart(char c) { return IsLetter(c) || c == '_'; }
+bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '|' || c == '-'; }
+bool IsNumberChar(char c) { return IsDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 
 bool StartsValue(char c)
 {
@@ -204,13 +206,23 @@ bool AsciiReader::ReadArray(Property& property)
 {
     if (Next() != Token::Number)
         return Fail("array without a length");
+    // Room for the stated length, as far as the text left can hold numbers
+    // ("0," each): an honest array grows once, a false length costs no more
+    // than the file could.
+    uint64_t stated = 0;
+    std::from_chars(lexeme.data(), lexeme.data() + lexeme.size(), stated);
+    const size_t room = std::min<uint64_t>(stated, (text.size() - position) / 2 + 1);
+    if (!arrays.Reserve(property.values, room))
+        return Fail(kOverBudget);
     if (Next() != Token::Open)
         return Fail("array without its block");
     property.kind = Property::Kind::Array;
     for (;;) {
         const Token token = Next();
-        if (token == Token::Close)
+        if (token == Token::Close) {
+            arrays.Trim(property.values);
             return true;
+        }
         if (token == Token::Line || token == Token::Comma || (token == Token::Key && lexeme == "a"))
             continue;
         double special = 0.0;

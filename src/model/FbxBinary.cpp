@@ -95,7 +95,7 @@ private:
     bool TakeScalar(Property& property, Property::Kind kind);
     bool ReadProperty(Property& property);
     bool ReadArray(char type, Property& property);
-    bool InflateElements(std::string_view packed, char type, size_t count, std::vector<double>& values);
+    bool InflateElements(std::string_view packed, char type, size_t count, LargeArray<double>& values);
     bool Charge(size_t size) { return budget.Charge(size) || Fail(kOverBudget); }
 
     std::string_view bytes;
@@ -137,7 +137,7 @@ void ConvertElements(const char* data, size_t count, bool bigEndian, double* out
 
 // The `count` elements at `data` onto the end of `values`, as doubles: one
 // switch on the type, then a plain loop over the elements.
-void AppendElements(char type, const char* data, size_t count, bool bigEndian, std::vector<double>& values)
+void AppendElements(char type, const char* data, size_t count, bool bigEndian, LargeArray<double>& values)
 {
     const size_t start = values.size();
     values.resize(start + count);
@@ -154,7 +154,7 @@ void AppendElements(char type, const char* data, size_t count, bool bigEndian, s
     }
 }
 
-bool BinaryReader::InflateElements(std::string_view packed, char type, size_t count, std::vector<double>& values)
+bool BinaryReader::InflateElements(std::string_view packed, char type, size_t count, LargeArray<double>& values)
 {
     const size_t elementSize = ElementSize(type);
     const size_t decodedSize = count * elementSize;

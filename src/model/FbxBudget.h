@@ -42,9 +42,10 @@ public:
 
     // Room for `count` elements in `list`, charged first; the old buffer's
     // charge is returned once the new one holds the elements.
-    template <typename T>
-    bool Reserve(std::vector<T>& list, size_t count)
+    template <typename List>
+    bool Reserve(List& list, size_t count)
     {
+        using T = typename List::value_type;
         if (count <= list.capacity())
             return true;
         if (count > limit / sizeof(T) || !Charge(count * sizeof(T)))
@@ -57,8 +58,8 @@ public:
 
     // Appends `item`, doubling the buffer when full: the larger buffer is
     // charged while the old one still counts, as both are held for a moment.
-    template <typename T>
-    bool Append(std::vector<T>& list, T&& item)
+    template <typename List>
+    bool Append(List& list, typename List::value_type&& item)
     {
         if (list.size() == list.capacity() && !Reserve(list, list.capacity() < 4 ? 4 : 2 * list.capacity()))
             return false;
@@ -66,12 +67,24 @@ public:
         return true;
     }
 
-    // Returns a list's buffer and its charge.
-    template <typename T>
-    void Release(std::vector<T>& list)
+    // Gives back the room a list holds past twice its size (an array that
+    // stated more numbers than it had).
+    template <typename List>
+    void Trim(List& list)
     {
-        Refund(list.capacity() * sizeof(T));
-        std::vector<T>().swap(list);
+        if (list.capacity() / 2 <= list.size())
+            return;
+        const size_t old = list.capacity();
+        list.shrink_to_fit();
+        Refund((old - list.capacity()) * sizeof(typename List::value_type));
+    }
+
+    // Returns a list's buffer and its charge.
+    template <typename List>
+    void Release(List& list)
+    {
+        Refund(list.capacity() * sizeof(typename List::value_type));
+        List().swap(list);
     }
 
     size_t Used() const { return used; }

@@ -9,6 +9,8 @@
 // it is allocated.
 #pragma once
 
+#include "model/ArrayAllocator.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +24,7 @@ struct Property {
     int64_t integer = 0;        // Integer (bools and all integer widths)
     double number = 0.0;        // Number, and Integer's value as a double
     std::string text;           // Text and raw bytes
-    std::vector<double> values; // Array, whatever its element type
+    LargeArray<double> values; // Array, whatever its element type
 };
 
 struct Node {

@@ -31,7 +31,7 @@ bool IsNumber(const Property& property)
 
 // The node's array: its one array value, or (FBX 6.x ASCII) its list of
 // numbers, made one array in place.
-std::vector<double>* ArrayOf(Node& parent, std::string_view name)
+LargeArray<double>* ArrayOf(Node& parent, std::string_view name)
 {
     Node* node = parent.Child(name);
     if (node == nullptr || node->properties.empty())
@@ -79,14 +79,14 @@ LayerElement ReadElement(Node& geometry, std::string_view kind, std::string_view
 {
     LayerElement element;
     Node* node = geometry.Child(kind);
-    std::vector<double>* values = node != nullptr ? ArrayOf(*node, data) : nullptr;
+    LargeArray<double>* values = node != nullptr ? ArrayOf(*node, data) : nullptr;
     if (values == nullptr)
         return element;
     element.present = true;
     element.mapping = MappingFrom(TextOf(*node, "MappingInformationType"));
     element.reference = ReferenceFrom(TextOf(*node, "ReferenceInformationType"));
     element.direct = std::move(*values);
-    if (std::vector<double>* indices = ArrayOf(*node, index))
+    if (LargeArray<double>* indices = ArrayOf(*node, index))
         element.index = std::move(*indices);
     return element;
 }
@@ -100,7 +100,7 @@ bool IsIndex(double value)
 // Polygons from the corner list: a negative entry (-k - 1) is the last corner
 // of its polygon; corners after the last such entry form one more polygon.
 // The list's doubles are released once read.
-bool ReadPolygons(std::vector<double>& raw, Mesh& mesh, ReadBudget& budget, std::string& error)
+bool ReadPolygons(LargeArray<double>& raw, Mesh& mesh, ReadBudget& budget, std::string& error)
 {
     size_t polygons = 0;
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -132,8 +132,8 @@ bool HasPolygons(Node& geometry)
 
 bool ReadMesh(Node& geometry, Mesh& mesh, ReadBudget& budget, std::string& error)
 {
-    std::vector<double>* vertices = ArrayOf(geometry, "Vertices");
-    std::vector<double>* corners = ArrayOf(geometry, "PolygonVertexIndex");
+    LargeArray<double>* vertices = ArrayOf(geometry, "Vertices");
+    LargeArray<double>* corners = ArrayOf(geometry, "PolygonVertexIndex");
     if (vertices == nullptr || corners == nullptr || vertices->size() % 3 != 0) {
         error = "mesh without whole vertices and polygons";
         return false;

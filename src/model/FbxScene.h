@@ -28,14 +28,14 @@ struct LayerElement {
     bool present = false;
     Mapping mapping = Mapping::None;
     Reference reference = Reference::Direct;
-    std::vector<double> direct;
-    std::vector<double> index;
+    LargeArray<double> direct;
+    LargeArray<double> index;
 };
 
 struct Mesh {
-    std::vector<double> controlPoints;      // x, y, z each
-    std::vector<int32_t> polygonVertices;   // control-point index per corner
-    std::vector<uint32_t> polygonStarts;    // first corner of each polygon, then the corner count
+    LargeArray<double> controlPoints;       // x, y, z each
+    LargeArray<int32_t> polygonVertices;    // control-point index per corner
+    LargeArray<uint32_t> polygonStarts;     // first corner of each polygon, then the corner count
     LayerElement normals;                   // three numbers each
     LayerElement uvs;                       // two numbers each
 

@@ -4,6 +4,7 @@
 
 #include "core/ColorVertex.h"
 #include "core/Matrix.h"
+#include "model/ArrayAllocator.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,15 +23,15 @@ struct ModelBatch {
 };
 
 struct Model {
-    std::vector<int32_t> indices; // three per triangle, into positions
-    std::vector<Float3> positions;
-    std::vector<Float3> normals;
-    std::vector<Float2> uvs;
+    LargeArray<int32_t> indices; // three per triangle, into positions
+    LargeArray<Float3> positions;
+    LargeArray<Float3> normals;
+    LargeArray<Float2> uvs;
     std::vector<Rgba> colors; // optional per vertex; white when empty
     // The file's normal of each triangle corner, in the order of `indices`;
     // empty when the file gives none. A control point shared by faces of
     // different normals keeps each face's own here.
-    std::vector<Float3> cornerNormals;
+    LargeArray<Float3> cornerNormals;
 
     // Where it stands: model coordinates to the body's bottom, in metres,
     // +Z up and +X forward (ModelFit.h); without, the fixed rule.

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <utility>
 
 
 namespace {
@@ -78,14 +79,14 @@ void LoadModel(Diagnostics& diagnostics, Model& model, std::string_view fileName
     Fbx::Scene scene;
     if (!ImportScene(diagnostics, scene, fileName))
         return;
-    const std::vector<const Fbx::Mesh*> meshes = CollectMeshes(scene);
+    const std::vector<Fbx::Mesh*> meshes = CollectMeshes(scene);
     if (meshes.empty()) {
         Warn(diagnostics, L"FBX scene '" + FromUtf8(fileName) + L"' has no mesh among the root's children\n");
         return;
     }
     Model extracted;
     std::string error;
-    if (!ExtractMesh(*meshes.front(), extracted, error)) {
+    if (!ExtractMesh(std::move(*meshes.front()), extracted, error)) {
         Warn(diagnostics, L"FBX mesh in '" + FromUtf8(fileName) + L"' is unusable: " + FromUtf8(error) + L"\n");
         return;
     }

@@ -32,11 +32,12 @@ void LoadModel(Diagnostics& diagnostics, Model& model, std::string_view fileName
 // Reads and logs the file; false, with the warning logged, when it cannot.
 bool ImportScene(Diagnostics& diagnostics, Fbx::Scene& scene, std::string_view fileName);
 // The meshes of the root's direct children, in child order.
-std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene);
+std::vector<Fbx::Mesh*> CollectMeshes(Fbx::Scene& scene);
 // The mesh as a model holding only the control points its polygons name
 // (renumbered in control-point order); false with the reason when a corner
-// names a control point the mesh does not have.
-bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error);
+// names a control point the mesh does not have. The mesh's normal and UV
+// values go as they are taken.
+bool ExtractMesh(Fbx::Mesh&& mesh, Model& model, std::string& error);
 // The model the engine makes of a whole file's bytes: the document, its
 // scene (kept in `scene`), the first mesh among the root's children that has
 // polygons, extracted; false with the reason.

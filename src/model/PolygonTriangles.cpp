@@ -50,7 +50,8 @@ bool Project(std::span<const Point3d> corners, std::vector<Point2d>& flat)
 
 double Distance(Point2d a, Point2d b)
 {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 // No corner turns right by more than rounding: corners in a straight line

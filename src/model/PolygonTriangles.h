@@ -36,6 +36,6 @@ struct PolygonScratch {
 };
 
 // The polygon's triangles as corner numbers (0 to n - 1), three each, wound
-// as the polygon is; none for fewer than three corners.
+// as the polygon is: n - 2 triangles, none for fewer than three corners.
 void TrianglesOfPolygon(std::span<const Point3d> corners, ClipBudget& budget, std::vector<uint32_t>& triangles,
                         PolygonScratch& scratch);

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -138,19 +139,18 @@ bool MarkNamedPoints(const Fbx::Mesh& mesh, PointNumbering& numbering, std::stri
 class PolygonCutter {
 public:
     // The polygon's triangles as corners of the mesh's corner list, three each.
-    const std::vector<size_t>& Cut(const Fbx::Mesh& mesh, size_t polygon)
+    const std::vector<uint32_t>& Cut(const Fbx::Mesh& mesh, size_t polygon)
     {
-        const size_t first = mesh.polygonStarts[polygon];
+        const uint32_t first = mesh.polygonStarts[polygon];
         const size_t size = mesh.PolygonSize(polygon);
         points.resize(size);
         for (size_t c = 0; c < size; ++c) {
             const double* xyz = &mesh.controlPoints[static_cast<size_t>(mesh.polygonVertices[first + c]) * 3];
             points[c] = {xyz[0], xyz[1], xyz[2]};
         }
-        TrianglesOfPolygon(points, budget, local, scratch);
-        corners.resize(local.size());
-        for (size_t k = 0; k < local.size(); ++k)
-            corners[k] = first + local[k];
+        TrianglesOfPolygon(points, budget, corners, scratch);
+        for (uint32_t& corner : corners)
+            corner += first;
         return corners;
     }
 
@@ -158,34 +158,85 @@ private:
     ClipBudget budget;
     PolygonScratch scratch;
     std::vector<Point3d> points;
-    std::vector<uint32_t> local;
-    std::vector<size_t> corners;
+    std::vector<uint32_t> corners;
 };
 
-// The polygon's triangles, their corners renumbered to the kept points.
-void AppendTriangles(const Fbx::Mesh& mesh, const std::vector<size_t>& triangleCorners,
-                     const PointNumbering& numbering, std::vector<int32_t>& indices)
+// The first pass: each kept point's position, and every polygon's triangles
+// as corner numbers of the mesh, held in `indices` (as their bits) until the
+// last pass turns them into point numbers.
+void CutPolygons(const Fbx::Mesh& mesh, const PointNumbering& numbering, Model& model)
 {
-    for (size_t corner : triangleCorners)
-        indices.push_back(numbering.SlotOf(static_cast<size_t>(mesh.polygonVertices[corner])));
+    for (size_t corner = 0; corner < mesh.polygonVertices.size(); ++corner) {
+        const auto point = static_cast<size_t>(mesh.polygonVertices[corner]);
+        const double* xyz = &mesh.controlPoints[point * 3];
+        model.positions[static_cast<size_t>(numbering.SlotOf(point))] = {
+            static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])};
+    }
+    PolygonCutter cutter;
+    for (size_t p = 0; p < mesh.PolygonCount(); ++p)
+        for (uint32_t corner : cutter.Cut(mesh, p))
+            model.indices.push_back(static_cast<int32_t>(corner));
 }
 
-// The normals of the polygon's triangle corners; zero where the file has none.
-void AppendCornerNormals(const Fbx::Mesh& mesh, size_t polygon, const std::vector<size_t>& triangleCorners,
-                         std::vector<Float3>& normals)
+// Each kept point's value from the last corner naming it, as `cornerValue`
+// (polygon, corner, point, value) gives it; false when no corner has one.
+template <typename T, typename CornerValue>
+bool PointValues(const Fbx::Mesh& mesh, const PointNumbering& numbering, size_t used, LargeArray<T>& values,
+                 CornerValue cornerValue)
 {
-    for (size_t corner : triangleCorners) {
-        Float3 normal;
-        CornerNormal(mesh, polygon, corner, static_cast<size_t>(mesh.polygonVertices[corner]), normal);
-        normals.push_back(normal);
+    values.resize(used);
+    bool any = false;
+    for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
+        for (size_t corner = mesh.polygonStarts[p]; corner < mesh.polygonStarts[p + 1]; ++corner) {
+            const auto point = static_cast<size_t>(mesh.polygonVertices[corner]);
+            T value;
+            any = cornerValue(p, corner, point, value) || any;
+            values[static_cast<size_t>(numbering.SlotOf(point))] = value;
+        }
     }
+    return any;
+}
+
+// The file's normal of every triangle corner (zero where it has none); a
+// polygon of n corners gave n - 2 triangles, in polygon order.
+void TriangleCornerNormals(const Fbx::Mesh& mesh, Model& model)
+{
+    model.cornerNormals.resize(model.indices.size());
+    size_t next = 0;
+    for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
+        const size_t end = next + TriangleCorners(mesh.PolygonSize(p));
+        for (; next < end; ++next) {
+            const auto corner = static_cast<uint32_t>(model.indices[next]);
+            CornerNormal(mesh, p, corner, static_cast<size_t>(mesh.polygonVertices[corner]),
+                         model.cornerNormals[next]);
+        }
+    }
+}
+
+// The last pass: corner numbers become kept points' numbers, and every
+// triangle is wound the engine's way.
+void NumberAndWind(const Fbx::Mesh& mesh, const PointNumbering& numbering, Model& model)
+{
+    for (int32_t& index : model.indices)
+        index = numbering.SlotOf(static_cast<size_t>(mesh.polygonVertices[static_cast<uint32_t>(index)]));
+    for (size_t t = 0; t + 2 < model.indices.size(); t += 3) {
+        std::swap(model.indices[t], model.indices[t + 2]);
+        if (!model.cornerNormals.empty())
+            std::swap(model.cornerNormals[t], model.cornerNormals[t + 2]);
+    }
+}
+
+template <typename T>
+void Discard(LargeArray<T>& values)
+{
+    LargeArray<T>().swap(values);
 }
 
 } // namespace
 
-std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene)
+std::vector<Fbx::Mesh*> CollectMeshes(Fbx::Scene& scene)
 {
-    std::vector<const Fbx::Mesh*> meshes;
+    std::vector<Fbx::Mesh*> meshes;
     for (const Fbx::RootChild& child : scene.rootChildren) {
         if (child.hasAttribute && child.type == Fbx::AttributeType::Mesh && child.meshIndex >= 0)
             meshes.push_back(&scene.meshes[static_cast<size_t>(child.meshIndex)]);
@@ -193,7 +244,7 @@ std::vector<const Fbx::Mesh*> CollectMeshes(const Fbx::Scene& scene)
     return meshes;
 }
 
-bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
+bool ExtractMesh(Fbx::Mesh&& mesh, Model& model, std::string& error)
 {
     model = Model{};
     PointNumbering numbering(mesh.ControlPointCount());
@@ -203,55 +254,31 @@ bool ExtractMesh(const Fbx::Mesh& mesh, Model& model, std::string& error)
     for (size_t p = 0; p < mesh.PolygonCount(); ++p)
         triangleCorners += TriangleCorners(mesh.PolygonSize(p));
     // The model keeps only the points the polygons name, and normals and
-    // UVs only when the mesh has them.
+    // UVs only when the mesh has them. The file's UVs, then its normals, go
+    // as soon as they are taken: a dense mesh's file arrays and its model
+    // are never all held at once.
     const size_t used = numbering.Finish();
     model.indices.reserve(triangleCorners);
     model.positions.resize(used);
-    if (mesh.normals.present) {
-        model.normals.resize(used);
-        model.cornerNormals.reserve(triangleCorners);
-    }
-    if (mesh.uvs.present)
-        model.uvs.resize(used);
-    bool hasNormals = false, hasUvs = false;
-    PolygonCutter cutter;
-    for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
-        for (size_t c = 0; c < mesh.PolygonSize(p); ++c) {
-            const size_t corner = mesh.polygonStarts[p] + c;
-            const auto point = static_cast<size_t>(mesh.polygonVertices[corner]);
-            const auto slot = static_cast<size_t>(numbering.SlotOf(point));
-            const double* xyz = &mesh.controlPoints[point * 3];
-            model.positions[slot] = {static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2])};
-            // The last corner naming a point sets its normal and UV.
-            Float3 normal;
-            Float2 uv;
-            if (mesh.normals.present) {
-                hasNormals = CornerNormal(mesh, p, corner, point, normal) || hasNormals;
-                model.normals[slot] = normal;
-            }
-            if (mesh.uvs.present) {
-                hasUvs = CornerUv(mesh, corner, point, uv) || hasUvs;
-                model.uvs[slot] = uv;
-            }
-        }
-        const std::vector<size_t>& cut = cutter.Cut(mesh, p);
-        AppendTriangles(mesh, cut, numbering, model.indices);
-        if (mesh.normals.present)
-            AppendCornerNormals(mesh, p, cut, model.cornerNormals);
-    }
-    if (!hasNormals) {
-        model.normals = {};
-        model.cornerNormals = {};
-    }
-    if (!hasUvs)
+    CutPolygons(mesh, numbering, model);
+    if (mesh.uvs.present && !PointValues(mesh, numbering, used, model.uvs, [&mesh](size_t, size_t corner, size_t point, Float2& uv) {
+            return CornerUv(mesh, corner, point, uv);
+        }))
         model.uvs = {};
-    for (size_t t = 0; t + 2 < model.indices.size(); t += 3) {
-        std::swap(model.indices[t], model.indices[t + 2]);
-        if (!model.cornerNormals.empty())
-            std::swap(model.cornerNormals[t], model.cornerNormals[t + 2]);
-    }
     for (Float2& uv : model.uvs)
         uv.u = 1.0f - uv.u;
+    Discard(mesh.uvs.direct);
+    Discard(mesh.uvs.index);
+    if (mesh.normals.present &&
+        PointValues(mesh, numbering, used, model.normals, [&mesh](size_t polygon, size_t corner, size_t point, Float3& normal) {
+            return CornerNormal(mesh, polygon, corner, point, normal);
+        }))
+        TriangleCornerNormals(mesh, model);
+    else
+        model.normals = {};
+    Discard(mesh.normals.direct);
+    Discard(mesh.normals.index);
+    NumberAndWind(mesh, numbering, model);
     return true;
 }
 
@@ -260,10 +287,10 @@ bool ModelFromBytes(std::string_view bytes, Fbx::Scene& scene, Model& model, std
     Fbx::Document document;
     if (!Fbx::ReadDocument(bytes, document, error, budgetBytes) || !Fbx::BuildScene(std::move(document), scene, error))
         return false;
-    const std::vector<const Fbx::Mesh*> meshes = CollectMeshes(scene);
+    const std::vector<Fbx::Mesh*> meshes = CollectMeshes(scene);
     if (meshes.empty()) {
         error = "no mesh among the root's children";
         return false;
     }
-    return ExtractMesh(*meshes.front(), model, error);
+    return ExtractMesh(std::move(*meshes.front()), model, error);
 }

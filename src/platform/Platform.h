@@ -39,6 +39,7 @@
 
 #include "platform/Messages.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -192,5 +193,9 @@ bool ReadResidentSetBytes(uint64_t& bytes);
 // Hands memory the process has freed back to the system, after a large
 // passing load (a model file's node tree) that the allocator would keep.
 void ReturnFreedMemory();
+// Asks the system to back a large block that is about to be written with
+// large pages: the first writes then fault once per 2 MiB instead of once
+// per 4 KiB. Only advice; nothing happens where the system has none.
+void PreferLargePages(void* data, size_t bytes);
 
 } // namespace Platform

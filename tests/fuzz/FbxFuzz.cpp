@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string error;
     if (!Fbx::ReadDocument(bytes, document, error) || !Fbx::BuildScene(std::move(document), scene, error))
         return 0;
-    for (const Fbx::Mesh* mesh : CollectMeshes(scene)) {
+    for (Fbx::Mesh* mesh : CollectMeshes(scene)) {
         Model model;
-        ExtractMesh(*mesh, model, error);
+        ExtractMesh(std::move(*mesh), model, error);
     }
     return 0;
 }

@@ -84,7 +84,7 @@ TEST_F(ModelImport, CubeFixtureSharesItsEightControlPointsAndReversesTheWinding)
     Fbx::Scene scene;
     std::string error;
     ASSERT_TRUE(Fbx::ReadDocument(bytes, document, error) && Fbx::BuildScene(std::move(document), scene, error)) << error;
-    const std::vector<int32_t>& corners = scene.meshes.at(0).polygonVertices;
+    const auto& corners = scene.meshes.at(0).polygonVertices;
     EXPECT_EQ(model.indices[0], corners[2]);
     EXPECT_EQ(model.indices[1], corners[1]);
     EXPECT_EQ(model.indices[2], corners[0]);
@@ -120,7 +120,7 @@ TEST_P(Forms, QuadMeshGivesItsFanTrianglesInEveryForm)
     quad.mesh.corners = {0, 1, 2, -4, 4, -1, 0, 1, 2, 3, -5}; // a quad, a polygon of 2, a convex pentagon
     Load(GetParam().write({quad}));
     // Fan triangles, each reversed: (2, 1, 0), (3, 2, 0); the pentagon's three.
-    const std::vector<int32_t> expected = {2, 1, 0, 3, 2, 0, 2, 1, 0, 3, 2, 0, 4, 3, 0};
+    const LargeArray<int32_t> expected = {2, 1, 0, 3, 2, 0, 2, 1, 0, 3, 2, 0, 4, 3, 0};
     EXPECT_EQ(model.indices, expected);
     EXPECT_EQ(model.positions.size(), 5u);
     EXPECT_EQ(model.positions[4].x, -0.5f);
@@ -406,7 +406,7 @@ TEST_F(ModelImport, TheModelHoldsOnlyThePointsItsPolygonsName)
     EXPECT_EQ(model.positions[1].x, 1500.0f);
     EXPECT_EQ(model.positions[2].x, 2999.0f);
     // (2999, 0, 1500) reversed, in the kept points' numbering.
-    EXPECT_EQ(model.indices, (std::vector<int32_t>{1, 0, 2}));
+    EXPECT_EQ(model.indices, (LargeArray<int32_t>{1, 0, 2}));
 }
 
 TEST_F(ModelImport, CompressedArraysLargerThanTheInflateBufferMatchTheRawOnes)
@@ -430,6 +430,22 @@ TEST_F(ModelImport, AsciiFileWithAByteOrderMarkLoads)
     Load("\xEF\xBB\xBF" + AsciiFbx({{TestObject::Kind::Mesh, Triangle()}}));
     EXPECT_EQ(model.indices.size(), 3u);
     EXPECT_EQ(LoadedLine(), L"&#05Loaded FBX scene from file 'test.fbx' (FBX v7.4.0)");
+}
+
+// An ASCII array's stated length only sizes its buffer: an array stating
+// more numbers than it has, even billions, or fewer, loads the numbers it
+// has.
+TEST_F(ModelImport, AsciiArraysLoadTheNumbersTheyHoldWhateverLengthTheyState)
+{
+    const std::string file = AsciiFbx({{TestObject::Kind::Mesh, Triangle()}});
+    for (const std::string stated : {"*1 {", "*4000000000 {", "*18446744073709551615 {", "*99999999999999999999 {"}) {
+        std::string changed = file;
+        for (size_t at = changed.find("*"); at != std::string::npos; at = changed.find("*", at + 1))
+            changed.replace(at, changed.find('{', at) + 1 - at, stated);
+        Load(changed);
+        EXPECT_EQ(model.indices.size(), 3u) << stated;
+        EXPECT_EQ(model.positions.size(), 3u) << stated;
+    }
 }
 
 // Files of a few megabytes whose nodes and properties would take hundreds:
@@ -459,7 +475,7 @@ TEST_P(HostileIndex, GivesNoNormalOrUv)
     mesh.uvs = {true, Fbx::Mapping::ByPolygonVertex, Fbx::Reference::IndexToDirect, {0.25, 0.75, 0.5, 0.5, 1, 0}, {GetParam(), 0, 1}};
     Model model;
     std::string error;
-    ASSERT_TRUE(ExtractMesh(mesh, model, error)) << error;
+    ASSERT_TRUE(ExtractMesh(std::move(mesh), model, error)) << error;
     ASSERT_EQ(model.normals.size(), 3u);
     EXPECT_EQ(model.normals[0].x, 0.0f) << "corner 0 has none";
     EXPECT_EQ(model.normals[1].x, 1.0f);

@@ -92,6 +92,8 @@ uint64_t TickMilliseconds() { return 0; }
 bool ReadResidentSetBytes(uint64_t&) { return false; }
 void ReturnFreedMemory() {}
 
+void PreferLargePages(void*, size_t) {}
+
 // ---- graphics ----
 
 HRESULT QueryAdapter(Window*, AdapterFacts& facts)

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -87,6 +88,16 @@ bool ReadResidentSetBytes(uint64_t& bytes)
 void ReturnFreedMemory()
 {
     malloc_trim(0);
+}
+
+void PreferLargePages(void* data, size_t bytes)
+{
+    // madvise takes whole pages: the pages inside the block.
+    const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(pageSize - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 } // namespace Platform
