@@ -62,7 +62,8 @@ bool IsConvex(const std::vector<Point2d>& flat)
     const size_t n = flat.size();
     for (size_t i = 0; i < n; ++i) {
         const Point2d a = flat[(i + n - 1) % n], b = flat[i], c = flat[(i + 1) % n];
-        if (Turn(a, b, c) < -kRounding * Distance(a, b) * Distance(b, c))
+        const double turn = Turn(a, b, c);
+        if (turn < 0.0 && turn < -kRounding * Distance(a, b) * Distance(b, c))
             return false;
     }
     return true;
