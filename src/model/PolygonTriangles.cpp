@@ -17,10 +17,13 @@ void Fan(size_t count, std::vector<uint32_t>& triangles)
         triangles.insert(triangles.end(), {0, c, c + 1});
 }
 
-// The corners in the plane of the Newell normal, turning left (counter-
-// clockwise) where the polygon winds around that normal; false when the
-// polygon has no area or a corner is not finite.
-bool Project(std::span<const Point3d> corners, std::vector<Point2d>& flat)
+struct Normal {
+    double x = 0, y = 0, z = 0;
+};
+
+// The polygon's Newell normal, of unit length; false when the polygon has
+// no area or a corner is not finite.
+bool NewellNormal(std::span<const Point3d> corners, Normal& n)
 {
     double nx = 0, ny = 0, nz = 0;
     for (size_t i = 0; i < corners.size(); ++i) {
@@ -33,40 +36,49 @@ bool Project(std::span<const Point3d> corners, std::vector<Point2d>& flat)
     const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (!std::isfinite(length) || length == 0.0)
         return false;
-    nx /= length, ny /= length, nz /= length;
+    n = {nx / length, ny / length, nz / length};
+    return true;
+}
+
+double Length(double x, double y, double z)
+{
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+// No corner turns right about the normal by more than rounding: corners in
+// a straight line and the noise of a nearly flat polygon count as convex.
+// The turn about the normal is the turn in the polygon's plane, so this
+// needs no projection.
+bool IsConvex(std::span<const Point3d> corners, const Normal& n)
+{
+    constexpr double kRounding = 1e-9;
+    const size_t count = corners.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Point3d a = corners[(i + count - 1) % count], b = corners[i], c = corners[(i + 1) % count];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const double vx = c.x - b.x, vy = c.y - b.y, vz = c.z - b.z;
+        const double turn = n.x * (uy * vz - uz * vy) + n.y * (uz * vx - ux * vz) + n.z * (ux * vy - uy * vx);
+        if (turn < 0.0 && turn < -kRounding * Length(ux, uy, uz) * Length(vx, vy, vz))
+            return false;
+    }
+    return true;
+}
+
+// The corners in the plane across the normal, turning left (counter-
+// clockwise) where the polygon winds around it.
+void Project(std::span<const Point3d> corners, const Normal& n, std::vector<Point2d>& flat)
+{
     // Two unit axes across the normal, u x v = n.
-    const double ax = std::abs(nx) < 0.9 ? 1.0 : 0.0, ay = 1.0 - ax;
-    double ux = ay * nz, uy = -ax * nz, uz = ax * ny - ay * nx; // (a x n)
-    const double ul = std::sqrt(ux * ux + uy * uy + uz * uz);
+    const double ax = std::abs(n.x) < 0.9 ? 1.0 : 0.0, ay = 1.0 - ax;
+    double ux = ay * n.z, uy = -ax * n.z, uz = ax * n.y - ay * n.x; // (a x n)
+    const double ul = Length(ux, uy, uz);
     ux /= ul, uy /= ul, uz /= ul;
-    const double vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux; // n x u
+    const double vx = n.y * uz - n.z * uy, vy = n.z * ux - n.x * uz, vz = n.x * uy - n.y * ux; // n x u
     flat.resize(corners.size());
     for (size_t i = 0; i < corners.size(); ++i) {
         const Point3d& p = corners[i];
         flat[i] = {p.x * ux + p.y * uy + p.z * uz, p.x * vx + p.y * vy + p.z * vz};
     }
-    return true;
-}
-
-double Distance(Point2d a, Point2d b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// No corner turns right by more than rounding: corners in a straight line
-// and the noise of a flat polygon's projection count as convex.
-bool IsConvex(const std::vector<Point2d>& flat)
-{
-    constexpr double kRounding = 1e-9;
-    const size_t n = flat.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Point2d a = flat[(i + n - 1) % n], b = flat[i], c = flat[(i + 1) % n];
-        const double turn = Turn(a, b, c);
-        if (turn < 0.0 && turn < -kRounding * Distance(a, b) * Distance(b, c))
-            return false;
-    }
-    return true;
 }
 
 bool InsideOrOn(Point2d p, Point2d a, Point2d b, Point2d c)
@@ -124,10 +136,12 @@ void TrianglesOfPolygon(std::span<const Point3d> corners, ClipBudget& budget, st
     triangles.clear();
     if (corners.size() < 3)
         return;
-    if (corners.size() == 3 || budget.left == 0 || !Project(corners, scratch.flat) || IsConvex(scratch.flat)) {
+    Normal normal;
+    if (corners.size() == 3 || budget.left == 0 || !NewellNormal(corners, normal) || IsConvex(corners, normal)) {
         Fan(corners.size(), triangles);
         return;
     }
+    Project(corners, normal, scratch.flat);
     scratch.ring.resize(corners.size());
     for (uint32_t i = 0; i < scratch.ring.size(); ++i)
         scratch.ring[i] = i;
