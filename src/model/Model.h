@@ -28,9 +28,11 @@ struct Model {
     LargeArray<Float3> normals;
     LargeArray<Float2> uvs;
     std::vector<Rgba> colors; // optional per vertex; white when empty
-    // The file's normal of each triangle corner, in the order of `indices`;
-    // empty when the file gives none. A control point shared by faces of
-    // different normals keeps each face's own here.
+    // The file's normal of each triangle corner, in the order of `indices`,
+    // where some corner's normal differs from its point's: a control point
+    // shared by faces of different normals keeps each face's own here.
+    // Empty when the file gives none, or when every corner has its point's
+    // normal (a smooth mesh: `normals` holds them all).
     LargeArray<Float3> cornerNormals;
 
     // Where it stands: model coordinates to the body's bottom, in metres,

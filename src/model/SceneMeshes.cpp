@@ -88,7 +88,7 @@ size_t TriangleCorners(size_t polygonSize)
 // and a half bits per control point, however many the file holds.
 class PointNumbering {
 public:
-    explicit PointNumbering(size_t pointCount) : words((pointCount + 63) / 64, 0) {}
+    explicit PointNumbering(size_t pointCount) : words((pointCount + 63) / 64, 0), points(pointCount) {}
 
     void Mark(size_t point) { words[point / 64] |= uint64_t{1} << (point % 64); }
 
@@ -101,11 +101,15 @@ public:
             before[i] = count;
             count += static_cast<uint32_t>(std::popcount(words[i]));
         }
+        everyPoint = count == points;
         return count;
     }
 
     int32_t SlotOf(size_t point) const
     {
+        // Most meshes name every point they have: each keeps its number.
+        if (everyPoint)
+            return static_cast<int32_t>(point);
         const uint64_t below = words[point / 64] & ((uint64_t{1} << (point % 64)) - 1);
         return static_cast<int32_t>(before[point / 64] + static_cast<uint32_t>(std::popcount(below)));
     }
@@ -113,6 +117,8 @@ public:
 private:
     std::vector<uint64_t> words;
     std::vector<uint32_t> before; // marked points in the words before each
+    size_t points;
+    bool everyPoint = false;
 };
 
 // Marks every control point a corner names; false with the reason when one
@@ -213,6 +219,27 @@ void TriangleCornerNormals(const Fbx::Mesh& mesh, Model& model)
     }
 }
 
+// Whether every triangle corner's normal is its point's, so that the
+// points' normals say all (a smooth mesh, however dense, needs no normal
+// per corner).
+bool CornersHaveTheirPointsNormals(const Fbx::Mesh& mesh, const PointNumbering& numbering, const Model& model)
+{
+    size_t next = 0;
+    for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
+        const size_t end = next + TriangleCorners(mesh.PolygonSize(p));
+        for (; next < end; ++next) {
+            const auto corner = static_cast<uint32_t>(model.indices[next]);
+            const auto point = static_cast<size_t>(mesh.polygonVertices[corner]);
+            Float3 normal;
+            CornerNormal(mesh, p, corner, point, normal);
+            const Float3& pointNormal = model.normals[static_cast<size_t>(numbering.SlotOf(point))];
+            if (normal.x != pointNormal.x || normal.y != pointNormal.y || normal.z != pointNormal.z)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The last pass: corner numbers become kept points' numbers, and every
 // triangle is wound the engine's way.
 void NumberAndWind(const Fbx::Mesh& mesh, const PointNumbering& numbering, Model& model)
@@ -269,13 +296,13 @@ bool ExtractMesh(Fbx::Mesh&& mesh, Model& model, std::string& error)
         uv.u = 1.0f - uv.u;
     Discard(mesh.uvs.direct);
     Discard(mesh.uvs.index);
-    if (mesh.normals.present &&
-        PointValues(mesh, numbering, used, model.normals, [&mesh](size_t polygon, size_t corner, size_t point, Float3& normal) {
+    if (!mesh.normals.present ||
+        !PointValues(mesh, numbering, used, model.normals, [&mesh](size_t polygon, size_t corner, size_t point, Float3& normal) {
             return CornerNormal(mesh, polygon, corner, point, normal);
         }))
-        TriangleCornerNormals(mesh, model);
-    else
         model.normals = {};
+    else if (!CornersHaveTheirPointsNormals(mesh, numbering, model))
+        TriangleCornerNormals(mesh, model);
     Discard(mesh.normals.direct);
     Discard(mesh.normals.index);
     NumberAndWind(mesh, numbering, model);

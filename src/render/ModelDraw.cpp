@@ -29,6 +29,15 @@ bool SameNormal(const ModelVertex& vertex, Float3 normal)
     return vertex.nx == normal.x && vertex.ny == normal.y && vertex.nz == normal.z;
 }
 
+// The normal of corner `c` of the triangle at `t` of the model's indices, on
+// point `index`: its own, else its point's, else none (the face's is used).
+Float3 CornerNormal(const Model& model, size_t t, int c, size_t index)
+{
+    if (!model.cornerNormals.empty())
+        return t + 2 < model.cornerNormals.size() ? model.cornerNormals[t + static_cast<size_t>(c)] : Float3{};
+    return index < model.normals.size() ? model.normals[index] : Float3{};
+}
+
 // Splits the model's triangles into draws that fit the shared blocks, in one
 // pass; triangles naming a vertex the model does not have are left out. A
 // point is one vertex per batch while its corners share a normal; a corner
@@ -54,7 +63,7 @@ void BuildBatches(Model& model)
             flush();
         for (int c = 0; c < 3; ++c) {
             const auto index = static_cast<size_t>(corners[c]);
-            const Float3 normal = t + 2 < model.cornerNormals.size() ? model.cornerNormals[t + static_cast<size_t>(c)] : Float3{};
+            const Float3 normal = CornerNormal(model, t, c, index);
             if (local[index] < 0 || !SameNormal(batch.vertices[static_cast<size_t>(local[index])], normal)) {
                 if (local[index] < 0)
                     inBatch.push_back(index);

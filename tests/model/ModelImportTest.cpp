@@ -221,9 +221,10 @@ TEST_F(ModelImport, EachTriangleCornerKeepsItsOwnNormal)
         const char* name;
         std::vector<int32_t> corners;
         std::vector<float> expectedZ; // of each corner's normal, in index order
+        bool sharedPointsDiffer;      // a point's corners have different normals
     } cases[] = {
-        {"two triangles sharing an edge", {0, 1, -3, 1, 3, -3}, {3, 2, 1, 6, 5, 4}},
-        {"a quad's fan", {0, 1, 3, -3}, {3, 2, 1, 4, 3, 1}},
+        {"two triangles sharing an edge", {0, 1, -3, 1, 3, -3}, {3, 2, 1, 6, 5, 4}, true},
+        {"a quad's fan", {0, 1, 3, -3}, {3, 2, 1, 4, 3, 1}, false},
     };
     for (const auto& c : cases) {
         TestObject object;
@@ -234,14 +235,37 @@ TEST_F(ModelImport, EachTriangleCornerKeepsItsOwnNormal)
             normals.insert(normals.end(), {0.0, 0.0, static_cast<double>(i + 1)});
         object.mesh.normals = {"ByPolygonVertex", "Direct", normals, {}};
         Load(BinaryFbx({object}));
-        ASSERT_EQ(model.cornerNormals.size(), model.indices.size()) << c.name;
+        // A corner's own normal, else (every corner having its point's) the point's.
+        const auto cornerNormalZ = [this](size_t i) {
+            return model.cornerNormals.empty() ? model.normals.at(static_cast<size_t>(model.indices[i])).z
+                                               : model.cornerNormals.at(i).z;
+        };
+        ASSERT_EQ(model.indices.size(), c.expectedZ.size()) << c.name;
+        EXPECT_EQ(model.cornerNormals.empty(), !c.sharedPointsDiffer) << c.name;
         for (size_t i = 0; i < c.expectedZ.size(); ++i)
-            EXPECT_EQ(model.cornerNormals[i].z, c.expectedZ[i]) << c.name << " corner " << i;
+            EXPECT_EQ(cornerNormalZ(i), c.expectedZ[i]) << c.name << " corner " << i;
     }
     TestObject bare;
     bare.mesh = Triangle();
     Load(BinaryFbx({bare}));
     EXPECT_TRUE(model.cornerNormals.empty()) << "a file without normals gives none";
+
+    // A smooth mesh: every corner has its point's normal, which the points
+    // hold; no normal per corner is kept.
+    TestObject smooth;
+    smooth.mesh.points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    smooth.mesh.corners = {0, 1, -3, 1, 3, -3};
+    std::vector<double> normals;
+    for (int32_t corner : smooth.mesh.corners) {
+        const int32_t point = corner < 0 ? -corner - 1 : corner;
+        normals.insert(normals.end(), {0.0, 0.0, 1.0 + point});
+    }
+    smooth.mesh.normals = {"ByPolygonVertex", "Direct", normals, {}};
+    Load(BinaryFbx({smooth}));
+    EXPECT_TRUE(model.cornerNormals.empty());
+    ASSERT_EQ(model.normals.size(), 4u);
+    for (size_t point = 0; point < 4; ++point)
+        EXPECT_EQ(model.normals[point].z, 1.0f + static_cast<float>(point)) << point;
 }
 
 // ---- which mesh ---------------------------------------------------------------------------

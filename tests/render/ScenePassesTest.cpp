@@ -427,11 +427,14 @@ TEST_F(LitScene, AModelIsLitByItsOwnNormals)
     Model faceNormals = quadModel();
     Model ownNormals = quadModel();
     ownNormals.cornerNormals.assign(ownNormals.indices.size(), towardsSun);
+    Model pointNormals = quadModel(); // a smooth mesh: the points' normals alone
+    pointNormals.normals.assign(pointNormals.positions.size(), towardsSun);
     Model zeroNormals = quadModel();
     zeroNormals.cornerNormals.assign(zeroNormals.indices.size(), Float3{});
     const Pixel face = centreOf(faceNormals);
     EXPECT_LT(face[0], 250) << "the face turns from the sun: not fully lit";
     EXPECT_EQ(centreOf(ownNormals), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(centreOf(pointNormals), (Pixel{255, 255, 255, 255}));
     EXPECT_EQ(centreOf(zeroNormals), face);
 }
 
