@@ -17,13 +17,9 @@ void Fan(size_t count, std::vector<uint32_t>& triangles)
         triangles.insert(triangles.end(), {0, c, c + 1});
 }
 
-struct Normal {
-    double x = 0, y = 0, z = 0;
-};
-
 // The polygon's Newell normal, of unit length; false when the polygon has
 // no area or a corner is not finite.
-bool NewellNormal(std::span<const Point3d> corners, Normal& n)
+bool NewellNormal(std::span<const Point3d> corners, Point3d& n)
 {
     double nx = 0, ny = 0, nz = 0;
     for (size_t i = 0; i < corners.size(); ++i) {
@@ -49,7 +45,7 @@ double Length(double x, double y, double z)
 // a straight line and the noise of a nearly flat polygon count as convex.
 // The turn about the normal is the turn in the polygon's plane, so this
 // needs no projection.
-bool IsConvex(std::span<const Point3d> corners, const Normal& n)
+bool IsConvex(std::span<const Point3d> corners, const Point3d& n)
 {
     constexpr double kRounding = 1e-9;
     const size_t count = corners.size();
@@ -66,7 +62,7 @@ bool IsConvex(std::span<const Point3d> corners, const Normal& n)
 
 // The corners in the plane across the normal, turning left (counter-
 // clockwise) where the polygon winds around it.
-void Project(std::span<const Point3d> corners, const Normal& n, std::vector<Point2d>& flat)
+void Project(std::span<const Point3d> corners, const Point3d& n, std::vector<Point2d>& flat)
 {
     // Two unit axes across the normal, u x v = n.
     const double ax = std::abs(n.x) < 0.9 ? 1.0 : 0.0, ay = 1.0 - ax;
@@ -136,7 +132,7 @@ void TrianglesOfPolygon(std::span<const Point3d> corners, ClipBudget& budget, st
     triangles.clear();
     if (corners.size() < 3)
         return;
-    Normal normal;
+    Point3d normal;
     if (corners.size() == 3 || budget.left == 0 || !NewellNormal(corners, normal) || IsConvex(corners, normal)) {
         Fan(corners.size(), triangles);
         return;

@@ -203,20 +203,33 @@ bool PointValues(const Fbx::Mesh& mesh, const PointNumbering& numbering, size_t 
     return any;
 }
 
-// The file's normal of every triangle corner (zero where it has none); a
-// polygon of n corners gave n - 2 triangles, in polygon order.
-void TriangleCornerNormals(const Fbx::Mesh& mesh, Model& model)
+// Visits the triangle corners in index order, while `visit` (index,
+// polygon, corner, point) returns true; false when it stopped. `indices`
+// still holds corner numbers, and a polygon of n corners gave n - 2
+// triangles, in polygon order.
+template <typename Visit>
+bool ForEachTriangleCorner(const Fbx::Mesh& mesh, const Model& model, Visit visit)
 {
-    model.cornerNormals.resize(model.indices.size());
     size_t next = 0;
     for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
         const size_t end = next + TriangleCorners(mesh.PolygonSize(p));
         for (; next < end; ++next) {
             const auto corner = static_cast<uint32_t>(model.indices[next]);
-            CornerNormal(mesh, p, corner, static_cast<size_t>(mesh.polygonVertices[corner]),
-                         model.cornerNormals[next]);
+            if (!visit(next, p, corner, static_cast<size_t>(mesh.polygonVertices[corner])))
+                return false;
         }
     }
+    return true;
+}
+
+// The file's normal of every triangle corner (zero where it has none).
+void TriangleCornerNormals(const Fbx::Mesh& mesh, Model& model)
+{
+    model.cornerNormals.resize(model.indices.size());
+    ForEachTriangleCorner(mesh, model, [&](size_t index, size_t polygon, size_t corner, size_t point) {
+        CornerNormal(mesh, polygon, corner, point, model.cornerNormals[index]);
+        return true;
+    });
 }
 
 // Whether every triangle corner's normal is its point's, so that the
@@ -224,20 +237,12 @@ void TriangleCornerNormals(const Fbx::Mesh& mesh, Model& model)
 // per corner).
 bool CornersHaveTheirPointsNormals(const Fbx::Mesh& mesh, const PointNumbering& numbering, const Model& model)
 {
-    size_t next = 0;
-    for (size_t p = 0; p < mesh.PolygonCount(); ++p) {
-        const size_t end = next + TriangleCorners(mesh.PolygonSize(p));
-        for (; next < end; ++next) {
-            const auto corner = static_cast<uint32_t>(model.indices[next]);
-            const auto point = static_cast<size_t>(mesh.polygonVertices[corner]);
-            Float3 normal;
-            CornerNormal(mesh, p, corner, point, normal);
-            const Float3& pointNormal = model.normals[static_cast<size_t>(numbering.SlotOf(point))];
-            if (normal.x != pointNormal.x || normal.y != pointNormal.y || normal.z != pointNormal.z)
-                return false;
-        }
-    }
-    return true;
+    return ForEachTriangleCorner(mesh, model, [&](size_t, size_t polygon, size_t corner, size_t point) {
+        Float3 normal;
+        CornerNormal(mesh, polygon, corner, point, normal);
+        const Float3& pointNormal = model.normals[static_cast<size_t>(numbering.SlotOf(point))];
+        return normal.x == pointNormal.x && normal.y == pointNormal.y && normal.z == pointNormal.z;
+    });
 }
 
 // The last pass: corner numbers become kept points' numbers, and every
