@@ -6,8 +6,10 @@
 //     the median of R loads with its spread: the shipped test head, a
 //     200,000-triangle binary file (compressed) and its ASCII twin, and files
 //     of 10,000 to 80,000 objects linked to the root (scene building);
-//   file=NAME bytes=B peak_resident_mb=P load=ok|refused [reason]
-//     the peak resident memory of a process that loads only that file: files
+//   file=NAME bytes=B peak_resident_mb=P load=ok|refused [reason] mesh_arrays_mb=A model_mb=M
+//     the peak resident memory of a process that loads only that file, with
+//     the arrays the reader decodes for its meshes and those of the model it
+//     makes (peak over A + M + B is the reader's overhead): files
 //     of a few megabytes built to cost far more (33 million zero doubles
 //     compressed, 5.2 million numbers on one ASCII line, 3.5 million empty
 //     ASCII nodes, a binary node of 5.2 million one-byte properties) and a
@@ -203,6 +205,30 @@ void MeasurePeak(const fs::path& path)
     waitpid(child, &status, 0);
 }
 
+template <typename List>
+double Megabytes(const List& list)
+{
+    return static_cast<double>(list.capacity() * sizeof(typename List::value_type)) / (1u << 20);
+}
+
+// What the scene's meshes hold once decoded, measured after the peak.
+double MeshArraysMb(const fs::path& path)
+{
+    std::string bytes, error;
+    Fbx::Document document;
+    Fbx::Scene scene;
+    if (ReadRegularFile(path.string(), bytes, error) != FileReadError::None ||
+        !Fbx::ReadDocument(bytes, document, error, ModelReaderBudget(bytes.size())) ||
+        !Fbx::BuildScene(std::move(document), scene, error))
+        return 0.0;
+    double total = 0.0;
+    for (const Fbx::Mesh& mesh : scene.meshes)
+        total += Megabytes(mesh.controlPoints) + Megabytes(mesh.polygonVertices) + Megabytes(mesh.polygonStarts) +
+                 Megabytes(mesh.normals.direct) + Megabytes(mesh.normals.index) + Megabytes(mesh.uvs.direct) +
+                 Megabytes(mesh.uvs.index);
+    return total;
+}
+
 int ReportPeak(const fs::path& path)
 {
     Model model;
@@ -210,9 +236,16 @@ int ReportPeak(const fs::path& path)
     const auto start = std::chrono::steady_clock::now();
     const bool loaded = LoadFile(path, model, error);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("file=%s bytes=%ju load_s=%.2f peak_resident_mb=%.0f load=%s%s%s\n", path.filename().c_str(),
-                static_cast<uintmax_t>(fs::file_size(path)), seconds, PeakResidentMb(), loaded ? "ok" : "refused",
+    const double peak = PeakResidentMb();
+    const double modelMb = Megabytes(model.indices) + Megabytes(model.positions) + Megabytes(model.normals) +
+                           Megabytes(model.uvs) + Megabytes(model.cornerNormals);
+    model = Model{};
+    std::printf("file=%s bytes=%ju load_s=%.2f peak_resident_mb=%.0f load=%s%s%s", path.filename().c_str(),
+                static_cast<uintmax_t>(fs::file_size(path)), seconds, peak, loaded ? "ok" : "refused",
                 loaded ? "" : " reason=", loaded ? "" : error.c_str());
+    if (loaded)
+        std::printf(" mesh_arrays_mb=%.0f model_mb=%.0f", MeshArraysMb(path), modelMb);
+    std::printf("\n");
     return 0;
 }
 

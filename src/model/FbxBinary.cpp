@@ -8,10 +8,9 @@
 // end offset of 0 (some exporters' plug-ins) ends the node at the all-zero
 // record after its children. FBX 6.x and the 5.x files that share its
 // layout (header versions from 3000) use the same records.
+#include "model/FbxArrays.h"
 #include "model/FbxBudget.h"
 #include "model/FbxDocument.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,33 +20,11 @@ namespace {
 
 constexpr std::string_view kMagic{"Kaydara FBX Binary  \0", 21};
 constexpr size_t kHeaderSize = 27;
-// Compressed arrays are inflated through a buffer of this size, a multiple of
-// every element size, and converted as they come.
-constexpr size_t kInflateChunk = 64u << 10;
-
-// `value` with its bytes in the other order.
-template <typename T>
-T Swapped(T value)
-{
-    unsigned char raw[sizeof value];
-    std::memcpy(raw, &value, sizeof value);
-    std::reverse(raw, raw + sizeof value);
-    std::memcpy(&value, raw, sizeof value);
-    return value;
-}
-
-template <typename T>
-T Load(const char* data, bool bigEndian)
-{
-    T value;
-    std::memcpy(&value, data, sizeof value);
-    return bigEndian ? Swapped(value) : value;
-}
 
 class BinaryReader {
 public:
     BinaryReader(std::string_view source, uint32_t version, bool bigEndianFile, size_t budgetBytes)
-        : budget(BudgetFor(source.size())), arrays(budgetBytes != 0 ? budgetBytes : BudgetFor(source.size())),
+        : budget(BudgetFor(source.size())), arrayBudget(budgetBytes != 0 ? budgetBytes : BudgetFor(source.size())),
           bytes(source), wide(version >= 7500), bigEndian(bigEndianFile)
     {
     }
@@ -56,7 +33,7 @@ public:
 
     std::string error;
     ReadBudget budget; // nodes, properties, texts
-    ReadBudget arrays; // the arrays' numbers
+    size_t arrayBudget; // for the arrays once the scene decodes them
 
 private:
     bool Fail(const std::string& reason)
@@ -95,103 +72,13 @@ private:
     bool TakeScalar(Property& property, Property::Kind kind);
     bool ReadProperty(Property& property);
     bool ReadArray(char type, Property& property);
-    bool InflateElements(std::string_view packed, char type, size_t count, LargeArray<double>& values);
     bool Charge(size_t size) { return budget.Charge(size) || Fail(kOverBudget); }
 
     std::string_view bytes;
     bool wide;
     bool bigEndian;
     size_t position = kHeaderSize;
-    std::vector<char> chunk; // the inflate buffer, made at the first compressed array
 };
-
-size_t ElementSize(char type)
-{
-    switch (type) {
-    case 'f': case 'i': return 4;
-    case 'd': case 'l': return 8;
-    case 'b': case 'c': return 1;
-    default: return 0;
-    }
-}
-
-double Element(char type, const char* data, bool bigEndian)
-{
-    switch (type) {
-    case 'f': return Load<float>(data, bigEndian);
-    case 'd': return Load<double>(data, bigEndian);
-    case 'i': return Load<int32_t>(data, bigEndian);
-    case 'l': return static_cast<double>(Load<int64_t>(data, bigEndian));
-    case 'c': return static_cast<unsigned char>(data[0]);
-    default: return data[0] != 0 ? 1.0 : 0.0;
-    }
-}
-
-// The `count` elements of type T at `data`, as doubles, from `out` on.
-template <typename T>
-void ConvertElements(const char* data, size_t count, bool bigEndian, double* out)
-{
-    for (size_t i = 0; i < count; ++i)
-        out[i] = static_cast<double>(Load<T>(data + i * sizeof(T), bigEndian));
-}
-
-// The `count` elements at `data` onto the end of `values`, as doubles: one
-// switch on the type, then a plain loop over the elements.
-void AppendElements(char type, const char* data, size_t count, bool bigEndian, LargeArray<double>& values)
-{
-    const size_t start = values.size();
-    values.resize(start + count);
-    double* out = values.data() + start;
-    switch (type) {
-    case 'f': ConvertElements<float>(data, count, bigEndian, out); break;
-    case 'd': ConvertElements<double>(data, count, bigEndian, out); break;
-    case 'i': ConvertElements<int32_t>(data, count, bigEndian, out); break;
-    case 'l': ConvertElements<int64_t>(data, count, bigEndian, out); break;
-    default:
-        for (size_t i = 0; i < count; ++i)
-            out[i] = Element(type, data + i, bigEndian);
-        break;
-    }
-}
-
-bool BinaryReader::InflateElements(std::string_view packed, char type, size_t count, LargeArray<double>& values)
-{
-    const size_t elementSize = ElementSize(type);
-    const size_t decodedSize = count * elementSize;
-    chunk.resize(kInflateChunk);
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return Fail("zlib could not start");
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    stream.avail_in = static_cast<uInt>(packed.size());
-    size_t produced = 0, pending = 0; // pending: bytes of a split element at the chunk's start
-    int status = Z_OK;
-    while (status == Z_OK && produced < decodedSize) {
-        const size_t room = std::min(chunk.size() - pending, decodedSize - produced);
-        stream.next_out = reinterpret_cast<Bytef*>(chunk.data() + pending);
-        stream.avail_out = static_cast<uInt>(room);
-        status = inflate(&stream, Z_NO_FLUSH);
-        produced += room - stream.avail_out;
-        const size_t held = pending + room - stream.avail_out;
-        const size_t whole = held / elementSize;
-        AppendElements(type, chunk.data(), whole, bigEndian, values);
-        pending = held - whole * elementSize;
-        std::memmove(chunk.data(), chunk.data() + whole * elementSize, pending);
-    }
-    // The stream must end exactly at the array's last byte.
-    if (status == Z_OK && produced == decodedSize) {
-        Bytef extra = 0;
-        stream.next_out = &extra;
-        stream.avail_out = 1;
-        status = inflate(&stream, Z_FINISH);
-        if (stream.avail_out == 0)
-            status = Z_DATA_ERROR;
-    }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END || produced != decodedSize)
-        return Fail("bad compressed array");
-    return true;
-}
 
 bool BinaryReader::ReadArray(char type, Property& property)
 {
@@ -210,12 +97,8 @@ bool BinaryReader::ReadArray(char type, Property& property)
     if (encoding > 1 || (encoding == 0 && decodedSize != storedLength) ||
         (encoding == 1 && decodedSize / 1032 > storedLength + 64))
         return Fail("array length does not fit its data");
-    // Every element is kept as a double.
-    if (!arrays.Reserve(property.values, count))
-        return Fail(kOverBudget);
-    if (encoding == 1)
-        return InflateElements(stored, type, count, property.values);
-    AppendElements(type, stored.data(), count, bigEndian, property.values);
+    // Kept as stored: the scene decodes the arrays it takes, into their types.
+    property.packed = {stored, count, type, encoding == 1, bigEndian, position};
     return true;
 }
 
@@ -345,8 +228,7 @@ bool ReadBinary(std::string_view bytes, Document& document, std::string& error, 
         return false;
     }
     document.heldBytes = reader.budget.Used();
-    document.arrayBytes = reader.arrays.Used();
-    document.arrayBudget = reader.arrays.Limit();
+    document.arrayBudget = reader.arrayBudget;
     return true;
 }
 

@@ -18,13 +18,25 @@
 
 namespace Fbx {
 
+// A binary file's array as the file stores it, decoded when the scene takes
+// it (FbxArrays.h). Its bytes are the file's, which must outlive the document.
+struct PackedArray {
+    std::string_view stored; // the elements, raw or as a zlib stream
+    uint32_t count = 0;
+    char type = 0;           // 'f', 'd', 'i', 'l', 'b' or 'c'
+    bool compressed = false;
+    bool bigEndian = false;
+    size_t end = 0;          // the byte after it in the file, for messages
+};
+
 struct Property {
     enum class Kind : uint8_t { Integer, Number, Text, Array };
     Kind kind = Kind::Integer;
-    int64_t integer = 0;        // Integer (bools and all integer widths)
-    double number = 0.0;        // Number, and Integer's value as a double
-    std::string text;           // Text and raw bytes
-    LargeArray<double> values; // Array, whatever its element type
+    int64_t integer = 0;       // Integer (bools and all integer widths)
+    double number = 0.0;       // Number, and Integer's value as a double
+    std::string text;          // Text and raw bytes
+    LargeArray<double> values; // Array read from text: its numbers
+    PackedArray packed;        // Array read from a binary file: its bytes
 };
 
 struct Node {
@@ -51,7 +63,7 @@ inline constexpr size_t kMaxDepth = 64;
 inline constexpr uint32_t kOldestVersion = 3000;
 
 // Reads a whole file, binary or ASCII by its first bytes; false with a
-// one-line reason in `error`. The nodes, properties and texts hold at most
+// one-line reason in `error`. A binary file's arrays stay in `bytes`. The nodes, properties and texts hold at most
 // BudgetFor the file's size (FbxBudget.h); the arrays of numbers, and the
 // scene's lists built from them, at most `budgetBytes` (0: the same).
 bool ReadDocument(std::string_view bytes, Document& document, std::string& error, size_t budgetBytes = 0);

@@ -2,11 +2,10 @@
 // and attributes under models, and the mesh arrays of a geometry.
 #include "model/FbxScene.h"
 
+#include "model/FbxArrays.h"
 #include "model/FbxBudget.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <unordered_map>
 
 namespace Fbx {
@@ -31,7 +30,7 @@ bool IsNumber(const Property& property)
 
 // The node's array: its one array value, or (FBX 6.x ASCII) its list of
 // numbers, made one array in place.
-LargeArray<double>* ArrayOf(Node& parent, std::string_view name)
+Property* ArrayOf(Node& parent, std::string_view name)
 {
     Node* node = parent.Child(name);
     if (node == nullptr || node->properties.empty())
@@ -47,7 +46,7 @@ LargeArray<double>* ArrayOf(Node& parent, std::string_view name)
             array.values.push_back(number.number);
         properties.assign(1, std::move(array));
     }
-    return &properties[0].values;
+    return &properties[0];
 }
 
 std::string_view TextOf(const Node& parent, std::string_view name)
@@ -74,54 +73,51 @@ Reference ReferenceFrom(std::string_view text)
     return Reference::Direct;
 }
 
-// The first layer element of that kind with its data arrays.
-LayerElement ReadElement(Node& geometry, std::string_view kind, std::string_view data, std::string_view index)
+// The first layer element of that kind with its data arrays, `components`
+// numbers a value; false with the reason when an array cannot be decoded.
+bool ReadElement(Node& geometry, std::string_view kind, std::string_view data, std::string_view index,
+                 LayerElement& element, ReadBudget& budget, std::string& error)
 {
-    LayerElement element;
     Node* node = geometry.Child(kind);
-    LargeArray<double>* values = node != nullptr ? ArrayOf(*node, data) : nullptr;
+    Property* values = node != nullptr ? ArrayOf(*node, data) : nullptr;
     if (values == nullptr)
-        return element;
+        return true;
     element.present = true;
     element.mapping = MappingFrom(TextOf(*node, "MappingInformationType"));
     element.reference = ReferenceFrom(TextOf(*node, "ReferenceInformationType"));
-    element.direct = std::move(*values);
-    if (LargeArray<double>* indices = ArrayOf(*node, index))
-        element.index = std::move(*indices);
-    return element;
-}
-
-bool IsIndex(double value)
-{
-    return std::isfinite(value) && value == std::floor(value) && value >= std::numeric_limits<int32_t>::min() &&
-           value <= std::numeric_limits<int32_t>::max();
+    if (!TakeArray(*values, element.direct, budget, error))
+        return false;
+    Property* indices = ArrayOf(*node, index);
+    return indices == nullptr || TakeArray(*indices, element.index, budget, error);
 }
 
 // Polygons from the corner list: a negative entry (-k - 1) is the last corner
 // of its polygon; corners after the last such entry form one more polygon.
-// The list's doubles are released once read.
-bool ReadPolygons(LargeArray<double>& raw, Mesh& mesh, ReadBudget& budget, std::string& error)
+// The list becomes the mesh's corners in place.
+bool ReadPolygons(Property& list, Mesh& mesh, ReadBudget& budget, std::string& error)
 {
+    LargeArray<int32_t>& corners = mesh.polygonVertices;
+    if (!TakeArray(list, corners, budget, error))
+        return false;
     size_t polygons = 0;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (!IsIndex(raw[i])) {
+    for (size_t i = 0; i < corners.size(); ++i) {
+        if (corners[i] == kNotAnIndex) {
             error = "polygon vertex " + std::to_string(i) + " is not an index";
             return false;
         }
-        polygons += raw[i] < 0 || i + 1 == raw.size() ? 1 : 0;
+        polygons += corners[i] < 0 || i + 1 == corners.size() ? 1 : 0;
     }
-    if (!budget.Reserve(mesh.polygonVertices, raw.size()) || !budget.Reserve(mesh.polygonStarts, polygons + 1)) {
+    if (!budget.Reserve(mesh.polygonStarts, polygons + 1)) {
         error = kOverBudget;
         return false;
     }
     mesh.polygonStarts.push_back(0);
-    for (size_t i = 0; i < raw.size(); ++i) {
-        const auto value = static_cast<int32_t>(raw[i]);
-        mesh.polygonVertices.push_back(value < 0 ? -(value + 1) : value);
-        if (value < 0 || i + 1 == raw.size())
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const int32_t value = corners[i];
+        corners[i] = value < 0 ? -(value + 1) : value;
+        if (value < 0 || i + 1 == corners.size())
             mesh.polygonStarts.push_back(static_cast<uint32_t>(i + 1));
     }
-    budget.Release(raw);
     return true;
 }
 
@@ -132,16 +128,16 @@ bool HasPolygons(Node& geometry)
 
 bool ReadMesh(Node& geometry, Mesh& mesh, ReadBudget& budget, std::string& error)
 {
-    LargeArray<double>* vertices = ArrayOf(geometry, "Vertices");
-    LargeArray<double>* corners = ArrayOf(geometry, "PolygonVertexIndex");
-    if (vertices == nullptr || corners == nullptr || vertices->size() % 3 != 0) {
+    Property* vertices = ArrayOf(geometry, "Vertices");
+    Property* corners = ArrayOf(geometry, "PolygonVertexIndex");
+    if (vertices == nullptr || corners == nullptr || ArrayLength(*vertices) % 3 != 0) {
         error = "mesh without whole vertices and polygons";
         return false;
     }
-    mesh.controlPoints = std::move(*vertices);
-    mesh.normals = ReadElement(geometry, "LayerElementNormal", "Normals", "NormalsIndex");
-    mesh.uvs = ReadElement(geometry, "LayerElementUV", "UV", "UVIndex");
-    return ReadPolygons(*corners, mesh, budget, error);
+    return TakeArray(*vertices, mesh.controlPoints, budget, error) &&
+           ReadElement(geometry, "LayerElementNormal", "Normals", "NormalsIndex", mesh.normals, budget, error) &&
+           ReadElement(geometry, "LayerElementUV", "UV", "UVIndex", mesh.uvs, budget, error) &&
+           ReadPolygons(*corners, mesh, budget, error);
 }
 
 AttributeType TypeOf(const Node& attribute)

@@ -23,13 +23,14 @@ enum class Mapping { None, ByControlPoint, ByPolygonVertex, ByPolygon, AllSame }
 enum class Reference { Direct, IndexToDirect, Index };
 
 // A layer element: values of `components` numbers each, addressed by mapping
-// and reference mode.
+// and reference mode. Its values are kept as the model keeps them, in
+// floats; an index that is no whole number is kNotAnIndex (FbxArrays.h).
 struct LayerElement {
     bool present = false;
     Mapping mapping = Mapping::None;
     Reference reference = Reference::Direct;
-    LargeArray<double> direct;
-    LargeArray<double> index;
+    LargeArray<float> direct;
+    LargeArray<int32_t> index;
 };
 
 struct Mesh {

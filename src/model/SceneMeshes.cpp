@@ -7,29 +7,21 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
 namespace {
 
-// An index array's entry as an index below `limit`: false for a fraction,
-// a negative, a value at or past the limit, infinity or NaN.
-bool AsIndex(double entry, size_t limit, size_t& index)
-{
-    if (!(entry >= 0.0 && entry < static_cast<double>(limit)) || entry != std::floor(entry))
-        return false;
-    index = static_cast<size_t>(entry);
-    return index < limit;
-}
-
 // The value at `index` of a layer element's direct array, through its index
-// array where the reference mode says so; false when out of range.
-bool ElementValue(const Fbx::LayerElement& element, size_t index, size_t components, const double*& value)
+// array where the reference mode says so; false when out of range (a
+// negative entry, kNotAnIndex among them, is out of range).
+bool ElementValue(const Fbx::LayerElement& element, size_t index, size_t components, const float*& value)
 {
-    if (element.reference != Fbx::Reference::Direct &&
-        (index >= element.index.size() || !AsIndex(element.index[index], element.direct.size() / components, index)))
-        return false;
+    if (element.reference != Fbx::Reference::Direct) {
+        if (index >= element.index.size() || element.index[index] < 0)
+            return false;
+        index = static_cast<size_t>(element.index[index]);
+    }
     if (index >= element.direct.size() / components)
         return false;
     value = &element.direct[index * components];
@@ -48,10 +40,10 @@ bool CornerNormal(const Fbx::Mesh& mesh, size_t polygon, size_t corner, size_t c
     case Fbx::Mapping::AllSame: index = 0; break;
     default: return false;
     }
-    const double* value = nullptr;
+    const float* value = nullptr;
     if (!element.present || element.reference == Fbx::Reference::Index || !ElementValue(element, index, 3, value))
         return false;
-    normal = {static_cast<float>(value[0]), static_cast<float>(value[1]), static_cast<float>(value[2])};
+    normal = {value[0], value[1], value[2]};
     return true;
 }
 
@@ -69,10 +61,10 @@ bool CornerUv(const Fbx::Mesh& mesh, size_t corner, size_t controlPoint, Float2&
         index = corner;
     else
         return false;
-    const double* value = nullptr;
+    const float* value = nullptr;
     if (!ElementValue(element, index, 2, value))
         return false;
-    uv = {static_cast<float>(value[0]), static_cast<float>(value[1])};
+    uv = {value[0], value[1]};
     return true;
 }
 

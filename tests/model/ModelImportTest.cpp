@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 
 namespace {
 
@@ -394,10 +393,10 @@ std::string NotFbx(std::string) { return "hello, world"; }
 std::string CompressedArrayShorterThanItsStream(std::string)
 {
     std::string file = BinaryFbx({{TestObject::Kind::Mesh, Triangle()}}, 7400, true);
-    const size_t at = ArrayAt(file, 'd');
+    const size_t at = file.find("PolygonVertexIndex") + std::strlen("PolygonVertexIndex"); // its 'i' array
     uint32_t count = 0;
     std::memcpy(&count, &file[at + 1], 4);
-    --count; // the stream holds one double more than the array says
+    --count; // the stream holds one corner more than the polygon list says
     std::memcpy(&file[at + 1], &count, 4);
     return file;
 }
@@ -485,21 +484,26 @@ TEST_F(ModelImport, NodesAndPropertiesPastTheMemoryBudgetAreRefused)
     }
 }
 
-// An index array entry that is no index into its values gives no value, like
-// a negative one; the conversion never sees it.
-class HostileIndex : public testing::TestWithParam<double> {};
+// Writes `file` with every "7777" spelt as `number`.
+std::string WithNumber(std::string file, const std::string& number)
+{
+    for (size_t at = file.find("7777"); at != std::string::npos; at = file.find("7777", at + number.size()))
+        file.replace(at, 4, number);
+    return file;
+}
 
+// Numbers that are no index: a fraction, past 32 bits, negative, infinite or
+// NaN, as an ASCII file may spell them.
+class HostileIndex : public ModelImport, public testing::WithParamInterface<const char*> {};
+
+// An index array entry that is no index into its values gives no value, like
+// a negative one.
 TEST_P(HostileIndex, GivesNoNormalOrUv)
 {
-    Fbx::Mesh mesh;
-    mesh.controlPoints = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    mesh.polygonVertices = {0, 1, 2};
-    mesh.polygonStarts = {0, 3};
-    mesh.normals = {true, Fbx::Mapping::ByPolygonVertex, Fbx::Reference::IndexToDirect, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {GetParam(), 0, 1}};
-    mesh.uvs = {true, Fbx::Mapping::ByPolygonVertex, Fbx::Reference::IndexToDirect, {0.25, 0.75, 0.5, 0.5, 1, 0}, {GetParam(), 0, 1}};
-    Model model;
-    std::string error;
-    ASSERT_TRUE(ExtractMesh(std::move(mesh), model, error)) << error;
+    TestObject object{TestObject::Kind::Mesh, Triangle()};
+    object.mesh.normals = {"ByPolygonVertex", "IndexToDirect", kThreeNormals, {7777, 0, 1}};
+    object.mesh.uvs = {"ByPolygonVertex", "IndexToDirect", kThreeUvs, {7777, 0, 1}};
+    Load(WithNumber(AsciiFbx({object}), GetParam()));
     ASSERT_EQ(model.normals.size(), 3u);
     EXPECT_EQ(model.normals[0].x, 0.0f) << "corner 0 has none";
     EXPECT_EQ(model.normals[1].x, 1.0f);
@@ -509,10 +513,18 @@ TEST_P(HostileIndex, GivesNoNormalOrUv)
     EXPECT_EQ(model.uvs[1].v, 0.75f);
 }
 
+// The same number in the polygon list refuses the file.
+TEST_P(HostileIndex, InThePolygonListRefusesTheFile)
+{
+    TestObject object{TestObject::Kind::Mesh, Triangle()};
+    object.mesh.corners = {7777, 1, -3};
+    Load(WithNumber(AsciiFbx({object}), GetParam()));
+    EXPECT_TRUE(model.positions.empty());
+    EXPECT_NE(LastLine().find(L"polygon vertex 0 is not an index"), std::wstring::npos) << LastLine();
+}
+
 INSTANTIATE_TEST_SUITE_P(Values, HostileIndex,
-                         testing::Values(1e300, 18446744073709551616.0, 3.0, 0.5, -1.0,
-                                         std::numeric_limits<double>::infinity(),
-                                         -std::numeric_limits<double>::infinity(),
-                                         std::numeric_limits<double>::quiet_NaN()));
+                         testing::Values("1e300", "18446744073709551616", "2147483648", "-2147483649", "0.5",
+                                         "1.#INF", "-inf", "nan"));
 
 } // namespace
