@@ -67,9 +67,9 @@ wait $map || fuzz_failed=1
 wait $save || fuzz_failed=1
 [ $fuzz_failed -eq 0 ]
 # FBX fuzzing must reach both readers (the binary one with its 64-bit
-# records), the 6.x and 5.x scenes, ear clipping, and the mesh reading and
-# conversion.
-for function in 'AsciiReader::ReadNodeList' 'BinaryReader::TakeOffset' 'Fbx::.*ReadMesh' 'ExtractMesh' 'BuildNamedScene' 'ClipEars'; do
+# records), the 6.x and 5.x scenes, ear clipping, the compressed arrays, and
+# the mesh reading and conversion.
+for function in 'AsciiReader::ReadNodeList' 'BinaryReader::TakeOffset' 'Fbx::.*ReadMesh' 'Fbx::.*InflateElements' 'ExtractMesh' 'BuildNamedScene' 'ClipEars'; do
     grep -E "COVERED_FUNC: .*$function" "$ROOT/build-fuzz/veltrane-fuzz-fbx.log" ||
         { echo "FBX fuzzing never reached $function"; exit 1; }
 done

@@ -432,20 +432,37 @@ TEST_F(ModelImport, TheModelHoldsOnlyThePointsItsPolygonsName)
     EXPECT_EQ(model.indices, (LargeArray<int32_t>{1, 0, 2}));
 }
 
-TEST_F(ModelImport, CompressedArraysLargerThanTheInflateBufferMatchTheRawOnes)
+// Compressed arrays are inflated straight into the lists that keep the file's
+// element type (points, corners, indices) and through a buffer into those
+// that convert it (normals and UVs, doubles in the file, floats here).
+TEST_F(ModelImport, CompressedArraysMatchTheRawOnes)
 {
     TestObject object;
-    for (int i = 0; i < 30000; ++i) // 90,000 doubles: many inflate buffers
-        object.mesh.points.insert(object.mesh.points.end(), {i * 0.5, -i * 0.25, i % 7 * 1.0});
+    TestMesh& mesh = object.mesh;
+    mesh.normals = {"ByVertice", "Direct", {}, {}};
+    mesh.uvs = {"ByPolygonVertex", "IndexToDirect", {}, {}};
+    for (int i = 0; i < 30000; ++i) { // 90,000 doubles in each of points and normals
+        mesh.points.insert(mesh.points.end(), {i * 0.5, -i * 0.25, i % 7 * 1.0});
+        mesh.normals.direct.insert(mesh.normals.direct.end(), {i % 3 * 0.1, 0.7, i * 1e-5});
+        mesh.uvs.direct.insert(mesh.uvs.direct.end(), {i * 1e-4, 0.3});
+        mesh.uvs.index.push_back(29999 - i);
+    }
     for (int32_t i = 0; i + 2 < 30000; i += 3)
-        object.mesh.corners.insert(object.mesh.corners.end(), {i, i + 1, -(i + 2) - 1});
+        mesh.corners.insert(mesh.corners.end(), {i, i + 1, -(i + 2) - 1});
     Load(BinaryFbx({object}, 7500, true));
     const Model compressed = model;
     Load(BinaryFbx({object}, 7500, false));
     ASSERT_EQ(compressed.positions.size(), 30000u);
     EXPECT_EQ(compressed.indices, model.indices);
-    for (size_t i = 0; i < model.positions.size(); ++i)
+    ASSERT_EQ(compressed.normals.size(), model.normals.size());
+    ASSERT_EQ(compressed.uvs.size(), model.uvs.size());
+    for (size_t i = 0; i < model.positions.size(); ++i) {
         ASSERT_EQ(compressed.positions[i].x, model.positions[i].x) << i;
+        ASSERT_EQ(compressed.normals[i].z, model.normals[i].z) << i;
+        ASSERT_EQ(compressed.uvs[i].u, model.uvs[i].u) << i;
+    }
+    EXPECT_EQ(model.normals[29999].z, static_cast<float>(29999 * 1e-5));
+    EXPECT_EQ(model.uvs[29999].u, 1.0f - static_cast<float>(0 * 1e-4)) << "the last corner takes the first UV";
 }
 
 TEST_F(ModelImport, AsciiFileWithAByteOrderMarkLoads)
