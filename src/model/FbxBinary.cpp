@@ -12,7 +12,6 @@
 #include "model/FbxBudget.h"
 #include "model/FbxDocument.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace Fbx {

@@ -63,9 +63,10 @@ inline constexpr size_t kMaxDepth = 64;
 inline constexpr uint32_t kOldestVersion = 3000;
 
 // Reads a whole file, binary or ASCII by its first bytes; false with a
-// one-line reason in `error`. A binary file's arrays stay in `bytes`. The nodes, properties and texts hold at most
-// BudgetFor the file's size (FbxBudget.h); the arrays of numbers, and the
-// scene's lists built from them, at most `budgetBytes` (0: the same).
+// one-line reason in `error`. A binary file's arrays stay in `bytes`. The
+// nodes, properties and texts hold at most BudgetFor the file's size
+// (FbxBudget.h); the arrays of numbers, and the scene's lists built from
+// them, at most `budgetBytes` (0: the same).
 bool ReadDocument(std::string_view bytes, Document& document, std::string& error, size_t budgetBytes = 0);
 bool ReadBinary(std::string_view bytes, Document& document, std::string& error, size_t budgetBytes = 0);
 bool ReadAscii(std::string_view text, Document& document, std::string& error, size_t budgetBytes = 0);

@@ -73,8 +73,8 @@ Reference ReferenceFrom(std::string_view text)
     return Reference::Direct;
 }
 
-// The first layer element of that kind with its data arrays, `components`
-// numbers a value; false with the reason when an array cannot be decoded.
+// The first layer element of that kind with its data arrays; false with the
+// reason when an array cannot be decoded.
 bool ReadElement(Node& geometry, std::string_view kind, std::string_view data, std::string_view index,
                  LayerElement& element, ReadBudget& budget, std::string& error)
 {

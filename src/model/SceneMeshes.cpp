@@ -256,6 +256,37 @@ void Discard(LargeArray<T>& values)
     LargeArray<T>().swap(values);
 }
 
+// The kept points' UVs, mirrored in U for the engine, none when no corner
+// has one; the file's UVs go once taken.
+void TakeUvs(Fbx::Mesh& mesh, const PointNumbering& numbering, size_t used, Model& model)
+{
+    const auto cornerUv = [&mesh](size_t, size_t corner, size_t point, Float2& uv) {
+        return CornerUv(mesh, corner, point, uv);
+    };
+    if (!mesh.uvs.present || !PointValues(mesh, numbering, used, model.uvs, cornerUv))
+        Discard(model.uvs);
+    for (Float2& uv : model.uvs)
+        uv.u = 1.0f - uv.u;
+    Discard(mesh.uvs.direct);
+    Discard(mesh.uvs.index);
+}
+
+// The kept points' normals, and each triangle corner's where some differ
+// from their point's; none when no corner has one. The file's normals go
+// once taken.
+void TakeNormals(Fbx::Mesh& mesh, const PointNumbering& numbering, size_t used, Model& model)
+{
+    const auto cornerNormal = [&mesh](size_t polygon, size_t corner, size_t point, Float3& normal) {
+        return CornerNormal(mesh, polygon, corner, point, normal);
+    };
+    if (!mesh.normals.present || !PointValues(mesh, numbering, used, model.normals, cornerNormal))
+        Discard(model.normals);
+    else if (!CornersHaveTheirPointsNormals(mesh, numbering, model))
+        TriangleCornerNormals(mesh, model);
+    Discard(mesh.normals.direct);
+    Discard(mesh.normals.index);
+}
+
 } // namespace
 
 std::vector<Fbx::Mesh*> CollectMeshes(Fbx::Scene& scene)
@@ -285,23 +316,8 @@ bool ExtractMesh(Fbx::Mesh&& mesh, Model& model, std::string& error)
     model.indices.reserve(triangleCorners);
     model.positions.resize(used);
     CutPolygons(mesh, numbering, model);
-    if (mesh.uvs.present && !PointValues(mesh, numbering, used, model.uvs, [&mesh](size_t, size_t corner, size_t point, Float2& uv) {
-            return CornerUv(mesh, corner, point, uv);
-        }))
-        model.uvs = {};
-    for (Float2& uv : model.uvs)
-        uv.u = 1.0f - uv.u;
-    Discard(mesh.uvs.direct);
-    Discard(mesh.uvs.index);
-    if (!mesh.normals.present ||
-        !PointValues(mesh, numbering, used, model.normals, [&mesh](size_t polygon, size_t corner, size_t point, Float3& normal) {
-            return CornerNormal(mesh, polygon, corner, point, normal);
-        }))
-        model.normals = {};
-    else if (!CornersHaveTheirPointsNormals(mesh, numbering, model))
-        TriangleCornerNormals(mesh, model);
-    Discard(mesh.normals.direct);
-    Discard(mesh.normals.index);
+    TakeUvs(mesh, numbering, used, model);
+    TakeNormals(mesh, numbering, used, model);
     NumberAndWind(mesh, numbering, model);
     return true;
 }
