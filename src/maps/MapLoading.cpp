@@ -6,7 +6,6 @@
 #include "diagnostics/Log.h"
 #include "maps/MapFile.h"
 #include "model/ModelImport.h"
-#include "platform/Platform.h"
 #include "world/StartingScene.h"
 #include "world/WorldState.h"
 
@@ -48,6 +47,4 @@ void BuildStartingScene(WorldState& world, Diagnostics& diagnostics, bool modelF
     }
     BuildMap(world, std::move(map));
     LoadModel(diagnostics, world.player.model, "chara.fbx", modelFit);
-    // The file's node tree is gone; its many small blocks go back too.
-    Platform::ReturnFreedMemory();
 }

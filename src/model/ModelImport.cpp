@@ -44,6 +44,32 @@ void PlaceModel(Diagnostics& diagnostics, Model& model, const Fbx::Scene& scene,
     }
 }
 
+// The load itself: the file's scene lives as long as this call.
+void ImportModel(Diagnostics& diagnostics, Model& model, std::string_view fileName, bool fit)
+{
+    Fbx::Scene scene;
+    if (!ImportScene(diagnostics, scene, fileName))
+        return;
+    const std::vector<Fbx::Mesh*> meshes = CollectMeshes(scene);
+    if (meshes.empty()) {
+        Warn(diagnostics, L"FBX scene '" + FromUtf8(fileName) + L"' has no mesh among the root's children\n");
+        return;
+    }
+    Model extracted;
+    std::string error;
+    if (!ExtractMesh(std::move(*meshes.front()), extracted, error)) {
+        Warn(diagnostics, L"FBX mesh in '" + FromUtf8(fileName) + L"' is unusable: " + FromUtf8(error) + L"\n");
+        return;
+    }
+    if (extracted.indices.empty())
+        Warn(diagnostics, L"FBX mesh in '" + FromUtf8(fileName) +
+                              L"' has no triangles (only points, edges or polygons of fewer than three corners): "
+                              L"the character is not drawn\n");
+    PlaceModel(diagnostics, extracted, scene, fileName, fit);
+    extracted.source = fileName;
+    model = std::move(extracted); // the derived draw batches go with the old lists
+}
+
 } // namespace
 
 HRESULT InitModelImport()
@@ -76,27 +102,10 @@ bool ImportScene(Diagnostics& diagnostics, Fbx::Scene& scene, std::string_view f
 
 void LoadModel(Diagnostics& diagnostics, Model& model, std::string_view fileName, bool fit)
 {
-    Fbx::Scene scene;
-    if (!ImportScene(diagnostics, scene, fileName))
-        return;
-    const std::vector<Fbx::Mesh*> meshes = CollectMeshes(scene);
-    if (meshes.empty()) {
-        Warn(diagnostics, L"FBX scene '" + FromUtf8(fileName) + L"' has no mesh among the root's children\n");
-        return;
-    }
-    Model extracted;
-    std::string error;
-    if (!ExtractMesh(std::move(*meshes.front()), extracted, error)) {
-        Warn(diagnostics, L"FBX mesh in '" + FromUtf8(fileName) + L"' is unusable: " + FromUtf8(error) + L"\n");
-        return;
-    }
-    if (extracted.indices.empty())
-        Warn(diagnostics, L"FBX mesh in '" + FromUtf8(fileName) +
-                              L"' has no triangles (only points, edges or polygons of fewer than three corners): "
-                              L"the character is not drawn\n");
-    PlaceModel(diagnostics, extracted, scene, fileName, fit);
-    extracted.source = fileName;
-    model = std::move(extracted); // the derived draw batches go with the old lists
+    ImportModel(diagnostics, model, fileName, fit);
+    // The file's node tree and arrays are gone; their many blocks go back to
+    // the system too, whichever way the model was asked for.
+    Platform::ReturnFreedMemory();
 }
 
 size_t ModelReaderBudget(size_t fileBytes)
