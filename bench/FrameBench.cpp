@@ -18,7 +18,8 @@
 // sun's light and shadows (ShadKind=1) at 1024 and 2048, and both; and bursts of
 // cubes spawned at one point as one console command makes them (the figure
 // that sets the console's spawn limit); maps of 2000 and 20,000 cubes loaded,
-// saved and loaded back (world_files_N).
+// saved and loaded back (world_files_N), and 20,000 cubes stacked in one
+// block, saved while they fall onto each other (world_files_pile_20000).
 #include "BenchStats.h"
 #include "app/Demos.h"
 #include "app/Engine.h"
@@ -325,13 +326,20 @@ struct Engine {
     // saved, and the save loaded, each `repeats` times; a loaded world then
     // played a second for each, so that the cubes move and some sleep:
     //   scene=NAME cubes=C loadmap_ms=M [p10 p90] save_ms=M [p10 p90] load_ms=M [p10 p90] map_kb=K save_kb=K
-    void MeasureWorldFiles(const char* name, int cubes, int repeats)
+    // Cubes on the ground apart from each other, or (`pile`) stacked 20 by
+    // 20 in layers, touching: the tower a player builds and topples.
+    void MeasureWorldFiles(const char* name, int cubes, int repeats, bool pile = false)
     {
         std::ofstream map("Maps/bench.map");
         map << "[ground]\n[player]\nposition = 0 0.3 -3\n";
-        for (int i = 0; i < cubes; ++i)
-            map << "[dynamic]\nposition = " << (i % 141) * 0.8 << " " << (0.3 + (i % 7) * 0.01) << " "
-                << (i / 141) * 0.8 << "\n";
+        for (int i = 0; i < cubes; ++i) {
+            if (pile)
+                map << "[dynamic]\nsize = 0.2\nposition = " << (i % 20) * 0.41 << " " << 0.2 + (i / 400) * 0.41 << " "
+                    << (i / 20 % 20) * 0.41 << "\n";
+            else
+                map << "[dynamic]\nposition = " << (i % 141) * 0.8 << " " << (0.3 + (i % 7) * 0.01) << " "
+                    << (i / 141) * 0.8 << "\n";
+        }
         map.close();
         std::vector<double> loadmap, save, load;
         const auto timed = [this](std::vector<double>& times, WorldFileCommand command) {
@@ -527,6 +535,10 @@ std::vector<NamedScene> Scenes()
                               engine.MeasureWorldFiles(name.c_str(), cubes, 5);
                           }});
     }
+    scenes.push_back({"world_files_pile_20000", [](Engine& engine) {
+                          engine.Run(10);
+                          engine.MeasureWorldFiles("world_files_pile_20000", 20000, 3, true);
+                      }});
     scenes.push_back({"vid_restart", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureVidRestarts("vid_restart", 50);
