@@ -140,7 +140,14 @@ std::optional<int32_t> KeyOf(std::string_view text)
 std::wstring KeyLabel(int32_t code)
 {
     const std::string name = KeyName(static_cast<uint32_t>(code));
-    return Wide(name == "???" ? FormatKeyCode(code) : name);
+    if (name == "???")
+        return Wide(FormatKeyCode(code));
+    // The key-name table is Windows-1252, not UTF-8: its one byte above 127
+    // (0xA7, the section sign in 0xDF's name) is the same code point.
+    std::wstring label;
+    for (const char c : name)
+        label += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return label;
 }
 
 // Sets one binding to `code` (0: unbound) as `set` would.

@@ -137,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"unknown_action", L"bind W kFly", L"Unknown action 'kFly' (bindlist lists the actions)"},
         RefusedCase{"setting_not_an_action", L"bind W Debug", L"Unknown action 'Debug' (bindlist lists the actions)"},
         RefusedCase{"unbind_unbound", L"unbind F9", L"F9 is not bound"},
+        // A key name of the table's one non-ASCII character, found by the fuzzer.
+        RefusedCase{"unbind_section_sign_key", L"unbind 0xdF", L"OEM8 (\u00A7!) is not bound"},
         // Replies quote what was typed as it was, even what UTF-8 cannot hold.
         RefusedCase{"key_quoted_as_typed", L"unbind x" + std::wstring(1, wchar_t{0xDFFF}),
                     L"Unknown key 'x" + std::wstring(1, wchar_t{0xDFFF}) + L"'"},

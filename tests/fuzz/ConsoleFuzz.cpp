@@ -187,7 +187,8 @@ void CheckReplies(const DevConsole& console, const std::set<wchar_t>& typed)
     for (const std::wstring& stored : console.lines) {
         const std::wstring line = WithoutCodes(stored);
         for (const wchar_t c : line) {
-            const bool formatted = c >= 0x20 && c <= 0x7E;
+            // Printable ASCII, or the section sign of the key named 0xDF.
+            const bool formatted = (c >= 0x20 && c <= 0x7E) || c == 0xA7;
             if (c == L'\0' || (!formatted && typed.count(c) == 0))
                 std::abort();
         }
