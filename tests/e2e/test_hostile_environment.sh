@@ -77,12 +77,15 @@ kill -TERM "$E2E_PID"
 wait_for_exit
 [ "$EXIT_CODE" -eq 0 ] || fail "a signal during start-up gave exit code $EXIT_CODE"
 
-# A window forced to the largest X size keeps its own.
+# A window forced far beyond any screen keeps its own. Not X's largest size
+# (32767): llvmpipe sizes the window's buffers from the server at its first
+# draw of a frame and crashes past its 16384 limit, and no client can make
+# sure it reads the size after the engine has put it back.
 fresh_folder
 printf '[display]\nWindowWidth=320\nWindowHeight=240\n' >"$E2E_DIR/config.ini"
 e2e_launch
 wait_for_window
-xdotool windowsize "$WINDOW_ID" 32767 32767
+xdotool windowsize "$WINDOW_ID" 10000 10000
 frame_barrier
 still_running || fail "a huge window size ended the program"
 xdotool getwindowgeometry "$WINDOW_ID" | grep -q "Geometry: 320x240" || fail "size: $(xdotool getwindowgeometry "$WINDOW_ID")"
