@@ -9,6 +9,8 @@ vertex; the larger arrays are zlib-compressed, as modelling tools write them.
 Model axes, as the engine places the model on the player's body: +Z is up
 (0.0016 m per unit, so 375 units is the body's 0.6 m), +X is forward (where
 the player walks), +Y is the character's left. The feet stand at z = 0.
+GlobalSettings says so (UpAxis Z, FrontAxis X, UnitScaleFactor 0.16), so a
+tool, or the engine with ModelFit=1, stands it up the same way.
 
 Usage: python3 tools/make_chara_fbx.py [OUTPUT]   (standard library only)
 """
@@ -99,6 +101,10 @@ def prop_int(value):
     return b"I" + struct.pack("<i", value)
 
 
+def prop_double(value):
+    return b"D" + struct.pack("<d", value)
+
+
 def prop_long(value):
     return b"L" + struct.pack("<q", value)
 
@@ -136,6 +142,19 @@ def serialize(n, offset):
     return struct.pack("<IIIB", end, len(props), len(prop_bytes), len(name_bytes)) + name_bytes + prop_bytes + body
 
 
+def setting(name, value):
+    """A GlobalSettings property: an integer, or a double for a float value."""
+    if isinstance(value, float):
+        return node("P", [prop_string(name), prop_string("double"), prop_string("Number"), prop_string(""), prop_double(value)])
+    return node("P", [prop_string(name), prop_string("int"), prop_string("Integer"), prop_string(""), prop_int(value)])
+
+
+# The model's axes as the file's own: Z up, X front, 0.16 cm a unit, so that
+# tools (and the engine's ModelFit) stand it up facing the way it walks.
+AXIS_SETTINGS = [("UpAxis", 2), ("UpAxisSign", 1), ("FrontAxis", 0), ("FrontAxisSign", 1),
+                 ("CoordAxis", 1), ("CoordAxisSign", 1), ("UnitScaleFactor", 0.16)]
+
+
 def fbx_file(mesh):
     vertices = [c for p in mesh.points for c in p]
     corners, normals = [], []
@@ -170,7 +189,10 @@ def fbx_file(mesh):
             node("FBXVersion", [prop_int(FBX_VERSION)]),
             node("Creator", [prop_string("Veltrane tools/make_chara_fbx.py")]),
         ]),
-        node("GlobalSettings", [], [node("Version", [prop_int(1000)])]),
+        node("GlobalSettings", [], [
+            node("Version", [prop_int(1000)]),
+            node("Properties70", [], [setting(name, value) for name, value in AXIS_SETTINGS]),
+        ]),
         node("Objects", [], [geometry, model]),
         node("Connections", [], [
             node("C", [prop_string("OO"), prop_long(MODEL_ID), prop_long(0)]),

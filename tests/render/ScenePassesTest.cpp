@@ -495,7 +495,9 @@ TEST_F(Scene, FittedModelsStandOnTheGroundAtThePlayersHeight)
     };
     const Extent chara = extentOf("chara.fbx", false); // 375 units at 0.0016 m: the body's 0.6 m
     ASSERT_GT(chara.bottom - chara.top, 40) << "the character shows";
-    for (const char* file : {"yup_metres.fbx", "zup_centimetres.fbx"}) {
+    // The shipped character's file says its own axes and unit: fitted, it
+    // stands as the fixed rule stands it.
+    for (const char* file : {"chara.fbx", "yup_metres.fbx", "zup_centimetres.fbx"}) {
         const Extent fitted = extentOf(file, true);
         EXPECT_NEAR(fitted.top, chara.top, 2) << file << ": as tall as the body";
         EXPECT_NEAR(fitted.bottom, chara.bottom, 2) << file << ": standing on the body's bottom";
