@@ -27,7 +27,7 @@ constexpr SectionSpec kSections[] = {
 constexpr unsigned Bit(Section section) { return 1u << static_cast<unsigned>(section); }
 constexpr unsigned kSolids = Bit(Section::Static) | Bit(Section::Platform) | Bit(Section::Dynamic);
 
-enum class Key : uint8_t { Position, Height, Shape, Rotation, Size, Colour, Mass, Motion, Axis, Centre, Amplitude, Period, Phase };
+enum class Key : uint8_t { Position, Height, Shape, Rotation, Size, Colour, Mass, Motion, Axis, Centre, Amplitude, Period, Phase, Asleep };
 
 struct KeySpec {
     std::string_view name;
@@ -51,6 +51,7 @@ constexpr KeySpec kKeys[] = {
     {"amplitude", Key::Amplitude, Bit(Section::Platform)},
     {"period", Key::Period, Bit(Section::Platform)},
     {"phase", Key::Phase, Bit(Section::Platform)},
+    {"asleep", Key::Asleep, Bit(Section::Dynamic)},
 };
 
 constexpr float kMaxMass = 100000.0f;
@@ -123,6 +124,7 @@ struct PendingObject {
     float amplitude = 1.0f;
     double period = 4.0;
     double phaseDegrees = 0.0;
+    bool asleep = false;
     unsigned keysSeen = 0;
 };
 
@@ -325,7 +327,19 @@ private:
                 return false;
             object.phaseDegrees = number;
             return true;
+        case Key::Asleep: return YesOrNo(name, value, object.asleep);
         }
+        return true;
+    }
+
+    // yes, true or 1; no, false or 0.
+    bool YesOrNo(std::string_view name, std::string_view value, bool& answer)
+    {
+        const bool yes = SameIniName(value, "yes") || SameIniName(value, "true") || value == "1";
+        const bool no = SameIniName(value, "no") || SameIniName(value, "false") || value == "0";
+        if (!yes && !no)
+            return Fail(std::string(name) + " is yes or no, not " + Quoted(value));
+        answer = yes;
         return true;
     }
 
@@ -398,6 +412,7 @@ private:
             object.mass = p.section == Section::Dynamic ? p.mass.value_or(kDefaultMass) : 0.0f;
             object.start = btTransform(Rotation(p.degrees), p.position);
             object.colour = p.colour;
+            object.startsAsleep = p.asleep;
             if (p.section == Section::Platform && !Motion(p, object.motion))
                 return false;
             break;

@@ -63,6 +63,7 @@ void PutEntity(std::string& out, const SavedEntity& e)
     const Rgba colour = o.colour.value_or(Rgba{});
     for (float channel : {colour.r, colour.g, colour.b, colour.a})
         PutFloat(out, channel);
+    PutBool(out, o.startsAsleep);
     PutTransform(out, o.start);
     PutBody(out, e.body);
     if (o.kind != EntityKind::Platform)
@@ -206,6 +207,8 @@ void ReadObject(SaveReader& r, MapObject& o)
         *channel = r.Float(0.0f, kMaxColour);
     if (coloured)
         o.colour = colour;
+    o.startsAsleep = r.Bool();
+    r.Check(!o.startsAsleep || o.kind == EntityKind::Cube);
     o.start = r.Transform();
 }
 

@@ -14,10 +14,11 @@
 // Layout, little-endian: "VELTSAVE", u32 version, the map name (u8 length,
 // 1 to 64 letters, digits, '-' or '_'), u32 map entities, u32 entities, each
 // entity (u8 kind, u8 shape, f32 x3 dimensions, f32 mass, u8 colour flag and
-// f32 x4 colour, f32 x12 start transform (basis rows, origin), the body
-// state: f32 x12 x3 transforms, f32 x3 x4 velocities, i32 activation state,
-// f32 deactivation time, f32 x6 broadphase bounds; a platform adds u8 motion kind, f32 x3 axis, f32 x3
-// centre, f32 amplitude, f64 period, f64 phase, f64 clock), the camera
+// f32 x4 colour, u8 starts-asleep flag, f32 x12 start transform (basis rows,
+// origin), the body state: f32 x12 x3 transforms, f32 x3 x4 velocities, i32
+// activation state, f32 deactivation time, f32 x6 broadphase bounds; a
+// platform adds u8 motion kind, f32 x3 axis, f32 x3 centre, f32 amplitude,
+// f64 period, f64 phase, f64 clock), the camera
 // sphere's body state, the player (u8 x2 flags, f32 x2 speeds, f32 x6
 // ground motion), the camera (u8 flag, two smoothers of f32 x6 and f64 k,
 // f32 x5 angles and factors), i32 camera target, u32 spawned objects, f32

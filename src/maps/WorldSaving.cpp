@@ -57,6 +57,7 @@ MapObject ObjectOf(const Entity& entity)
     object.mass = entity.mass;
     object.start = entity.startTransform;
     object.colour = entity.colour;
+    object.startsAsleep = entity.startsAsleep;
     return object;
 }
 

@@ -94,10 +94,24 @@ void Entity::ResetToStart()
     body->clearForces();
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
+    // Moved, not swept: the bounds and the drawn place start from here.
     body->setWorldTransform(startTransform);
+    body->setInterpolationWorldTransform(startTransform);
+    body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
     motionState->setWorldTransform(startTransform);
-    body->activate();
+    StartActivity();
     UpdateBounds();
+}
+
+void Entity::StartActivity()
+{
+    if (!startsAsleep) {
+        body->activate();
+        return;
+    }
+    body->setActivationState(ISLAND_SLEEPING);
+    body->setDeactivationTime(0.0f);
 }
 
 std::unique_ptr<btCollisionShape> CreateShape(ShapeType shapeType, const btVector3& dimensions)

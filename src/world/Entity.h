@@ -43,8 +43,12 @@ ATTRIBUTE_ALIGNED16(struct) Entity {
     Matrix4x4 GetWorldMatrix() const;
     // The inverse conversion, set on the body and its motion state.
     void SetTransform(const Matrix4x4& matrix);
-    // Back to the start transform, at rest; dynamic bodies are woken.
+    // Back to the start transform, at rest; dynamic bodies are woken, or put
+    // to sleep when they start asleep.
     void ResetToStart();
+    // Asleep or awake as the entity starts: a sleeper waits, with its
+    // deactivation clock at 0, until something touches it.
+    void StartActivity();
     // The body's bounds in the broadphase from where it stands now.
     void UpdateBounds();
 
@@ -59,6 +63,7 @@ ATTRIBUTE_ALIGNED16(struct) Entity {
     float mass = 0.0f;
     btVector3 dimensions{0, 0, 0};
     std::optional<Rgba> colour; // drawn in it; without, by kind and activity
+    bool startsAsleep = false;  // a dynamic body that waits until touched
 };
 
 // The transform as a matrix: row i (i < 3) holds column i of the rotation,

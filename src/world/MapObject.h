@@ -41,6 +41,7 @@ ATTRIBUTE_ALIGNED16(struct) MapObject {
     float mass = 0.0f;
     btTransform start = btTransform::getIdentity();
     std::optional<Rgba> colour; // without, drawn by kind and activity
+    bool startsAsleep = false;   // dynamic objects only: asleep until touched
     PlatformMotion motion;       // platforms only
 };
 

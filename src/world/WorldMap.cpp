@@ -95,6 +95,10 @@ Entity* AddMapObject(WorldState& world, const MapObject& object)
     if (entity == nullptr)
         return nullptr;
     entity->colour = object.colour;
+    if (object.startsAsleep) {
+        entity->startsAsleep = true;
+        entity->StartActivity();
+    }
     const size_t index = world.entityList.size() - 1;
     if (object.kind == EntityKind::Player) {
         world.player.entity = entity;

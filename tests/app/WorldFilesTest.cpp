@@ -177,6 +177,38 @@ TEST_F(WorldFiles, LoadmapReplacesTheWorldAndResetGoesBackToIt)
     EXPECT_NEAR(ctx.world.player.entity->GetWorldMatrix().m[3][0], -5.0f, 1e-4f);
 }
 
+// A map's object marked asleep waits where it was put until something
+// touches it, after R and through a save too; the others fall as before.
+TEST_F(WorldFiles, AsleepObjectsWaitUntilTouched)
+{
+    folder.Write("Maps/waiting.map", "[ground]\n[player]\nposition = 5 0.3 5\n"
+                                     "[dynamic]\nposition = 0 3 0\nasleep = yes\n"    // 2: hangs in the air
+                                     "[dynamic]\nposition = 2 3 0\n"                   // 3: falls
+                                     "[dynamic]\nposition = -2 1.5 0\nasleep = yes\n" // 4: hit by 5
+                                     "[dynamic]\nposition = -2 3 0\n");               // 5: falls on 4
+    const auto heightOf = [&](size_t index) { return ctx.world.entityList[index]->GetWorldMatrix().m[3][1]; };
+    const auto asleep = [&](size_t index) {
+        return ctx.world.entityList[index]->body->getActivationState() == ISLAND_SLEEPING;
+    };
+    Submit(L"loadmap waiting");
+    ASSERT_EQ(ctx.world.entityList.size(), 6u);
+    EXPECT_TRUE(asleep(2) && asleep(4));
+    EXPECT_FALSE(asleep(3) || asleep(5));
+    Frames(120);
+    EXPECT_EQ(heightOf(2), 3.0f) << "asleep, untouched";
+    EXPECT_LT(heightOf(3), 0.5f) << "awake, fallen";
+    EXPECT_LT(heightOf(4), 1.0f) << "woken by the cube that fell on it";
+
+    Submit(L"save waiting");
+    Submit(L"load waiting");
+    Key('R', WM_KEYDOWN);
+    Key('R', WM_KEYUP);
+    Frames(1);
+    EXPECT_TRUE(asleep(2) && asleep(4)) << "R puts them to sleep again, after a load too";
+    EXPECT_FALSE(asleep(3));
+    EXPECT_EQ(heightOf(2), 3.0f);
+}
+
 TEST_F(WorldFiles, ARecordingKeepsItsMapAndPlaysOnIt)
 {
     folder.Write("Maps/two.map", "[ground]\n[player]\nposition = 5 0.3 5\n[dynamic]\nposition = 5 3 5\n");

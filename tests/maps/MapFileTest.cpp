@@ -154,6 +154,7 @@ TEST(MapFile, EveryKeyReadsAsWritten)
                                 "size = 0.1 0.2 0.3\n"
                                 "mass = 2.5\n"
                                 "color = 1 0 0 0.5\n"
+                                "asleep = Yes\n"
                                 "[platform]\n"
                                 "position = 7 1 0\n"
                                 "motion = slide\n"
@@ -180,6 +181,8 @@ TEST(MapFile, EveryKeyReadsAsWritten)
     EXPECT_EQ(o[4].dimensions, btVector3(0.1f, 0.2f, 0.3f));
     EXPECT_EQ(o[4].mass, 2.5f);
     EXPECT_EQ(o[4].colour->a, 0.5f);
+    EXPECT_TRUE(o[4].startsAsleep);
+    EXPECT_FALSE(o[2].startsAsleep);
     EXPECT_EQ(o[5].kind, EntityKind::Platform);
     EXPECT_EQ(o[5].motion.kind, MotionKind::Slide);
     EXPECT_EQ(o[5].motion.axis, btVector3(1, 0, 0));
@@ -236,6 +239,7 @@ const DamagedMap kDamagedMaps[] = {
     {"[player]\n[dynamic]\nmass = -1\n", "line 3: mass '-1' is out of range"},
     {"[player]\n[dynamic]\ncolour = 1 1\n", "line 3: colour takes 3 to 4 numbers"},
     {"[player]\n[dynamic]\ncolour = 1 1 9\n", "line 3: colour '1 1 9' is out of range"},
+    {"[player]\n[dynamic]\nasleep = maybe\n", "line 3: asleep is yes or no, not 'maybe'"},
     {"[player]\n[platform]\nposition = 0 1 0\n", "line 2: a [platform] needs motion"},
     {"[player]\n[platform]\nmotion = spin\n", "line 3: motion is turn, slide or rise, not 'spin'"},
     {"[player]\n[platform]\nmotion = turn\naxis = 0 0 0\n", "line 4: axis must not be 0 0 0"},

@@ -62,8 +62,9 @@ constexpr size_t kMapCountAt = kNameAt + 6;
 constexpr size_t kCountAt = kMapCountAt + 4;
 constexpr size_t kFirstEntity = kCountAt + 4;
 // In an entity: kind, shape, dimensions (12), mass, colour flag, colour (16),
-// start transform (48), then the body: transforms from here.
-constexpr size_t kBodyInEntity = 1 + 1 + 12 + 4 + 1 + 16 + 48;
+// starts-asleep flag, start transform (48), then the body: transforms from here.
+constexpr size_t kAsleepInEntity = 1 + 1 + 12 + 4 + 1 + 16;
+constexpr size_t kBodyInEntity = kAsleepInEntity + 1 + 48;
 constexpr size_t kLinearVelocityInEntity = kBodyInEntity + 3 * 48;
 
 TEST_F(SaveFile, WhatIsWrittenReadsBackToTheBit)
@@ -113,6 +114,8 @@ const Damage kDamages[] = {
      [](std::string& b) { PutU32At(b, kFirstEntity + kBodyInEntity + 36, 0x7F800000u); }, "out of its range"},
     {"a basis that is no rotation",
      [](std::string& b) { PutU32At(b, kFirstEntity + kBodyInEntity, std::bit_cast<uint32_t>(5.0f)); }, "out of its range"},
+    {"a starts-asleep flag of 2", [](std::string& b) { b[kFirstEntity + kAsleepInEntity] = 2; }, "out of its range"},
+    {"the ground starting asleep", [](std::string& b) { b[kFirstEntity + kAsleepInEntity] = 1; }, "out of its range"},
     {"a ground normal that is not unit length",
      [](std::string& b) { PutU32At(b, kFirstEntity + 2 + 4, std::bit_cast<uint32_t>(0.5f)); }, "out of its range"},
 };
