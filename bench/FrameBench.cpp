@@ -19,7 +19,9 @@
 // cubes spawned at one point as one console command makes them (the figure
 // that sets the console's spawn limit); maps of 2000 and 20,000 cubes loaded,
 // saved and loaded back (world_files_N), and 20,000 cubes stacked in one
-// block, saved while they fall onto each other (world_files_pile_20000).
+// block, saved while they fall onto each other (world_files_pile_20000); the
+// first frames after a map of 20,000 cubes loads, awake and marked asleep
+// (map_start_20000, map_start_20000_asleep).
 #include "BenchStats.h"
 #include "app/Demos.h"
 #include "app/Engine.h"
@@ -328,7 +330,9 @@ struct Engine {
     //   scene=NAME cubes=C loadmap_ms=M [p10 p90] save_ms=M [p10 p90] load_ms=M [p10 p90] map_kb=K save_kb=K
     // Cubes on the ground apart from each other, or (`pile`) stacked 20 by
     // 20 in layers, touching: the tower a player builds and topples.
-    void MeasureWorldFiles(const char* name, int cubes, int repeats, bool pile = false)
+    // Maps/bench.map: `cubes` cubes lying apart on the ground, or stacked in
+    // one block (`pile`); `asleep` marks them to start asleep.
+    static void WriteBenchMap(int cubes, bool pile, bool asleep = false)
     {
         std::ofstream map("Maps/bench.map");
         map << "[ground]\n[player]\nposition = 0 0.3 -3\n";
@@ -339,8 +343,23 @@ struct Engine {
             else
                 map << "[dynamic]\nposition = " << (i % 141) * 0.8 << " " << (0.3 + (i % 7) * 0.01) << " "
                     << (i / 141) * 0.8 << "\n";
+            if (asleep)
+                map << "asleep = yes\n";
         }
-        map.close();
+    }
+
+    // The frames right after a map of `cubes` cubes lying apart loads: awake,
+    // every cube takes part in the physics until it settles; asleep, none.
+    void MeasureMapStart(const char* name, int cubes, bool asleep)
+    {
+        WriteBenchMap(cubes, false, asleep);
+        RunWorldFileCommand(ctx, {WorldFileCommand::LoadMap, L"bench"});
+        Measure(name, 20);
+    }
+
+    void MeasureWorldFiles(const char* name, int cubes, int repeats, bool pile = false)
+    {
+        WriteBenchMap(cubes, pile);
         std::vector<double> loadmap, save, load;
         const auto timed = [this](std::vector<double>& times, WorldFileCommand command) {
             const Clock::time_point start = Clock::now();
@@ -533,6 +552,13 @@ std::vector<NamedScene> Scenes()
         scenes.push_back({name, [cubes, name](Engine& engine) {
                               engine.Run(10);
                               engine.MeasureWorldFiles(name.c_str(), cubes, 5);
+                          }});
+    }
+    for (const bool asleep : {false, true}) {
+        const std::string name = std::string("map_start_20000") + (asleep ? "_asleep" : "");
+        scenes.push_back({name, [asleep, name](Engine& engine) {
+                              engine.Run(10);
+                              engine.MeasureMapStart(name.c_str(), 20000, asleep);
                           }});
     }
     scenes.push_back({"world_files_pile_20000", [](Engine& engine) {
