@@ -94,13 +94,17 @@ void Entity::ResetToStart()
     body->clearForces();
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
-    // Moved, not swept: the bounds and the drawn place start from here.
     body->setWorldTransform(startTransform);
-    body->setInterpolationWorldTransform(startTransform);
-    body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
-    body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
     motionState->setWorldTransform(startTransform);
     StartActivity();
+    UpdateBounds();
+}
+
+void Entity::ForgetSweep()
+{
+    body->setInterpolationWorldTransform(body->getWorldTransform());
+    body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
     UpdateBounds();
 }
 

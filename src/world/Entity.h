@@ -51,6 +51,10 @@ ATTRIBUTE_ALIGNED16(struct) Entity {
     void StartActivity();
     // The body's bounds in the broadphase from where it stands now.
     void UpdateBounds();
+    // Where it stands now as where it came from, so that its bounds cover no
+    // sweep from where it was before it was moved (Bullet's bounds of a
+    // dynamic body cover both).
+    void ForgetSweep();
 
     btDiscreteDynamicsWorld* world = nullptr;
     std::unique_ptr<btCollisionShape> shape;

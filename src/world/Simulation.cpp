@@ -14,6 +14,25 @@ namespace {
 
 constexpr float kCameraSphereMass = 0.0f;
 
+bool IsDynamicSleeper(const btBroadphaseProxy& proxy)
+{
+    const auto* body = btRigidBody::upcast(static_cast<const btCollisionObject*>(proxy.m_clientObject));
+    return body != nullptr && !body->isStaticOrKinematicObject() && body->getActivationState() == ISLAND_SLEEPING;
+}
+
+// A sleeper's pairs whose bounds no longer meet. The broadphase drops such
+// pairs a few at a time, and until then a pair ties the sleeper into the
+// island of the other body, which wakes it.
+struct StaleSleeperPairs : btOverlapCallback {
+    bool processOverlap(btBroadphasePair& pair) override
+    {
+        const btBroadphaseProxy& a = *pair.m_pProxy0;
+        const btBroadphaseProxy& b = *pair.m_pProxy1;
+        return (IsDynamicSleeper(a) || IsDynamicSleeper(b)) &&
+               !TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+    }
+};
+
 } // namespace
 
 void AddCameraSphere(WorldState& state)
@@ -55,6 +74,20 @@ void StepSimulation(WorldState& world, double dt)
 
 void ResetEntities(WorldState& world)
 {
-    for (Entity* entity : world.entityList)
+    bool sleepers = false;
+    for (Entity* entity : world.entityList) {
         entity->ResetToStart();
+        sleepers = sleepers || entity->startsAsleep;
+    }
+    // A body's first bounds after the reset would sweep from where it was to
+    // its start and wake any sleeper on the way. Without sleepers every body
+    // is awake after a reset, nothing is woken, and the steps stay as
+    // recorded demos played them.
+    if (!sleepers)
+        return;
+    for (Entity* entity : world.entityList)
+        entity->ForgetSweep();
+    StaleSleeperPairs stale;
+    btDiscreteDynamicsWorld& physics = *world.dynamicsWorld->world;
+    physics.getPairCache()->processAllOverlappingPairs(&stale, physics.getDispatcher());
 }
