@@ -324,12 +324,6 @@ struct Engine {
         std::fflush(stdout);
     }
 
-    // A map of `cubes` cubes on a flat lattice, loaded by loadmap; the world
-    // saved, and the save loaded, each `repeats` times; a loaded world then
-    // played a second for each, so that the cubes move and some sleep:
-    //   scene=NAME cubes=C loadmap_ms=M [p10 p90] save_ms=M [p10 p90] load_ms=M [p10 p90] map_kb=K save_kb=K
-    // Cubes on the ground apart from each other, or (`pile`) stacked 20 by
-    // 20 in layers, touching: the tower a player builds and topples.
     // Maps/bench.map: `cubes` cubes lying apart on the ground, or stacked in
     // one block (`pile`); `asleep` marks them to start asleep.
     static void WriteBenchMap(int cubes, bool pile, bool asleep = false)
@@ -357,6 +351,12 @@ struct Engine {
         Measure(name, 20);
     }
 
+    // A map of `cubes` cubes on a flat lattice, loaded by loadmap; the world
+    // saved, and the save loaded, each `repeats` times; a loaded world then
+    // played a second for each, so that the cubes move and some sleep:
+    //   scene=NAME cubes=C loadmap_ms=M [p10 p90] save_ms=M [p10 p90] load_ms=M [p10 p90] map_kb=K save_kb=K
+    // Cubes on the ground apart from each other, or (`pile`) stacked 20 by
+    // 20 in layers, touching: the tower a player builds and topples.
     void MeasureWorldFiles(const char* name, int cubes, int repeats, bool pile = false)
     {
         WriteBenchMap(cubes, pile);
