@@ -344,11 +344,23 @@ struct Engine {
 
     // The frames right after a map of `cubes` cubes lying apart loads: awake,
     // every cube takes part in the physics until it settles; asleep, none.
+    // Then what R costs there, five times, a frame after each:
+    //   scene=NAME_reset resets=5 reset_ms=M [p10 p90]
     void MeasureMapStart(const char* name, int cubes, bool asleep)
     {
         WriteBenchMap(cubes, false, asleep);
         RunWorldFileCommand(ctx, {WorldFileCommand::LoadMap, L"bench"});
         Measure(name, 20);
+        std::vector<double> resets;
+        for (int i = 0; i < 5; ++i) {
+            const Clock::time_point start = Clock::now();
+            ResetEntities(ctx.world);
+            resets.push_back(Since(start));
+            Run(1);
+        }
+        std::printf("scene=%s_reset resets=5 reset_ms=%.1f [%.1f %.1f]\n", name, Percentile(resets, 0.5),
+                    Percentile(resets, 0.1), Percentile(resets, 0.9));
+        std::fflush(stdout);
     }
 
     // A map of `cubes` cubes on a flat lattice, loaded by loadmap; the world

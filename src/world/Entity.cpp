@@ -91,20 +91,32 @@ void Entity::UpdateBounds()
 
 void Entity::ResetToStart()
 {
+    // A sleeper that never left its start keeps the bounds it has: the
+    // broadphase would otherwise move every resting sleeper back among its
+    // moving bodies on each reset, which costs 200 ms for 20,000 of them.
+    const bool keepsBounds = startsAsleep && HasNotMoved() && body->getWorldTransform() == startTransform;
     body->clearForces();
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->setWorldTransform(startTransform);
     motionState->setWorldTransform(startTransform);
     StartActivity();
-    UpdateBounds();
+    if (!keepsBounds)
+        UpdateBounds();
+}
+
+bool Entity::HasNotMoved() const
+{
+    return body->getInterpolationWorldTransform() == body->getWorldTransform();
 }
 
 void Entity::ForgetSweep()
 {
-    body->setInterpolationWorldTransform(body->getWorldTransform());
     body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
     body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    if (HasNotMoved())
+        return; // its bounds cover no sweep
+    body->setInterpolationWorldTransform(body->getWorldTransform());
     UpdateBounds();
 }
 

@@ -55,6 +55,8 @@ ATTRIBUTE_ALIGNED16(struct) Entity {
     // sweep from where it was before it was moved (Bullet's bounds of a
     // dynamic body cover both).
     void ForgetSweep();
+    // Whether it stands where it came from in its last step (no sweep).
+    bool HasNotMoved() const;
 
     btDiscreteDynamicsWorld* world = nullptr;
     std::unique_ptr<btCollisionShape> shape;
