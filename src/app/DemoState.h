@@ -4,7 +4,6 @@
 
 #include "config/Settings.h"
 #include "input/DemoFile.h"
-#include "input/InputIntake.h"
 
 #include <chrono>
 #include <string>
@@ -30,6 +29,5 @@ struct DemoState {
     double recordedSeconds = 0.0; // recorded frame time played so far
     double liveSeconds = 0.0;     // live frame time since the playback began
     std::chrono::steady_clock::time_point started;
-    InputState input; // what the update reads while a demo plays
     Settings settings; // what the update reads while a demo plays: the demo's, as its events change them
 };

@@ -254,33 +254,6 @@ void ApplyEvent(EngineContext& ctx, const DemoEvent& event)
     }
 }
 
-// Where the update reads each button and axis of a demo frame, in the
-// frame's order.
-struct UpdateInputs {
-    std::array<InputButton*, 12> buttons;
-    std::array<float*, 7> axes;
-};
-
-UpdateInputs InputsOfUpdate(InputState& input)
-{
-    KeyboardState& k = input.keyboard;
-    MouseState& m = input.mouse;
-    ControllerSlot& pad = input.controllers[0];
-    return {{&k.kForward(), &k.kBackward(), &k.kLeft(), &k.kRight(), &k.kSprint(), &k.kJump(), &m.Right(),
-             &m.Middle(), &pad.LeftTrigger(), &pad.RightStick(), &pad.A(), &pad.B()},
-            {&m.deltaX, &m.deltaY, &m.deltaWheel, &pad.leftX.delta, &pad.leftY.delta, &pad.rightX.delta,
-             &pad.rightY.delta}};
-}
-
-void FeedInput(InputState& input, const DemoFrame& frame)
-{
-    const UpdateInputs inputs = InputsOfUpdate(input);
-    for (size_t i = 0; i < frame.buttons.size(); ++i)
-        inputs.buttons[i]->state = frame.buttons[i];
-    for (size_t i = 0; i < frame.axes.size(); ++i)
-        *inputs.axes[i] = frame.axes[i];
-}
-
 // Ends what runs in `mode`, or says that nothing does.
 void StopIfRunning(EngineContext& ctx, DemoMode mode, void (*stop)(EngineContext&), const wchar_t* idle)
 {
@@ -377,11 +350,7 @@ DemoFrame LiveFrame(EngineContext& ctx, double dt)
     else if (ctx.gameState == GameState::Paused && !consoleOpen)
         frame.update = DemoUpdate::CameraOnly;
     frame.controlEnabled = !consoleOpen;
-    const UpdateInputs inputs = InputsOfUpdate(ctx.input);
-    for (size_t i = 0; i < frame.buttons.size(); ++i)
-        frame.buttons[i] = inputs.buttons[i]->state;
-    for (size_t i = 0; i < frame.axes.size(); ++i)
-        frame.axes[i] = *inputs.axes[i];
+    frame.input = SampleCommandInput(ctx.input);
     return frame;
 }
 
@@ -412,7 +381,6 @@ const DemoFrame& TakeDemoFrame(EngineContext& ctx)
     while (demos.nextEvent < events.size() && events[demos.nextEvent].frame <= index)
         ApplyEvent(ctx, events[demos.nextEvent++]);
     const DemoFrame& frame = demos.demo.frames[index];
-    FeedInput(demos.input, frame);
     demos.recordedSeconds += frame.dt;
     return frame;
 }

@@ -21,7 +21,8 @@ void RunDemoCommand(EngineContext& ctx, const DemoRequest& request);
 // key, a new camera target, a spawn); it is replayed before the next frame.
 void RecordDemoEvent(DemoState& demos, const DemoEvent& event);
 DemoEvent SpawnEvent(const SpawnOrder& order);
-// This frame's live update: which part runs, with the input it reads.
+// This frame's live update: which part runs, with the device readings its
+// command is built from.
 DemoFrame LiveFrame(EngineContext& ctx, double dt);
 // While recording, files the frame's update: which ran, with what input.
 void RecordDemoFrame(EngineContext& ctx, const DemoFrame& frame);
@@ -30,7 +31,7 @@ void RecordDemoFrame(EngineContext& ctx, const DemoFrame& frame);
 // kMaxDemoFramesPerDraw; past it the playback falls behind rather than races).
 int DueDemoFrames(DemoState& demos, double frameTime);
 // The next recorded frame, with the events filed before it applied to the
-// world and its input fed into `demos.input`, which the update then reads.
+// world; the update builds its command from the frame's readings.
 const DemoFrame& TakeDemoFrame(EngineContext& ctx);
 // The settings the playing demo's updates read: the live ones as the demo
 // started, with those the recording ran with in their place, as the demo's

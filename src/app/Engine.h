@@ -25,8 +25,9 @@ bool RunFrame(EngineContext& ctx, FrameClock& clock);
 void RunCommands(EngineContext& ctx);
 void UpdateStep(EngineContext& ctx, FrameClock& clock);
 // The world's part of an update as `frame` says (all, the camera alone or
-// nothing), reading `input` and `settings`: live ones, or a demo's.
-void RunUpdate(EngineContext& ctx, const DemoFrame& frame, InputState& input, const Settings& settings);
+// nothing), from the player command built of the frame's readings with
+// `settings`: live ones, or a demo's.
+void RunUpdate(EngineContext& ctx, const DemoFrame& frame, const Settings& settings);
 void UpdateGameState(EngineContext& ctx);
 // Clears the frame and queues everything drawn in it.
 void DrawStep(EngineContext& ctx, const FrameClock& clock);

@@ -9,6 +9,7 @@
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
+#include "input/PlayerCommand.h"
 #include "model/ModelImport.h"
 #include "overlay/DebugOverlay.h"
 #include "render/Device.h"
@@ -103,7 +104,7 @@ void PlayDemo(EngineContext& ctx)
         return;
     for (int due = DueDemoFrames(ctx.demos, ctx.frameTime); due > 0; --due) {
         const DemoFrame& frame = TakeDemoFrame(ctx); // its events first, settings among them
-        RunUpdate(ctx, frame, ctx.demos.input, PlaybackSettings(ctx));
+        RunUpdate(ctx, frame, PlaybackSettings(ctx));
     }
     EndPlaybackIfDone(ctx);
 }
@@ -196,26 +197,26 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
         PlayDemo(ctx);
     } else {
         const DemoFrame frame = LiveFrame(ctx, dt);
-        RunUpdate(ctx, frame, ctx.input, ctx.settings);
+        RunUpdate(ctx, frame, ctx.settings);
         RecordDemoFrame(ctx, frame);
     }
     HearFrame(ctx);
 }
 
-void RunUpdate(EngineContext& ctx, const DemoFrame& frame, InputState& input, const Settings& settings)
+void RunUpdate(EngineContext& ctx, const DemoFrame& frame, const Settings& settings)
 {
     const double dt = frame.dt;
-    ControllerSlot& pad = input.controllers[0];
+    const PlayerCommand command = BuildPlayerCommand(frame.input, settings, dt);
     if (frame.update == DemoUpdate::Full) {
         SetControlEnabled(ctx, frame.controlEnabled);
         AnimatePlatforms(ctx.world, dt);
-        UpdatePlayer(ctx.world, input.keyboard, pad);
+        UpdatePlayer(ctx.world, command);
         StepSimulation(ctx.world, dt);
         ListenToWorld(ctx.audio, ctx.world, dt);
-        UpdateCamera(ctx.world, ctx.transforms, settings, input.mouse, pad, dt);
+        UpdateCamera(ctx.world, ctx.transforms, settings, command, dt);
     } else if (frame.update == DemoUpdate::CameraOnly) {
         ctx.world.camera.controlEnabled = true;
-        UpdateCamera(ctx.world, ctx.transforms, settings, input.mouse, pad, dt);
+        UpdateCamera(ctx.world, ctx.transforms, settings, command, dt);
     }
 }
 

@@ -40,10 +40,10 @@ void EncodeFrame(std::string& out, const DemoFrame& f)
     PutDouble(out, f.dt);
     PutU8(out, static_cast<uint8_t>(f.update));
     PutBool(out, f.controlEnabled);
-    for (ButtonState state : f.buttons)
-        PutU8(out, static_cast<uint8_t>(state));
-    for (float value : f.axes)
-        PutFloat(out, value);
+    for (const auto button : kDemoButtons)
+        PutU8(out, static_cast<uint8_t>(f.input.*button));
+    for (const DemoMotion& motion : kDemoMotions)
+        PutFloat(out, f.input.*motion.field);
 }
 
 void EncodeEvent(std::string& out, const DemoEvent& e)
@@ -128,14 +128,14 @@ bool ReadFrame(ByteReader& in, DemoFrame& f)
     bool valid = std::isfinite(f.dt) && f.dt >= 0.0 && f.dt <= kMaxDemoFrameTime;
     valid = update <= static_cast<uint8_t>(DemoUpdate::Full) && valid;
     valid = ReadBool(in, f.controlEnabled) && valid;
-    for (ButtonState& state : f.buttons) {
+    for (const auto button : kDemoButtons) {
         const uint8_t byte = in.U8();
         valid = byte <= static_cast<uint8_t>(ButtonState::Released) && valid;
-        state = static_cast<ButtonState>(byte);
+        f.input.*button = static_cast<ButtonState>(byte);
     }
-    for (size_t i = 0; i < f.axes.size(); ++i) {
-        const float bound = i < kDemoMouseAxes ? kMaxDemoMouseMotion : 1.0f;
-        valid = ReadFloat(in, f.axes[i]) && std::abs(f.axes[i]) <= bound && valid;
+    for (const DemoMotion& motion : kDemoMotions) {
+        float& value = f.input.*motion.field;
+        valid = ReadFloat(in, value) && std::abs(value) <= motion.bound && valid;
     }
     return valid;
 }

@@ -1,8 +1,8 @@
 // DemoFile: a recorded run and its file.
 //
 // A demo holds what a run's updates read, frame by frame: the frame time,
-// which update ran, and the input it read (the movement and camera buttons,
-// mouse and first-controller motion). Between frames come the events that
+// which update ran, and the device readings its player command was built
+// from (the movement and camera buttons, mouse and first-controller motion). Between frames come the events that
 // changed the world outside the update (a scene reset, a new camera target,
 // a spawn, a setting changed in the console), each applied before the frame
 // it precedes. The header carries a
@@ -15,7 +15,7 @@
 #pragma once
 
 #include "core/FileWrite.h"
-#include "input/InputButton.h"
+#include "input/PlayerCommand.h"
 
 #include <array>
 #include <cstdint>
@@ -39,23 +39,37 @@ inline constexpr double kMaxDemoFrameTime = 10.0;
 // The largest mouse motion of one frame, in counts: what 32-bit raw motion can
 // report. Stick deflections lie within [-1, 1] like the filtered ones.
 inline constexpr float kMaxDemoMouseMotion = 2147483648.0f;
-inline constexpr size_t kDemoMouseAxes = 3;
 
 // Which update a frame ran: none (the console over a paused game), the
 // camera alone (paused), or player, world and camera (playing).
 enum class DemoUpdate : uint8_t { None = 0, CameraOnly = 1, Full = 2 };
 
+// A frame's readings in the file's order, and the largest magnitude of each
+// motion a file may hold.
+inline constexpr ButtonState CommandInput::*kDemoButtons[] = {
+    &CommandInput::forward,        &CommandInput::backward,      &CommandInput::left,       &CommandInput::right,
+    &CommandInput::sprint,         &CommandInput::jump,          &CommandInput::mouseRight, &CommandInput::mouseMiddle,
+    &CommandInput::padLeftTrigger, &CommandInput::padRightStick, &CommandInput::padA,       &CommandInput::padB,
+};
+struct DemoMotion {
+    float CommandInput::*field;
+    float bound;
+};
+inline constexpr DemoMotion kDemoMotions[] = {
+    {&CommandInput::mouseX, kMaxDemoMouseMotion}, {&CommandInput::mouseY, kMaxDemoMouseMotion},
+    {&CommandInput::wheel, kMaxDemoMouseMotion},  {&CommandInput::padLeftX, 1.0f},
+    {&CommandInput::padLeftY, 1.0f},              {&CommandInput::padRightX, 1.0f},
+    {&CommandInput::padRightY, 1.0f},
+};
+
 struct DemoFrame {
     double dt = 0.0; // seconds the update advanced the world
     DemoUpdate update = DemoUpdate::None;
     bool controlEnabled = false; // the player and camera took input (console closed)
-    // The buttons the update reads: forward, backward, left, right, sprint,
-    // jump; the right and middle mouse buttons; the first controller's left
-    // trigger, right stick click, A and B.
-    std::array<ButtonState, 12> buttons{};
-    // The motion it reads: mouse x, y and wheel (kDemoMouseAxes); the first
-    // controller's left stick x and y, right stick x and y.
-    std::array<float, 7> axes{};
+    // The readings the update's command was built from: the file holds
+    // those of kDemoButtons and kDemoMotions; the action key is not in this
+    // version's files and plays back unpressed.
+    CommandInput input;
 };
 
 enum class DemoEventKind : uint8_t { Reset = 1, CameraTarget = 2, Spawn = 3, Setting = 4 };

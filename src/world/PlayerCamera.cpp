@@ -2,8 +2,7 @@
 #include "world/PlayerCamera.h"
 
 #include "config/Settings.h"
-#include "input/ControllerSlot.h"
-#include "input/KeyboardState.h"
+#include "input/PlayerCommand.h"
 #include "core/Transforms.h"
 #include "world/ContactMaps.h"
 #include "world/Entity.h"
@@ -69,24 +68,21 @@ float TurnRate(const btRigidBody& body, float speed, Float3 d)
     return f.z * d.x - f.x * d.z < 0.0f ? -angle : angle;
 }
 
-bool SprintHeld(KeyboardState& keyboard, const ControllerSlot& pad)
-{
-    return keyboard.kSprint().IsDown() || pad.B().IsDown();
-}
-
-Float3 MovementVector(const Player& player, KeyboardState& keyboard, const ControllerSlot& pad, float yaw)
+// The movement keys (while control is enabled) and the stick, relative to
+// the heading `yaw`; at most unit length.
+Float3 MovementVector(const Player& player, const PlayerCommand& command, float yaw)
 {
     const float c = std::cos(yaw);
     const float s = std::sin(yaw);
     Float3 m;
     if (player.controlEnabled) {
-        if (keyboard.kForward().IsDown()) m = m + Float3{c, 0, s};
-        if (keyboard.kBackward().IsDown()) m = m + Float3{-c, 0, -s};
-        if (keyboard.kLeft().IsDown()) m = m + Float3{-s, 0, c};
-        if (keyboard.kRight().IsDown()) m = m + Float3{s, 0, -c};
+        if (command.forward) m = m + Float3{c, 0, s};
+        if (command.backward) m = m + Float3{-c, 0, -s};
+        if (command.left) m = m + Float3{-s, 0, c};
+        if (command.right) m = m + Float3{s, 0, -c};
     }
-    const float lx = pad.leftX.delta;
-    const float ly = pad.leftY.delta;
+    const float lx = command.moveRight;
+    const float ly = command.moveForward;
     m = m + Float3{s * lx + c * ly, 0, s * ly - c * lx};
     return Length(m) > 1.0f ? Normalize(m) : m;
 }
@@ -100,9 +96,6 @@ void Jump(Player& player)
 
 // ---- camera -----------------------------------------------------------------
 
-constexpr float kMouseGain = 0.005f;
-constexpr float kPadGain = 6.0f;
-constexpr float kZoomRate = 0.0015f;
 constexpr float kMinZoom = 0.2f;
 constexpr float kMinFov = 0.1f;
 constexpr float kMaxFov = 3.9f;
@@ -116,8 +109,6 @@ constexpr float kNearZ = 0.001f;
 constexpr float kFarZ = 10000.0f;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float Inversion(bool inverted) { return inverted ? -1.0f : 1.0f; }
-
 // Turns by `change` unless it is not finite (an absurd sensitivity times a
 // large move): the camera's angles stay numbers whatever the input.
 void Turn(float& angle, float change)
@@ -126,25 +117,16 @@ void Turn(float& angle, float change)
         angle += change;
 }
 
-void Look(Camera& camera, const Settings& settings, MouseState& mouse, const ControllerSlot& pad, double dt)
+void Look(Camera& camera, const PlayerCommand& command)
 {
-    const float mouseGain = settings.mSensibility * kMouseGain;
-    const float padGain = static_cast<float>(settings.xSensibility * kPadGain * dt);
-    const float sx = Inversion(settings.InvertMouseXAxis);
-    const float sy = Inversion(settings.InvertMouseYAxis);
-    const float cx = Inversion(settings.InvertControllerXAxis);
-    const float cy = Inversion(settings.InvertControllerYAxis);
-    const InputButton& rightButton = mouse.Right();
-    const InputButton& leftTrigger = pad.LeftTrigger();
-    if (rightButton.state == ButtonState::Up && leftTrigger.state < ButtonState::Pressed) {
-        Turn(camera.azimuth, -(pad.rightX.delta * padGain * cx + mouse.deltaX * mouseGain * sx));
-        Turn(camera.polar, mouse.deltaY * mouseGain * sy - pad.rightY.delta * padGain * cy);
+    if (command.orbit) {
+        Turn(camera.azimuth, command.lookYaw);
+        Turn(camera.polar, command.lookPitch);
         camera.azimuth = std::remainder(camera.azimuth, 2.0f * kPi); // one turn: precision kept however long one orbits
-    } else if (rightButton.IsDown() || leftTrigger.IsDown()) {
-        camera.zoom += mouse.deltaY * kZoomRate;
-        camera.zoom -= pad.rightY.delta * kZoomRate;
     }
-    camera.fovFactor -= mouse.deltaWheel * kZoomRate;
+    for (const float step : command.zoomSteps)
+        camera.zoom += step;
+    camera.fovFactor -= command.fovStep;
 }
 
 void ApplyLimits(Camera& camera)
@@ -226,15 +208,14 @@ Float3 UnobstructedEye(btCollisionWorld& collisionWorld, const Entity& target, F
 
 } // namespace
 
-void UpdatePlayer(WorldState& world, KeyboardState& keyboard, ControllerSlot& pad)
+void UpdatePlayer(WorldState& world, const PlayerCommand& command)
 {
     Player& player = world.player;
-    const float speed = (SprintHeld(keyboard, pad) ? 8.0f : 4.0f) * player.walkSpeed;
-    const Float3 m = MovementVector(player, keyboard, pad, world.camera.yaw);
+    const float speed = (command.sprint ? 8.0f : 4.0f) * player.walkSpeed;
+    const Float3 m = MovementVector(player, command, world.camera.yaw);
     CheckGround(player, world.contactMaps);
     MovePlayer(player, speed, m);
-    const bool jumpHeld = keyboard.kJump().IsDown() || pad.A().IsDown();
-    if (player.controlEnabled && jumpHeld && !player.inAir)
+    if (player.controlEnabled && command.jump && !player.inAir)
         Jump(player);
 }
 
@@ -273,17 +254,17 @@ void MovePlayer(Player& player, float speed, Float3 d)
     body.setAngularVelocity(btVector3(spin.x, turnRate * gain + spin.y, spin.z));
 }
 
-void UpdateCamera(WorldState& world, Transforms& transforms, const Settings& settings, MouseState& mouse,
-                  ControllerSlot& pad, double dt)
+void UpdateCamera(WorldState& world, Transforms& transforms, const Settings& settings, const PlayerCommand& command,
+                  double dt)
 {
     Camera& camera = world.camera;
     if (camera.controlEnabled)
-        Look(camera, settings, mouse, pad, dt);
+        Look(camera, command);
     ApplyLimits(camera);
 
     const Float3 head = Translation(CameraTarget(world)) + Float3{0, kHeadHeight, 0};
     AimSmoothers(camera, head, settings.CameraWobble);
-    if (mouse.Middle().state == ButtonState::Held || pad.RightStick().state == ButtonState::Held)
+    if (command.recentre)
         Recentre(camera, world.player);
     SmoothToward(camera.eyeSmoother, dt);
     SmoothToward(camera.lookAtSmoother, dt);

@@ -1,11 +1,11 @@
 // PlayerCamera: player and orbit-camera motion (the records are in
 // PlayerCameraState.h).
 //
-// Each Playing update moves the player's body from the movement actions and
-// the first controller's left stick, relative to the camera's heading (`yaw`),
-// before the world steps; then the camera orbits the target entity from the
-// mouse and the right stick, follows it through two smoothers, pulls in front
-// of obstacles and writes the view and projection matrices.
+// Each Playing update moves the player's body as the update's PlayerCommand
+// asks, relative to the camera's heading (`yaw`), before the world steps;
+// then the camera orbits the target entity as the command looks, follows it
+// through two smoothers, pulls in front of obstacles and writes the view and
+// projection matrices.
 #pragma once
 
 #include "core/Float3.h"
@@ -13,16 +13,14 @@
 
 class btCollisionWorld;
 struct ContactMaps;
-struct ControllerSlot;
 struct Entity;
-struct KeyboardState;
-struct MouseState;
+struct PlayerCommand;
 struct Settings;
 struct Transforms;
 struct WorldState;
 
 // Speed, movement relative to `yaw`, support, motion and the jump.
-void UpdatePlayer(WorldState& world, KeyboardState& keyboard, ControllerSlot& pad);
+void UpdatePlayer(WorldState& world, const PlayerCommand& command);
 // Finds a support among the contacts of the player's body (a normal at most
 // 36 degrees from vertical) and takes its velocity and spin; stops the body's
 // own spin.
@@ -31,8 +29,9 @@ void CheckGround(Player& player, const ContactMaps& contactMaps);
 // towards `direction`.
 void MovePlayer(Player& player, float speed, Float3 direction);
 // Orbit, zoom, field of view, smoothing, obstruction and the matrices.
-void UpdateCamera(WorldState& world, Transforms& transforms, const Settings& settings, MouseState& mouse,
-                  ControllerSlot& pad, double dt);
+// `settings` give the wobble and the aspect ratio.
+void UpdateCamera(WorldState& world, Transforms& transforms, const Settings& settings, const PlayerCommand& command,
+                  double dt);
 // Where the entity the camera follows stands; the origin with no entities.
 Float3 CameraFocus(const WorldState& world);
 // The smoothers start at the starting view's eye and jump to their first

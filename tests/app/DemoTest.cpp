@@ -281,9 +281,12 @@ TEST_F(Demos, AHostileButWellFormedDemoPlaysWithoutHarm)
         frame.dt = kMaxDemoFrameTime;
         frame.update = static_cast<DemoUpdate>(i % 3);
         frame.controlEnabled = true;
-        frame.buttons.fill(i % 2 == 0 ? ButtonState::Pressed : ButtonState::Held);
+        for (const auto button : kDemoButtons)
+            frame.input.*button = i % 2 == 0 ? ButtonState::Pressed : ButtonState::Held;
         const float sign = i % 2 == 0 ? 1.0f : -1.0f;
-        frame.axes = {sign * kMaxDemoMouseMotion, -sign * kMaxDemoMouseMotion, sign * kMaxDemoMouseMotion, sign, -sign, sign, sign};
+        float extreme = sign;
+        for (const DemoMotion& motion : kDemoMotions)
+            frame.input.*motion.field = (extreme = -extreme) * motion.bound;
         ASSERT_TRUE(writer.WriteFrame(frame, error));
     }
     ASSERT_TRUE(writer.Finish(error));

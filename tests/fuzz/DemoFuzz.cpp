@@ -22,10 +22,10 @@ void CheckFrame(const DemoFrame& frame)
 {
     Require(std::isfinite(frame.dt) && frame.dt >= 0.0 && frame.dt <= kMaxDemoFrameTime);
     Require(frame.update <= DemoUpdate::Full);
-    for (ButtonState state : frame.buttons)
-        Require(state <= ButtonState::Released);
-    for (size_t i = 0; i < frame.axes.size(); ++i)
-        Require(std::abs(frame.axes[i]) <= (i < kDemoMouseAxes ? kMaxDemoMouseMotion : 1.0f));
+    for (const auto button : kDemoButtons)
+        Require(frame.input.*button <= ButtonState::Released);
+    for (const DemoMotion& motion : kDemoMotions)
+        Require(std::abs(frame.input.*motion.field) <= motion.bound);
 }
 
 } // namespace

@@ -32,10 +32,13 @@ DemoFrame SampleFrame(int i)
     f.dt = 0.001 * i + 1e-9; // not a whole millisecond: every bit must survive
     f.update = static_cast<DemoUpdate>(i % 3);
     f.controlEnabled = i % 2 == 0;
-    for (size_t b = 0; b < f.buttons.size(); ++b)
-        f.buttons[b] = static_cast<ButtonState>((static_cast<size_t>(i) + b) % 5);
-    for (size_t a = 0; a < f.axes.size(); ++a)
-        f.axes[a] = a < kDemoMouseAxes ? static_cast<float>(i) * 37.5f - static_cast<float>(a) : 0.25f * static_cast<float>(i % 5) - 0.5f;
+    for (size_t b = 0; b < std::size(kDemoButtons); ++b)
+        f.input.*kDemoButtons[b] = static_cast<ButtonState>((static_cast<size_t>(i) + b) % 5);
+    for (size_t a = 0; a < std::size(kDemoMotions); ++a) {
+        const bool mouse = kDemoMotions[a].bound > 1.0f;
+        f.input.*kDemoMotions[a].field = mouse ? static_cast<float>(i) * 37.5f - static_cast<float>(a)
+                                              : 0.25f * static_cast<float>(i % 5) - 0.5f;
+    }
     return f;
 }
 
@@ -107,8 +110,10 @@ TEST(DemoFile, WhatIsWrittenReadsBackBitForBit)
         EXPECT_EQ(std::bit_cast<uint64_t>(got.dt), std::bit_cast<uint64_t>(want.dt)) << i;
         EXPECT_EQ(got.update, want.update) << i;
         EXPECT_EQ(got.controlEnabled, want.controlEnabled) << i;
-        EXPECT_EQ(got.buttons, want.buttons) << i;
-        EXPECT_EQ(got.axes, want.axes) << i;
+        for (const auto button : kDemoButtons)
+            EXPECT_EQ(got.input.*button, want.input.*button) << i;
+        for (const DemoMotion& motion : kDemoMotions)
+            EXPECT_EQ(got.input.*motion.field, want.input.*motion.field) << i;
     }
     ASSERT_EQ(demo.events.size(), 3u);
     EXPECT_EQ(demo.events[0].kind, DemoEventKind::Reset);

@@ -1,8 +1,9 @@
 // Player and orbit-camera motion on the real Bullet world with real input
-// records.
+// records, through the player command built from them.
 #include "config/Settings.h"
 #include "core/Transforms.h"
 #include "input/InputIntake.h"
+#include "input/PlayerCommand.h"
 #include "support/WorldFixture.h"
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
@@ -50,6 +51,9 @@ protected:
 
     btRigidBody& Body() { return *ctx.world.player.entity->body; }
 
+    // The command the devices give, as the update builds it.
+    PlayerCommand Command(double dt) { return BuildPlayerCommand(SampleCommandInput(ctx.input), ctx.settings, dt); }
+
     void PlacePlayer(float x, float y, float z)
     {
         ctx.world.player.entity->SetTransform(Translation(x, y, z));
@@ -62,7 +66,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
             if (platforms)
                 AnimatePlatforms(ctx.world, kFrame);
-            UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+            UpdatePlayer(ctx.world, Command(kFrame));
             StepSimulation(ctx.world, kFrame);
         }
     }
@@ -75,7 +79,7 @@ protected:
 
     void UpdateCameraFor(double dt)
     {
-        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, ctx.input.mouse, ctx.input.controllers[0], dt);
+        UpdateCamera(ctx.world, ctx.transforms, ctx.settings, Command(dt), dt);
     }
 
     MotionRecords ctx;
@@ -107,10 +111,10 @@ TEST_F(PlayerCamera, ForwardAlongYawWalksAndSprints)
     ASSERT_FALSE(ctx.world.player.inAir);
     ctx.world.camera.yaw = kPi / 2;
     Hold(ctx.input.keyboard.kForward());
-    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+    UpdatePlayer(ctx.world, Command(kFrame));
     ExpectVector(Body().getLinearVelocity(), 0, 0, 2);
     Hold(ctx.input.keyboard.kSprint());
-    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+    UpdatePlayer(ctx.world, Command(kFrame));
     ExpectVector(Body().getLinearVelocity(), 0, 0, 4);
 }
 
@@ -119,7 +123,7 @@ TEST_F(PlayerCamera, DiagonalIsNormalised)
     Play(0.5);
     Hold(ctx.input.keyboard.kForward());
     Hold(ctx.input.keyboard.kRight());
-    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+    UpdatePlayer(ctx.world, Command(kFrame));
     EXPECT_NEAR(Body().getLinearVelocity().length(), 2.0f, 1e-4f);
 }
 
@@ -129,12 +133,12 @@ TEST_F(PlayerCamera, DisabledControlIgnoresKeysButNotTheLeftStick)
     ctx.world.player.controlEnabled = false;
     Hold(ctx.input.keyboard.kForward());
     Hold(ctx.input.keyboard.kJump());
-    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+    UpdatePlayer(ctx.world, Command(kFrame));
     ExpectVector(Body().getLinearVelocity(), 0, 0, 0);
 
     ctx.world.camera.yaw = kPi / 2; // stick forward (+Y) walks along the heading
     ctx.input.controllers[0].leftY.delta = 1.0f;
-    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+    UpdatePlayer(ctx.world, Command(kFrame));
     ExpectVector(Body().getLinearVelocity(), 0, 0, 2);
 }
 
@@ -143,7 +147,7 @@ TEST_F(PlayerCamera, PlayerTurnsTowardsWhereItWalks)
     Play(0.5);
     ctx.world.camera.yaw = 0; // forward is +X, a quarter turn right of the body's +Z
     Hold(ctx.input.keyboard.kForward());
-    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+    UpdatePlayer(ctx.world, Command(kFrame));
     EXPECT_NEAR(Body().getAngularVelocity().y(), kPi / 2 * 10, 1e-3f);
     Play(1.0);
     const btVector3 forward = quatRotate(Body().getOrientation(), btVector3(0, 0, 1));
@@ -175,7 +179,7 @@ TEST_P(CarriedByPlatform, GroundMotionComesFromThePlatform)
     btTransform playerTransform; // the player's position as its motion state gives it
     Body().getMotionState()->getWorldTransform(playerTransform);
     const btVector3 r = playerTransform.getOrigin() - platform.getWorldTransform().getOrigin();
-    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+    UpdatePlayer(ctx.world, Command(kFrame));
     const Player& player = ctx.world.player;
     EXPECT_NEAR(player.groundSpin.y, w, 1e-3f);
     EXPECT_NEAR(player.groundVelocity.x, v.x() + r.z() * w, 1e-3f);
@@ -224,13 +228,13 @@ TEST_F(PlayerCamera, JumpOnlyWhenSupportedAndAgainOnLanding)
 {
     PlacePlayer(1, 2, -1); // in the air
     Hold(ctx.input.keyboard.kJump());
-    UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+    UpdatePlayer(ctx.world, Command(kFrame));
     EXPECT_LT(Body().getLinearVelocity().y(), 1.0f) << "jumped without support";
 
     int takeOffs = 0;
     bool wasRising = false;
     for (int i = 0; i < 4 * 60; ++i) {
-        UpdatePlayer(ctx.world, ctx.input.keyboard, ctx.input.controllers[0]);
+        UpdatePlayer(ctx.world, Command(kFrame));
         const bool rising = Body().getLinearVelocity().y() == ctx.world.player.jumpSpeed;
         if (rising && !wasRising)
             ++takeOffs;
