@@ -2,6 +2,7 @@
 #include "maps/MapFile.h"
 
 #include "config/IniFile.h"
+#include "maps/MapLimits.h"
 
 #include <algorithm>
 #include <array>
@@ -54,12 +55,6 @@ constexpr KeySpec kKeys[] = {
     {"asleep", Key::Asleep, Bit(Section::Dynamic)},
 };
 
-constexpr float kMaxMass = 100000.0f;
-constexpr float kMaxColour = 4.0f;
-constexpr float kMaxAmplitude = 1000.0f;
-constexpr float kMinPeriod = 0.1f;
-constexpr float kMaxPeriod = 3600.0f;
-constexpr float kMaxAngle = 360000.0f; // degrees
 constexpr float kDefaultMass = 10.0f;
 constexpr size_t kQuotedBytes = 40;
 
@@ -123,7 +118,7 @@ struct PendingObject {
     std::optional<btVector3> centre;
     float amplitude = 1.0f;
     double period = 4.0;
-    double phaseDegrees = 0.0;
+    float phaseDegrees = 0.0f;
     bool asleep = false;
     unsigned keysSeen = 0;
 };
@@ -226,8 +221,8 @@ private:
         return TakeValue(spec->key, name, value);
     }
 
-    // `count` numbers each within [low, high]; the message names the key.
-    bool Numbers(std::string_view name, std::string_view value, size_t minCount, size_t maxCount, float low, float high,
+    // `count` numbers each within `range`; the message names the key.
+    bool Numbers(std::string_view name, std::string_view value, size_t minCount, size_t maxCount, ValueRange range,
                  ::Numbers& numbers, size_t& count)
     {
         const std::optional<size_t> read = ReadNumbers(value, numbers);
@@ -237,9 +232,9 @@ private:
             return Fail(std::string(name) + " takes " + wanted + " number" + (maxCount > 1 ? "s" : "") + ", not " +
                         Quoted(value));
         for (size_t i = 0; i < *read; ++i) {
-            if (numbers[i] < low || numbers[i] > high)
-                return Fail(std::string(name) + " " + Quoted(value) + " is out of range (" + FormatBound(low) + " to " +
-                            FormatBound(high) + ")");
+            if (!range.Holds(numbers[i]))
+                return Fail(std::string(name) + " " + Quoted(value) + " is out of range (" + FormatBound(range.low) +
+                            " to " + FormatBound(range.high) + ")");
         }
         count = *read;
         return true;
@@ -252,21 +247,21 @@ private:
         return std::string(text, end);
     }
 
-    bool Vector(std::string_view name, std::string_view value, float limit, btVector3& vector)
+    bool Vector(std::string_view name, std::string_view value, ValueRange range, btVector3& vector)
     {
         ::Numbers numbers{};
         size_t count = 0;
-        if (!Numbers(name, value, 3, 3, -limit, limit, numbers, count))
+        if (!Numbers(name, value, 3, 3, range, numbers, count))
             return false;
         vector = btVector3(numbers[0], numbers[1], numbers[2]);
         return true;
     }
 
-    bool Number(std::string_view name, std::string_view value, float low, float high, float& number)
+    bool Number(std::string_view name, std::string_view value, ValueRange range, float& number)
     {
         ::Numbers numbers{};
         size_t count = 0;
-        if (!Numbers(name, value, 1, 1, low, high, numbers, count))
+        if (!Numbers(name, value, 1, 1, range, numbers, count))
             return false;
         number = numbers[0];
         return true;
@@ -280,20 +275,20 @@ private:
         ::Numbers numbers{};
         size_t count = 0;
         switch (key) {
-        case Key::Position: return Vector(name, value, kMaxMapCoordinate, object.position);
-        case Key::Height: return Number(name, value, -kMaxMapCoordinate, kMaxMapCoordinate, object.height);
-        case Key::Rotation: return Vector(name, value, kMaxAngle, object.degrees);
+        case Key::Position: return Vector(name, value, kCoordinateRange, object.position);
+        case Key::Height: return Number(name, value, kCoordinateRange, object.height);
+        case Key::Rotation: return Vector(name, value, kDegreesRange, object.degrees);
         case Key::Shape: return ReadShape(value);
         case Key::Size:
             object.sizeLine = lineNumber;
-            return Numbers(name, value, 1, 3, kMinMapHalfExtent, kMaxMapHalfExtent, object.size, object.sizeCount);
+            return Numbers(name, value, 1, 3, kHalfExtentRange, object.size, object.sizeCount);
         case Key::Colour:
-            if (!Numbers(name, value, 3, 4, 0.0f, kMaxColour, numbers, count))
+            if (!Numbers(name, value, 3, 4, kColourRange, numbers, count))
                 return false;
             object.colour = Rgba{numbers[0], numbers[1], numbers[2], count == 4 ? numbers[3] : 1.0f};
             return true;
         case Key::Mass:
-            if (!Number(name, value, 0.0f, kMaxMass, number))
+            if (!Number(name, value, kMassRange, number))
                 return false;
             if (number <= 0.0f)
                 return Fail("mass must be above 0 (a dynamic object moves)");
@@ -305,25 +300,25 @@ private:
             object.motion = IniNameKey(value);
             return true;
         case Key::Axis:
-            if (!Vector(name, value, kMaxMapCoordinate, vector))
+            if (!Vector(name, value, kCoordinateRange, vector))
                 return false;
             if (vector.length2() < 1e-12f)
                 return Fail("axis must not be 0 0 0");
             object.axis = vector.normalized();
             return true;
         case Key::Centre:
-            if (!Vector(name, value, kMaxMapCoordinate, vector))
+            if (!Vector(name, value, kCoordinateRange, vector))
                 return false;
             object.centre = vector;
             return true;
-        case Key::Amplitude: return Number(name, value, -kMaxAmplitude, kMaxAmplitude, object.amplitude);
+        case Key::Amplitude: return Number(name, value, kAmplitudeRange, object.amplitude);
         case Key::Period:
-            if (!Number(name, value, kMinPeriod, kMaxPeriod, number))
+            if (!Number(name, value, kPeriodRange, number))
                 return false;
             object.period = number;
             return true;
         case Key::Phase:
-            if (!Number(name, value, -kMaxAngle, kMaxAngle, number))
+            if (!Number(name, value, kDegreesRange, number))
                 return false;
             object.phaseDegrees = number;
             return true;
@@ -436,7 +431,7 @@ private:
         motion.centre = p.centre.value_or(p.position);
         motion.amplitude = p.amplitude;
         motion.period = p.period;
-        motion.phase = p.phaseDegrees * (std::numbers::pi / 180.0);
+        motion.phase = PhaseFromDegrees(p.phaseDegrees);
         return true;
     }
 

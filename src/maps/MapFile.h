@@ -8,7 +8,8 @@
 // with ';' or '#' are comments, as is the rest of a value line after ';' or
 // '#'. Names match without regard to case. An unknown key is a warning and
 // is ignored; anything else wrong refuses the whole file with its line.
-// README.md has the complete format with an example.
+// README.md has the complete format with an example; MapLimits.h the range
+// of every value.
 #pragma once
 
 #include "world/WorldMap.h"
@@ -19,11 +20,6 @@
 
 // The largest map file read.
 inline constexpr size_t kMaxMapFileBytes = 16u << 20;
-// How far from the origin a map may place anything, in metres along each axis.
-inline constexpr float kMaxMapCoordinate = 100000.0f;
-// The largest half extent (or radius) an object may have, and the smallest.
-inline constexpr float kMaxMapHalfExtent = 1000.0f;
-inline constexpr float kMinMapHalfExtent = 0.001f;
 
 // Reads `text` (the file at `file`, named in every message) into `map`;
 // warnings get "FILE line N: ..." each. False with `error` ("FILE line N:

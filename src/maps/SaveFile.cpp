@@ -4,6 +4,7 @@
 
 #include "core/ByteStream.h"
 #include "maps/MapFile.h"
+#include "maps/MapLimits.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
 
@@ -19,8 +20,6 @@ constexpr char kMagic[8] = {'V', 'E', 'L', 'T', 'S', 'A', 'V', 'E'};
 constexpr size_t kMaxNameLength = 64;
 constexpr size_t kHashBytes = 8;
 constexpr float kMaxSpeed = 1e6f;       // m/s or rad/s
-constexpr float kMaxMass = 100000.0f;
-constexpr float kMaxColour = 4.0f;
 constexpr float kBasisTolerance = 1e-3f; // a rotation's rows stay unit length and square
 constexpr double kTurn = 2.0 * std::numbers::pi;
 
@@ -118,6 +117,13 @@ struct SaveReader {
         Check(std::isfinite(value) && value >= low && value <= high);
         return value;
     }
+    // A value a map gives, within its range there.
+    float Float(ValueRange range) { return Float(range.low, range.high); }
+    btVector3 Vector(ValueRange range)
+    {
+        const float x = Float(range), y = Float(range);
+        return {x, y, Float(range)};
+    }
     bool Bool()
     {
         const uint8_t byte = in.U8();
@@ -195,16 +201,17 @@ void ReadObject(SaveReader& r, MapObject& o)
     if (o.shape == ShapeType::Plane) {
         o.dimensions = r.UnitVector();
     } else {
-        o.dimensions = r.Vector(kMaxMapHalfExtent);
-        r.Check(o.dimensions.x() >= kMinMapHalfExtent && o.dimensions.y() >= 0 && o.dimensions.z() >= 0);
+        // A sphere's and a capsule's unused dimensions are 0.
+        o.dimensions = r.Vector(ValueRange{0.0f, kHalfExtentRange.high});
+        r.Check(o.dimensions.x() >= kHalfExtentRange.low);
     }
-    o.mass = r.Float(0.0f, kMaxMass);
+    o.mass = r.Float(kMassRange);
     const bool moves = o.kind == EntityKind::Cube || o.kind == EntityKind::Player;
     r.Check(moves == (o.mass > 0.0f));
     const bool coloured = r.Bool();
     Rgba colour;
     for (float* channel : {&colour.r, &colour.g, &colour.b, &colour.a})
-        *channel = r.Float(0.0f, kMaxColour);
+        *channel = r.Float(kColourRange);
     if (coloured)
         o.colour = colour;
     o.startsAsleep = r.Bool();
@@ -219,10 +226,10 @@ void ReadMotion(SaveReader& r, SavedEntity& e)
     r.Check(kind <= static_cast<uint8_t>(MotionKind::Slide));
     m.kind = static_cast<MotionKind>(kind);
     m.axis = r.UnitVector();
-    m.centre = r.Vector(kMaxMapCoordinate);
-    m.amplitude = r.Float(-kMaxMapHalfExtent, kMaxMapHalfExtent);
-    m.period = r.Double(0.1, 3600.0);
-    m.phase = r.Double(-1000.0 * kTurn, 1000.0 * kTurn);
+    m.centre = r.Vector(kCoordinateRange);
+    m.amplitude = r.Float(kAmplitudeRange);
+    m.period = r.Double(kPeriodRange.low, kPeriodRange.high);
+    m.phase = r.Double(-kMaxPhase, kMaxPhase);
     e.platformClock = r.Double(0.0, kTurn);
 }
 
