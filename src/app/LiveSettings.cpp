@@ -43,9 +43,8 @@ void TakeDisplaySettings(Settings& settings, const Settings& latched)
 {
     CopySettings(settings, latched, Takes::AtVidRestart);
     if (settings.Fullscreen) {
-        const Platform::Rect desktop = Platform::DesktopRect();
-        settings.WindowWidth = desktop.right;
-        settings.WindowHeight = desktop.bottom;
+        settings.WindowWidth = DesktopWidth();
+        settings.WindowHeight = DesktopHeight();
         settings.WindowX = settings.WindowY = 0;
         settings.Borderless = false;
     }

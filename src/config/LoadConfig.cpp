@@ -24,11 +24,10 @@ LineSink LoadingLine(Diagnostics& diagnostics)
 // desktop's, its position and border keys are not read.
 std::optional<std::string> FullscreenValue(const SettingSpec& spec)
 {
-    const Platform::Rect desktop = Platform::DesktopRect();
     if (spec.field == SettingField{&Settings::WindowWidth})
-        return std::to_string(desktop.right);
+        return std::to_string(DesktopWidth());
     if (spec.field == SettingField{&Settings::WindowHeight})
-        return std::to_string(desktop.bottom);
+        return std::to_string(DesktopHeight());
     return std::nullopt;
 }
 

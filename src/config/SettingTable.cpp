@@ -14,16 +14,14 @@ namespace {
 
 constexpr size_t kTextValueLimit = 31; // characters read of a number or key code
 
-int32_t DesktopWidth(const Settings&)
+int32_t DesktopWidthOf(const Settings&)
 {
-    const Platform::Rect desktop = Platform::DesktopRect();
-    return std::abs(desktop.right - desktop.left);
+    return DesktopWidth();
 }
 
-int32_t DesktopHeight(const Settings&)
+int32_t DesktopHeightOf(const Settings&)
 {
-    const Platform::Rect desktop = Platform::DesktopRect();
-    return std::abs(desktop.bottom - desktop.top);
+    return DesktopHeight();
 }
 
 int32_t WindowWidth(const Settings& s)
@@ -43,15 +41,15 @@ using enum Takes;
 // falls back to it.
 const SettingSpec kSettings[] = {
     {"display", "Fullscreen", Integer, 0, nullptr, &Settings::Fullscreen, AtVidRestart},
-    {"display", "WindowWidth", Size, 0, nullptr, &Settings::WindowWidth, AtVidRestart, true, DesktopWidth,
+    {"display", "WindowWidth", Size, 0, nullptr, &Settings::WindowWidth, AtVidRestart, true, DesktopWidthOf,
      L"window width cannot be 0! defaulting to desktop resolution... "},
-    {"display", "WindowHeight", Size, 0, nullptr, &Settings::WindowHeight, AtVidRestart, true, DesktopHeight,
+    {"display", "WindowHeight", Size, 0, nullptr, &Settings::WindowHeight, AtVidRestart, true, DesktopHeightOf,
      L"window height cannot be 0! defaulting to desktop resolution... "},
     {"display", "WindowX", Integer, 0, nullptr, &Settings::WindowX, AtVidRestart, true},
     {"display", "WindowY", Integer, 0, nullptr, &Settings::WindowY, AtVidRestart, true},
     {"display", "Borderless", Integer, 0, nullptr, &Settings::Borderless, AtVidRestart, true},
     {"display", "VSync", Integer, 0, nullptr, &Settings::VSync, AtVidRestart},
-    {"display", "TripleBuffering", Integer, 0, nullptr, &Settings::TripleBuffering, AtVidRestart},
+    {"display", "TripleBuffering", Integer, 0, nullptr, &Settings::TripleBuffering, Stored},
     {"display", "ResolutionX", Size, 0, nullptr, &Settings::ResolutionX, AtVidRestart, false, WindowWidth,
      L"device width cannot be 0! defaulting to window size... "},
     {"display", "ResolutionY", Size, 0, nullptr, &Settings::ResolutionY, AtVidRestart, false, WindowHeight,
@@ -73,10 +71,10 @@ const SettingSpec kSettings[] = {
     {"display", "RenderDistance2", Number, 0, "1024.0", &Settings::RenderDistance2, Stored},
     {"display", "Subtitles", Integer, 1, nullptr, &Settings::Subtitles, Stored},
     {"display", "SubtitlesSettings", Integer, 1, nullptr, &Settings::SubtitlesSettings, Stored},
-    {"audio", "MasterVolume", Integer, 50, nullptr, &Settings::MasterVolume, Stored},
+    {"audio", "MasterVolume", Integer, 50, nullptr, &Settings::MasterVolume, AtOnce},
     {"audio", "DialogueVolume", Integer, 50, nullptr, &Settings::DialogueVolume, Stored},
-    {"audio", "FXVolume", Integer, 50, nullptr, &Settings::FXVolume, Stored},
-    {"audio", "MusicVolume", Integer, 50, nullptr, &Settings::MusicVolume, Stored},
+    {"audio", "FXVolume", Integer, 50, nullptr, &Settings::FXVolume, AtOnce},
+    {"audio", "MusicVolume", Integer, 50, nullptr, &Settings::MusicVolume, AtOnce},
     {"game", "Debug", Integer, 0, nullptr, &Settings::Debug, AtOnce},
     {"game", "Cheats", Integer, 1, nullptr, &Settings::Cheats, Stored},
     {"game", "Difficulty", Integer, 1, nullptr, &Settings::Difficulty, Stored},
@@ -166,6 +164,18 @@ bool StartsWithNumber(std::string_view text)
 }
 
 } // namespace
+
+int32_t DesktopWidth()
+{
+    const Platform::Rect desktop = Platform::DesktopRect();
+    return std::abs(desktop.right - desktop.left);
+}
+
+int32_t DesktopHeight()
+{
+    const Platform::Rect desktop = Platform::DesktopRect();
+    return std::abs(desktop.bottom - desktop.top);
+}
 
 std::span<const SettingSpec> SettingTable()
 {

@@ -24,7 +24,7 @@ enum class Reading { Integer, Number, KeyCode, Size };
 
 // When a changed value shows: at once (the next frame reads it), at
 // vid_restart (the window and the renderer are built from it), or never
-// yet (kept for what does not exist: audio, textures, languages...).
+// yet (kept for what does not exist: textures, languages, voices...).
 enum class Takes { AtOnce, AtVidRestart, Stored };
 
 struct SettingSpec {
@@ -70,6 +70,11 @@ Settings WithDefault(const Settings& settings, const SettingSpec& spec);
 void CopySetting(Settings& to, const Settings& from, const SettingSpec& spec);
 // Every key `takes` as `from` has it.
 void CopySettings(Settings& to, const Settings& from, Takes takes);
+
+// The desktop's size: what a fullscreen window takes, and what a window
+// size of 0 falls back to.
+int32_t DesktopWidth();
+int32_t DesktopHeight();
 
 // The fields derived from the window and resolution keys: the cursor's
 // rectangle, the aspect ratio and the 2D screen bounds.

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/FileWrite.h"
+#include "core/StartMap.h"
 #include "input/PlayerCommand.h"
 
 #include <array>
@@ -29,7 +30,6 @@
 inline constexpr uint32_t kDemoVersion = 2;
 inline constexpr uint32_t kFirstDemoVersion = 1;
 inline constexpr const char* kDemoFolder = "Demos";
-inline constexpr const char* kStartMapName = "start";
 // The largest demo file read: about a million frames.
 inline constexpr uint64_t kMaxDemoFileBytes = 64ull << 20;
 // The longest spawn id an event carries.

@@ -2,6 +2,7 @@
 #include "maps/MapLoading.h"
 
 #include "core/FileRead.h"
+#include "core/StartMap.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "maps/MapFile.h"
@@ -38,7 +39,7 @@ void BuildStartingScene(WorldState& world, Diagnostics& diagnostics, bool modelF
     WorldMap map;
     std::vector<std::string> warnings;
     std::string error;
-    const bool read = ReadMapFile("start", map, warnings, error);
+    const bool read = ReadMapFile(kStartMapName, map, warnings, error);
     for (const std::string& warning : warnings)
         Log(diagnostics, LineKind::Warning, true, FromUtf8(warning) + L"\n");
     if (!read) {

@@ -1,6 +1,7 @@
 // StartingScene: the built-in scene and worlds made anew.
 #include "world/StartingScene.h"
 
+#include "core/StartMap.h"
 #include "world/PhysicsWorld.h"
 #include "world/PlayerCamera.h"
 #include "world/Simulation.h"
@@ -40,7 +41,7 @@ MapObject Cube(const btVector3& position)
 WorldMap BuiltinStartMap()
 {
     const btVector3 up(0, 1, 0);
-    return {"start",
+    return {kStartMapName,
             {GroundObject(0.0f), PlayerObject(btVector3(1, 0.3f, -1)),
              StaticBox(EntityKind::Wall, btVector3(0.3f, 2.0f, 5.0f), btVector3(-3, 1, -1)),
              PlatformObject(btVector3(0, 0.5f, 0), MotionKind::Turn, up, btVector3(0, 0.5f, 0), 1.0f),

@@ -7,7 +7,7 @@
 
 struct WorldState;
 
-// The starting scene as a map named "start": Maps/start.map holds the same,
+// The starting scene as a map named kStartMapName: Maps/start.map holds the same,
 // and start-up falls back to this one when that file is missing or broken.
 WorldMap BuiltinStartMap();
 // A fresh physics world (same debug drawer) built from `map`: platforms at

@@ -92,7 +92,10 @@ TEST_F(SettingCommands, ByteWrapsSizeFallsBackAndEachSaysSo)
     EXPECT_EQ(settings.MasterVolume, 44);
     EXPECT_TRUE(console.lines[console.lines.size() - 2].ends_with(
         L"&#03MasterVolume keeps 0 to 255: 300 is stored as 44, as config.ini would store it"));
-    EXPECT_TRUE(LastLine().ends_with(L"&#01MasterVolume = 44 (stored; nothing uses it yet)"));
+    EXPECT_TRUE(LastLine().ends_with(L"&#01MasterVolume = 44")) << "the mix reads the volumes every frame";
+
+    Run(L"set DialogueVolume 20");
+    EXPECT_TRUE(LastLine().ends_with(L"&#01DialogueVolume = 20 (stored; nothing uses it yet)")) << "no voices yet";
 
     Run(L"set WindowWidth 0");
     EXPECT_EQ(latchedSettings.WindowWidth, SettingsFrom("").WindowWidth);
@@ -240,7 +243,7 @@ TEST_F(SettingCommands, ExecRunsNestedScriptsInOrderWithoutEchoingTheirLines)
     EXPECT_TRUE(console.lines[console.lines.size() - 5].ends_with(L"&#05>> exec outer"));
     EXPECT_TRUE(out[0].ends_with(L"one"));
     EXPECT_TRUE(out[1].ends_with(L"two"));
-    EXPECT_TRUE(out[2].ends_with(L"FXVolume = 7 (stored; nothing uses it yet)"));
+    EXPECT_TRUE(out[2].ends_with(L"FXVolume = 7"));
     EXPECT_TRUE(out[3].ends_with(L"three"));
 }
 
