@@ -23,10 +23,8 @@
 // first frames after a map of 20,000 cubes loads, awake and marked asleep
 // (map_start_20000, map_start_20000_asleep).
 #include "BenchStats.h"
-#include "app/Demos.h"
 #include "app/Engine.h"
 #include "app/LiveSettings.h"
-#include "app/WorldFiles.h"
 #include "overlay/DebugDrawer.h"
 #include "render/Screenshot.h"
 #include "world/Entity.h"
@@ -276,7 +274,7 @@ struct Engine {
     // R is F over S, the wall time of the whole playback, as timedemo gives it.
     void MeasureTimedemo(const char* name, const wchar_t* demo)
     {
-        RunDemoCommand(ctx, {DemoCommand::TimeDemo, demo});
+        ctx.devConsole.Execute(ctx.commands, std::wstring(L"timedemo ") + demo);
         if (ctx.demos.mode != DemoMode::Playing) {
             std::fprintf(stderr, "the demo did not start; see log.txt\n");
             std::exit(1);
@@ -349,7 +347,7 @@ struct Engine {
     void MeasureMapStart(const char* name, int cubes, bool asleep)
     {
         WriteBenchMap(cubes, false, asleep);
-        RunWorldFileCommand(ctx, {WorldFileCommand::LoadMap, L"bench"});
+        ctx.devConsole.Execute(ctx.commands, L"loadmap bench");
         Measure(name, 20);
         std::vector<double> resets;
         for (int i = 0; i < 5; ++i) {
@@ -373,20 +371,20 @@ struct Engine {
     {
         WriteBenchMap(cubes, pile);
         std::vector<double> loadmap, save, load;
-        const auto timed = [this](std::vector<double>& times, WorldFileCommand command) {
+        const auto timed = [this](std::vector<double>& times, const wchar_t* line) {
             const Clock::time_point start = Clock::now();
-            RunWorldFileCommand(ctx, {command, L"bench"});
+            ctx.devConsole.Execute(ctx.commands, line);
             times.push_back(Since(start));
         };
         for (int i = 0; i < repeats; ++i) {
-            timed(loadmap, WorldFileCommand::LoadMap);
+            timed(loadmap, L"loadmap bench");
             if (ctx.world.entityList.size() != static_cast<size_t>(cubes) + 2) {
                 std::fprintf(stderr, "the map did not load; see log.txt\n");
                 std::exit(1);
             }
             RunFor(1.0);
-            timed(save, WorldFileCommand::Save);
-            timed(load, WorldFileCommand::Load);
+            timed(save, L"save bench");
+            timed(load, L"load bench");
         }
         const auto kb = [](const char* file) { return static_cast<double>(std::filesystem::file_size(file)) / 1024.0; };
         std::printf("scene=%s cubes=%d loadmap_ms=%.1f [%.1f %.1f] save_ms=%.1f [%.1f %.1f] load_ms=%.1f [%.1f %.1f] "

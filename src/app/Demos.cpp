@@ -2,6 +2,7 @@
 #include "app/Demos.h"
 
 #include "app/EngineContext.h"
+#include "console/FileStems.h"
 #include "audio/WorldSounds.h"
 #include "config/SettingTable.h"
 #include "core/FileRead.h"
@@ -11,6 +12,7 @@
 #include "maps/MapLoading.h"
 #include "world/StartingScene.h"
 #include "world/Simulation.h"
+#include "world/SpawnCommand.h"
 #include "world/Spawning.h"
 
 #include <algorithm>
@@ -263,27 +265,64 @@ void StopIfRunning(EngineContext& ctx, DemoMode mode, void (*stop)(EngineContext
         Warning(ctx, idle);
 }
 
+void RecordCommand(EngineContext& ctx, const CommandWords& words, const LineSink& reply)
+{
+    bool replace = false;
+    if (!NameMaybeReplaced(words, replace)) {
+        reply(LineKind::Warning,
+              L"Usage: record NAME [replace] (NAME of letters, digits, '-' and '_'), the demo Demos/NAME.vdemo\n");
+        return;
+    }
+    StartRecording(ctx, words[1], replace);
+}
+
+// playdemo and timedemo: a demo's name and nothing else.
+void PlayCommand(EngineContext& ctx, bool timed, const CommandWords& words, const LineSink& reply)
+{
+    if (words.size() != 2 || !IsFileStem(words[1])) {
+        reply(LineKind::Warning,
+              L"Usage: " + words[0] + L" NAME (letters, digits, '-' and '_'), the demo Demos/NAME.vdemo\n");
+        return;
+    }
+    StartPlayback(ctx, words[1], timed);
+}
+
+ConsoleCommand DemoCommand(std::wstring name, std::function<void(const CommandWords&, const LineSink&)> run,
+                           bool completesDemos, std::wstring summary, std::wstring details)
+{
+    ConsoleCommand command{{std::move(name)}, std::move(run), {}, std::move(summary), std::move(details)};
+    if (completesDemos)
+        command.completions = [] { return FileStems(kDemoFolder, ".vdemo"); };
+    return command;
+}
+
 } // namespace
 
-void RunDemoCommand(EngineContext& ctx, const DemoRequest& request)
+void RegisterDemoCommands(EngineContext& ctx)
 {
-    switch (request.command) {
-    case DemoCommand::Record:
-        StartRecording(ctx, request.name, request.replace);
-        break;
-    case DemoCommand::StopRecord:
-        StopIfRunning(ctx, DemoMode::Recording, &StopRecording, L"Not recording a demo");
-        break;
-    case DemoCommand::Play:
-    case DemoCommand::TimeDemo:
-        StartPlayback(ctx, request.name, request.command == DemoCommand::TimeDemo);
-        break;
-    case DemoCommand::StopDemo:
-        StopIfRunning(ctx, DemoMode::Playing, &EndPlayback, L"No demo is playing");
-        break;
-    case DemoCommand::None:
-        break;
-    }
+    CommandRegistry& commands = ctx.commands;
+    commands.Add(DemoCommand(
+        L"record", [&ctx](const CommandWords& w, const LineSink& r) { RecordCommand(ctx, w, r); }, false,
+        L"record a demo from a fresh world", L"record NAME [replace]: writes Demos/NAME.vdemo until stoprecord"));
+    commands.Add(DemoCommand(
+        L"stoprecord",
+        [&ctx](const CommandWords&, const LineSink&) {
+            StopIfRunning(ctx, DemoMode::Recording, &StopRecording, L"Not recording a demo");
+        },
+        false, L"end the recording", {}));
+    commands.Add(DemoCommand(
+        L"playdemo", [&ctx](const CommandWords& w, const LineSink& r) { PlayCommand(ctx, false, w, r); }, true,
+        L"play a demo", L"playdemo NAME: plays Demos/NAME.vdemo at its recorded pace"));
+    commands.Add(DemoCommand(
+        L"timedemo", [&ctx](const CommandWords& w, const LineSink& r) { PlayCommand(ctx, true, w, r); }, true,
+        L"play a demo as fast as it draws and report the frame rate",
+        L"timedemo NAME: plays Demos/NAME.vdemo a recorded frame per drawn frame"));
+    commands.Add(DemoCommand(
+        L"stopdemo",
+        [&ctx](const CommandWords&, const LineSink&) {
+            StopIfRunning(ctx, DemoMode::Playing, &EndPlayback, L"No demo is playing");
+        },
+        false, L"stop the demo playing", {}));
 }
 
 void RecordDemoEvent(DemoState& demos, const DemoEvent& event)

@@ -10,13 +10,13 @@
 #pragma once
 
 #include "app/DemoState.h"
-#include "console/DevConsole.h"
 
 struct EngineContext;
 struct Settings;
+struct SpawnOrder;
 
-// Carries out a demo command typed in the console.
-void RunDemoCommand(EngineContext& ctx, const DemoRequest& request);
+// Registers record, stoprecord, playdemo, timedemo and stopdemo.
+void RegisterDemoCommands(EngineContext& ctx);
 // While recording, files a world change made outside the update (the reset
 // key, a new camera target, a spawn); it is replayed before the next frame.
 void RecordDemoEvent(DemoState& demos, const DemoEvent& event);

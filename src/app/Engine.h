@@ -45,5 +45,8 @@ void CreateMainWindow(EngineContext& ctx);
 // The main window's title, place, size, border and fullscreen state.
 Platform::WindowDesc MainWindowDesc(const Settings& settings);
 int64_t WindowProc(EngineContext& ctx, const Message& message);
+// A screenshot at the end of the frame's draw, with its click (F12 and the
+// console's `screenshot`).
+void TakeScreenshot(EngineContext& ctx);
 // A world-changing developer key (R, `,` or `.`) taken during intake.
 void RunWorldKey(EngineContext& ctx, uint64_t key);

@@ -9,6 +9,8 @@
 #include "audio/AudioState.h"
 #include "config/Settings.h"
 #include "console/DevConsole.h"
+#include "console/SettingCommands.h"
+#include "core/CommandRegistry.h"
 #include "core/GameState.h"
 #include "core/SceneBox.h"
 #include "core/Transforms.h"
@@ -56,8 +58,13 @@ struct EngineContext {
     // Input.
     InputState input;
 
-    // Developer console.
+    // Developer console, and the commands every subsystem registers in it at
+    // start-up (the setting commands change the settings above; a
+    // vid_restart waits for the end of the command phase).
     DevConsole devConsole;
+    CommandRegistry commands;
+    SettingTargets settingTargets{settings, latchedSettings, {}};
+    bool videoRestartPending = false;
 
     // Demo recording and playback.
     DemoState demos;

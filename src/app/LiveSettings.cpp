@@ -89,17 +89,26 @@ std::optional<RebuildFailure> RebuildDevice(EngineContext& ctx, const Settings& 
 
 } // namespace
 
-void ApplySettingChanges(EngineContext& ctx, std::span<const SettingSpec* const> changed)
+void RegisterLiveSettingCommands(EngineContext& ctx)
 {
-    for (const SettingSpec* spec : changed) {
-        if (spec->reading == Reading::KeyCode)
-            BindActions(ctx.input.keyboard, ctx.settings);
-        if (spec->field == SettingField{&Settings::Debug})
-            ApplyDebug(ctx);
-        if (spec->field == SettingField{&Settings::ModelFit} && !ctx.world.player.model.source.empty())
-            LoadModel(ctx.diagnostics, ctx.world.player.model, ctx.world.player.model.source, ctx.settings.ModelFit);
-        RecordDemoEvent(ctx.demos, SettingEvent(*spec, ctx.settings));
-    }
+    ctx.settingTargets.changed = [&ctx](const SettingSpec& spec) { ApplySettingChange(ctx, spec); };
+    RegisterSettingCommands(ctx.commands, ctx.settingTargets);
+    ctx.commands.Add({{L"vid_restart"},
+                      [&ctx](const CommandWords&, const LineSink&) { ctx.videoRestartPending = true; },
+                      {},
+                      L"rebuild the window and renderer from the display settings",
+                      L"vid_restart: the world, the player and the console stay as they are"});
+}
+
+void ApplySettingChange(EngineContext& ctx, const SettingSpec& spec)
+{
+    if (spec.reading == Reading::KeyCode)
+        BindActions(ctx.input.keyboard, ctx.settings);
+    if (spec.field == SettingField{&Settings::Debug})
+        ApplyDebug(ctx);
+    if (spec.field == SettingField{&Settings::ModelFit} && !ctx.world.player.model.source.empty())
+        LoadModel(ctx.diagnostics, ctx.world.player.model, ctx.world.player.model.source, ctx.settings.ModelFit);
+    RecordDemoEvent(ctx.demos, SettingEvent(spec, ctx.settings));
 }
 
 bool RestartVideo(EngineContext& ctx)

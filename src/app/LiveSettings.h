@@ -2,15 +2,17 @@
 // restart that takes the display settings, and autoexec.cfg.
 #pragma once
 
-#include <span>
-
 struct EngineContext;
 struct SettingSpec;
 
-// Applies settings the console changed in `ctx.settings` (bindings reach
-// the keyboard, Debug the console and overlay) and, while recording, files
-// each as an event of the demo.
-void ApplySettingChanges(EngineContext& ctx, std::span<const SettingSpec* const> changed);
+// Registers the setting commands on the engine's settings, each key the
+// console puts in use applied at once, and vid_restart.
+void RegisterLiveSettingCommands(EngineContext& ctx);
+
+// Applies a setting the console changed in `ctx.settings` (bindings reach
+// the keyboard, Debug the console and overlay, ModelFit the character) and,
+// while recording, files it as an event of the demo.
+void ApplySettingChange(EngineContext& ctx, const SettingSpec& spec);
 
 // Takes the display settings waiting in `latchedSettings` and rebuilds the
 // window's place and size, the device with its targets, the shaders, the

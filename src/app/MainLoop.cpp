@@ -2,7 +2,6 @@
 #include "app/Engine.h"
 #include "app/Demos.h"
 #include "app/LiveSettings.h"
-#include "app/WorldFiles.h"
 #include "audio/Voices.h"
 #include "audio/WorldSounds.h"
 #include "console/DevConsole.h"
@@ -10,7 +9,6 @@
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
 #include "input/PlayerCommand.h"
-#include "model/ModelImport.h"
 #include "overlay/DebugOverlay.h"
 #include "render/Device.h"
 #include "render/ScenePasses.h"
@@ -23,35 +21,9 @@
 #include "world/WorldMap.h"
 #include "world/Simulation.h"
 
+#include <utility>
+
 namespace {
-
-// A screenshot is taken at the end of the frame's draw, with its click.
-void TakeScreenshot(EngineContext& ctx)
-{
-    RequestScreenshot(ctx.screenshots);
-    PlaySound(ctx.audio, SoundId::Screenshot, 0.6f, 1.0f, nullptr);
-}
-
-// What a console line asked of the shell: a screenshot, a spawn to record,
-// settings to apply, a demo command, a map or save command (a video restart
-// waits for the end of the command phase).
-void TakeConsoleRequests(EngineContext& ctx, const ConsoleTargets& targets)
-{
-    if (targets.screenshotRequested)
-        TakeScreenshot(ctx);
-    if (targets.spawned)
-        RecordDemoEvent(ctx.demos, SpawnEvent(*targets.spawned));
-    ApplySettingChanges(ctx, targets.changedSettings);
-    RunDemoCommand(ctx, targets.demo);
-    RunWorldFileCommand(ctx, targets.worldFile);
-    if (!targets.modelName.empty())
-        LoadModel(ctx.diagnostics, ctx.world.player.model, ToUtf8(targets.modelName) + ".fbx", ctx.settings.ModelFit);
-}
-
-ConsoleTargets TargetsOf(EngineContext& ctx)
-{
-    return {ctx.world, ctx.messages, ctx.settings, ctx.latchedSettings};
-}
 
 // Takes every pending message into the input, the console's line editor and
 // the window procedure; false when one of them was WM_QUIT. Nothing here
@@ -69,10 +41,8 @@ bool GatherInput(EngineContext& ctx)
         }
         if (message.message == WM_INPUT || message.message == WM_KEYDOWN)
             HandleInputMessage(ctx.input, ctx.diagnostics, message);
-        if (message.message == WM_KEYDOWN && ctx.devConsole.open) {
-            ConsoleTargets targets = TargetsOf(ctx);
-            ctx.devConsole.OnKeyDown(targets, message);
-        }
+        if (message.message == WM_KEYDOWN && ctx.devConsole.open)
+            ctx.devConsole.OnKeyDown(message, ctx.messages, ctx.settings.kDevConsole, ctx.commands);
         if (message.message == WM_CHAR && ctx.devConsole.open) // one no key-down took
             ctx.devConsole.OnCharacter(message);
         WindowProc(ctx, message);
@@ -139,6 +109,12 @@ void DrawScene(EngineContext& ctx)
 
 } // namespace
 
+void TakeScreenshot(EngineContext& ctx)
+{
+    RequestScreenshot(ctx.screenshots);
+    PlaySound(ctx.audio, SoundId::Screenshot, 0.6f, 1.0f, nullptr);
+}
+
 bool RunFrame(EngineContext& ctx, FrameClock& clock)
 {
     const bool running = GatherInput(ctx);
@@ -160,20 +136,9 @@ int RunMainLoop(EngineContext& ctx, FrameClock& clock)
 void RunCommands(EngineContext& ctx)
 {
     // A long script spreads over frames, and the video restarts once
-    // however many of its lines asked. A line that reads or writes a world
-    // or a model (a map, a save, a character) ends its frame's lines: a
-    // script of a thousand loads costs a load a frame, not a long stall.
-    bool restartVideo = false;
-    for (int line = 0; line < kMaxConsoleLinesPerFrame; ++line) {
-        ConsoleTargets targets = TargetsOf(ctx);
-        if (!ctx.devConsole.RunNextSubmitted(targets))
-            break;
-        TakeConsoleRequests(ctx, targets);
-        restartVideo = restartVideo || targets.videoRestartRequested;
-        if (targets.worldFile.command != WorldFileCommand::None || !targets.modelName.empty())
-            break;
-    }
-    if (restartVideo)
+    // however many of its lines asked.
+    ctx.devConsole.RunSubmitted(ctx.commands, kMaxConsoleLinesPerFrame);
+    if (std::exchange(ctx.videoRestartPending, false))
         RestartVideo(ctx);
     for (const uint64_t key : ctx.worldKeys)
         RunWorldKey(ctx, key);

@@ -1,6 +1,7 @@
 // Startup: InitializeEngine, every step in order; the first failing step
 // ends start-up with its fatal message box.
 #include "app/Engine.h"
+#include "app/EngineCommands.h"
 #include "app/LiveSettings.h"
 #include "audio/SoundBank.h"
 #include "audio/WorldSounds.h"
@@ -77,6 +78,7 @@ void EnableDebugTools(EngineContext& ctx)
 
 bool InitializeEngine(EngineContext& ctx)
 {
+    RegisterEngineCommands(ctx);
     ctx.diagnostics.lastResult = StartSampler(ctx.usageSampler);
     OpenLogFile(ctx.diagnostics);
     Platform::SetDisplayLostHandler([](void* engine) { EndAfterDisplayLost(*static_cast<EngineContext*>(engine)); },

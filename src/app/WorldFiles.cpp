@@ -1,12 +1,14 @@
-// WorldFiles: maps and saves from the console.
+// WorldFiles: maps, saves and the character's model from the console.
 #include "app/WorldFiles.h"
 
 #include "app/EngineContext.h"
+#include "console/FileStems.h"
 #include "audio/WorldSounds.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "maps/MapLoading.h"
 #include "maps/WorldSaving.h"
+#include "model/ModelImport.h"
 #include "world/StartingScene.h"
 
 #include <chrono>
@@ -95,15 +97,66 @@ void Load(EngineContext& ctx, const std::string& name)
             " entities, " + Milliseconds(MillisecondsSince(start)) + ")");
 }
 
-} // namespace
+enum class WorldFileCommand { LoadMap, Save, Load };
 
-void RunWorldFileCommand(EngineContext& ctx, const WorldFileRequest& request)
+// loadmap, save and load: a name and nothing else.
+void RunWorldFileCommand(EngineContext& ctx, WorldFileCommand command, const CommandWords& words, const LineSink& reply)
 {
-    const std::string name = ToUtf8(request.name);
-    switch (request.command) {
+    if (words.size() != 2 || !IsFileStem(words[1])) {
+        const std::wstring file = command == WorldFileCommand::LoadMap ? L"the map Maps/NAME.map" : L"Saves/NAME.vsave";
+        reply(LineKind::Warning, L"Usage: " + words[0] + L" NAME (letters, digits, '-' and '_'), " + file + L"\n");
+        return;
+    }
+    const std::string name = ToUtf8(words[1]);
+    switch (command) {
     case WorldFileCommand::LoadMap: LoadMap(ctx, name); break;
     case WorldFileCommand::Save: Save(ctx, name); break;
     case WorldFileCommand::Load: Load(ctx, name); break;
-    case WorldFileCommand::None: break;
     }
+}
+
+void ModelCommand(EngineContext& ctx, const CommandWords& words, const LineSink& reply)
+{
+    if (words.size() != 2 || !IsFileStem(words[1])) {
+        reply(LineKind::Warning, L"Usage: model NAME (letters, digits, '-' and '_'), the character Models/NAME.fbx\n");
+        return;
+    }
+    LoadModel(ctx.diagnostics, ctx.world.player.model, ToUtf8(words[1]) + ".fbx", ctx.settings.ModelFit);
+}
+
+// A command that reads or writes a world or a model, ending its frame's
+// lines, with the names of its folder for Tab.
+ConsoleCommand FileCommand(std::wstring name, std::function<void(const CommandWords&, const LineSink&)> run,
+                           const char* folder, const char* extension, std::wstring summary, std::wstring details)
+{
+    return {{std::move(name)},
+            std::move(run),
+            [folder, extension] { return FileStems(folder, extension); },
+            std::move(summary),
+            std::move(details),
+            true};
+}
+
+} // namespace
+
+void RegisterWorldFileCommands(EngineContext& ctx)
+{
+    const auto worldFile = [&ctx](WorldFileCommand command) {
+        return [&ctx, command](const CommandWords& words, const LineSink& reply) {
+            RunWorldFileCommand(ctx, command, words, reply);
+        };
+    };
+    ctx.commands.Add(FileCommand(L"loadmap", worldFile(WorldFileCommand::LoadMap), kMapFolder, ".map",
+                                 L"replace the world with a map",
+                                 L"loadmap NAME: builds the world from Maps/NAME.map; R then resets to it"));
+    ctx.commands.Add(FileCommand(L"load", worldFile(WorldFileCommand::Load), kSaveFolder, ".vsave",
+                                 L"restore a saved moment",
+                                 L"load NAME: the world as Saves/NAME.vsave holds it; a paused game stays paused"));
+    ctx.commands.Add(FileCommand(L"save", worldFile(WorldFileCommand::Save), kSaveFolder, ".vsave",
+                                 L"save the world as it is now",
+                                 L"save NAME: writes Saves/NAME.vsave, replacing a save of that name"));
+    ctx.commands.Add(FileCommand(
+        L"model", [&ctx](const CommandWords& words, const LineSink& reply) { ModelCommand(ctx, words, reply); },
+        kModelFolder, ".fbx", L"load a model as the character",
+        L"model NAME: Models/NAME.fbx, stood up as ModelFit says; a file that cannot be read keeps the model"));
 }

@@ -13,21 +13,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class CommandRegistry;
 struct RenderContext;
-struct SettingSpec;
-struct Settings;
-struct WorldState;
 
-// The most objects one spawn command makes. Spawned cubes stand apart on a
-// lattice (world/SpawnRegistry.h), so a burst of 1000 plays at hundreds of
-// frames per second within two seconds (veltrane-bench-frame burst_1000);
-// the world's spawn budget bounds what many commands add.
-inline constexpr int32_t kMaxSpawnQuantity = 1000;
 // The most characters the output's lines and the history hold; past it the
 // oldest go (the log file keeps every line). A command repeated from the
 // history as fast as keys arrive adds its echo and reply each time, so
@@ -49,62 +41,12 @@ inline constexpr const char* kScriptFolder = "Scripts";
 inline constexpr int kMaxConsoleLinesPerFrame = 256;
 inline constexpr const char* kAutoexecPath = "autoexec.cfg";
 
-// A spawn command as it ran: what the world was asked for.
-struct SpawnOrder {
-    std::wstring objectId;
-    int32_t quantity = 0;
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-};
-
-// The demo commands, which the shell carries out.
-enum class DemoCommand { None, Record, StopRecord, Play, TimeDemo, StopDemo };
-
-struct DemoRequest {
-    DemoCommand command = DemoCommand::None;
-    std::wstring name;    // a file stem (IsFileStem)
-    bool replace = false; // record: an existing demo of the name may be written over
-};
-
-enum class WorldFileCommand { None, LoadMap, Save, Load };
-
-// A map or save command for the shell to carry out.
-struct WorldFileRequest {
-    WorldFileCommand command = WorldFileCommand::None;
-    std::wstring name; // a file stem (IsFileStem)
-};
-
-// What a submitted line can reach: the world it spawns into, the queue that
-// takes the quit message, the settings in use and the settings as set (the
-// display keys among them wait there for vid_restart), and the key that
-// closes the console (typed as nothing). The shell reads back what the line
-// asked of it.
-struct ConsoleTargets {
-    ConsoleTargets(WorldState& targetWorld, MessageQueue& queue, Settings& live, Settings& latched);
-
-    WorldState& world;
-    MessageQueue& messages;
-    Settings& settings;
-    Settings& latchedSettings;
-    int consoleKey = 0;
-    bool screenshotRequested = false; // set by `screenshot`
-    std::optional<SpawnOrder> spawned; // a spawn that confirmed
-    DemoRequest demo;
-    WorldFileRequest worldFile;
-    std::wstring modelName; // `model NAME`: Models/NAME.fbx to load as the character
-    std::vector<const SettingSpec*> changedSettings; // now in `settings`, for the shell to apply and record
-    bool videoRestartRequested = false;              // vid_restart
-};
-
 // A line waiting for the command phase: typed (depth 0, echoed when it
 // runs) or read from a script run by `exec` (its nesting depth).
 struct SubmittedLine {
     std::wstring text;
     int scriptDepth = 0;
 };
-
-// A name a typed word may give a file: 1 to 64 letters, digits, '-' or '_',
-// so that it can only name a file in the folder it is put in.
-bool IsFileStem(std::wstring_view name);
 
 struct DevConsole {
     bool enabled = false;
@@ -155,8 +97,10 @@ struct DevConsole {
 
     // ---- line editor ----
     // A key-down while the console is open: editing, history, submission
-    // (Enter files the line in `submitted`; it runs in the command phase).
-    void OnKeyDown(ConsoleTargets& targets, const Message& message);
+    // (Enter files the line in `submitted`; it runs in the command phase),
+    // Tab completion from `commands`. The characters queued right behind it
+    // in `messages` are its own; `consoleKey` types nothing.
+    void OnKeyDown(const Message& message, MessageQueue& messages, int consoleKey, const CommandRegistry& commands);
     // A typed character that came without a key-down of its own (an input
     // method, a compose sequence, a character not on the layout): inserted
     // at the caret under the same rule as typed keys.
@@ -164,27 +108,26 @@ struct DevConsole {
     void ResetInput();
 
     // ---- interpreter ----
-    // Runs the oldest line entered since the last run, echoed first; false
-    // when none is left. The shell calls it in the frame's command phase and
-    // takes what each line asked of it (`targets`) before the next.
-    bool RunNextSubmitted(ConsoleTargets& targets);
+    // Runs the lines entered since the last run in order, each typed one
+    // echoed first: at most `maxLines`, and none after a command that ends
+    // its frame's lines (the rest wait for the next call). The shell calls
+    // it in the frame's command phase.
+    void RunSubmitted(const CommandRegistry& commands, int maxLines);
     // Queues the lines of the script at `path` to run next, in order, one
     // deeper than the line running; false with the reason (a missing or
     // unreadable file, one past the limits above, scripts nested too deep)
     // and nothing queued.
     bool QueueScript(const std::filesystem::path& path, std::wstring& reason);
-    // Runs one line; true only after a spawn that confirmed.
-    bool Execute(ConsoleTargets& targets, std::wstring line);
+    // Runs one line: the command its first word names, else a setting's
+    // name (the registry's fallback), else a warning. True when the command
+    // ends its frame's lines.
+    bool Execute(const CommandRegistry& commands, const std::wstring& line);
 };
 
 // Drops the oldest entries of `list` once `characters` (what it holds) passes
 // `limit`, down to three quarters of it, so the list is shifted only now and
 // then; the newest entry always stays.
 void KeepNewest(std::vector<std::wstring>& list, size_t& characters, size_t limit);
-
-// "X Y Z" as spawn confirms a position: "%f" each, whole for any finite
-// coordinates.
-std::wstring FormatPosition(float x, float y, float z);
 
 // The next colour code ("&#0" and a digit 0 to 5) at or after `from`; any
 // other "&#" is text like the rest.

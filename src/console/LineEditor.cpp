@@ -1,19 +1,12 @@
 // LineEditor: the console's input line: editing keys, characters from the
 // key-down's own character messages, history, Tab completion and submission.
-#include "config/SettingTable.h"
-#include "console/Commands.h"
 #include "console/DevConsole.h"
-#include "core/TextEncoding.h"
+
+#include "core/CommandRegistry.h"
 #include "core/VirtualKeys.h"
-#include "input/DemoFile.h"
-#include "maps/MapLoading.h"
-#include "model/ModelImport.h"
-#include "maps/WorldSaving.h"
-#include "world/WorldState.h"
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 
 namespace {
 
@@ -48,18 +41,6 @@ wchar_t LowerAscii(wchar_t c)
 bool SameIgnoringCase(std::wstring_view a, std::wstring_view b)
 {
     return std::ranges::equal(a, b, {}, LowerAscii, LowerAscii);
-}
-
-// The keys of config.ini, as completion offers them.
-const std::vector<std::wstring>& SettingNames()
-{
-    static const std::vector<std::wstring> names = [] {
-        std::vector<std::wstring> all;
-        for (const SettingSpec& spec : SettingTable())
-            all.push_back(FromUtf8(spec.key));
-        return all;
-    }();
-    return names;
 }
 
 std::wstring_view CommonPrefix(const std::vector<std::wstring_view>& words)
@@ -118,74 +99,35 @@ void Submit(DevConsole& console)
     console.ResetInput();
 }
 
-// The stems of the files in `folder` ending in `extension` that a typed name
-// can give (IsFileStem), sorted; at most kMaxListedFiles are looked at.
-std::vector<std::wstring> FileStems(const char* folder, std::string_view extension)
-{
-    constexpr size_t kMaxListedFiles = 4096;
-    std::vector<std::wstring> stems;
-    std::error_code error;
-    size_t looked = 0;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end && looked < kMaxListedFiles;
-         it.increment(error), ++looked) {
-        const std::filesystem::path& path = it->path();
-        std::wstring stem = path.stem().wstring();
-        if (path.extension() == extension && it->is_regular_file(error) && IsFileStem(stem))
-            stems.push_back(std::move(stem));
-    }
-    std::sort(stems.begin(), stems.end());
-    return stems;
-}
-
-// The names completion offers for the word after `command`; file stems are
-// kept in `stems`.
-void NamesAfter(const ConsoleCommand& command, const SpawnRegistry& registry, std::vector<std::wstring>& stems,
-                std::vector<std::wstring_view>& names)
-{
-    switch (command.completesWith) {
-    case CompletesWith::MapNames: stems = FileStems(kMapFolder, ".map"); break;
-    case CompletesWith::SaveNames: stems = FileStems(kSaveFolder, ".vsave"); break;
-    case CompletesWith::DemoNames: stems = FileStems(kDemoFolder, ".vdemo"); break;
-    case CompletesWith::ModelNames: stems = FileStems(kModelFolder, ".fbx"); break;
-    default: break;
-    }
-    names.insert(names.end(), stems.begin(), stems.end());
-    if (command.completesWith == CompletesWith::SpawnIds) {
-        for (const SpawnableType& type : registry)
-            names.push_back(type.objectId);
-    }
-    if (command.completesWith == CompletesWith::SettingNames)
-        names.insert(names.end(), SettingNames().begin(), SettingNames().end());
-}
-
 // The word being typed (the command, or the word after it) completed from
 // the known names: a unique match completes, several are listed and their
 // common start is filled in.
-void Complete(const SpawnRegistry& registry, DevConsole& console)
+void Complete(const CommandRegistry& commands, DevConsole& console)
 {
     std::wstring& input = console.input;
     const size_t start = input.find_first_not_of(L' ');
     if (start == std::wstring::npos)
         return;
     const size_t firstEnd = input.find(L' ', start);
+    std::vector<std::wstring> offered;
     std::vector<std::wstring_view> names;
-    std::vector<std::wstring> stems;
     size_t wordStart = start;
     if (firstEnd == std::wstring::npos) {
-        for (const ConsoleCommand& command : CommandTable())
+        for (const ConsoleCommand& command : commands.All())
             names.insert(names.end(), command.names.begin(), command.names.end());
-        names.insert(names.end(), SettingNames().begin(), SettingNames().end());
-    } else if (const ConsoleCommand* command =
-                   FindCommand(std::wstring_view(input).substr(start, firstEnd - start))) {
+        if (commands.Fallback().names)
+            offered = commands.Fallback().names();
+    } else if (const ConsoleCommand* command = commands.Find(std::wstring_view(input).substr(start, firstEnd - start))) {
         wordStart = input.find_first_not_of(L' ', firstEnd);
         if (wordStart == std::wstring::npos)
             wordStart = input.size();
-        if (input.find(L' ', wordStart) != std::wstring::npos)
+        if (input.find(L' ', wordStart) != std::wstring::npos || !command->completions)
             return;
-        NamesAfter(*command, registry, stems, names);
+        offered = command->completions();
     } else {
         return;
     }
+    names.insert(names.end(), offered.begin(), offered.end());
     const std::wstring_view typed = std::wstring_view(input).substr(wordStart);
     std::vector<std::wstring_view> matches;
     std::copy_if(names.begin(), names.end(), std::back_inserter(matches),
@@ -207,7 +149,8 @@ void Complete(const SpawnRegistry& registry, DevConsole& console)
 
 } // namespace
 
-void DevConsole::OnKeyDown(ConsoleTargets& targets, const Message& message)
+void DevConsole::OnKeyDown(const Message& message, MessageQueue& messages, int consoleKey,
+                           const CommandRegistry& commands)
 {
     const auto key = static_cast<VirtualKey>(message.wParam);
     const auto length = static_cast<int32_t>(input.size());
@@ -245,12 +188,12 @@ void DevConsole::OnKeyDown(ConsoleTargets& targets, const Message& message)
         ScrollBy(key == VK_PRIOR ? -visibleLines : visibleLines);
         break;
     case VK_TAB:
-        TakeCharacters(targets.messages, typed); // a tab types nothing
-        Complete(targets.world.spawnRegistry, *this);
+        TakeCharacters(messages, typed); // a tab types nothing
+        Complete(commands, *this);
         break;
     default:
-        TakeCharacters(targets.messages, typed);
-        if (key != static_cast<VirtualKey>(targets.consoleKey)) // the console key types nothing
+        TakeCharacters(messages, typed);
+        if (key != static_cast<VirtualKey>(consoleKey)) // the console key types nothing
             Insert(*this, typed);
         break;
     }
@@ -260,22 +203,4 @@ void DevConsole::OnCharacter(const Message& message)
 {
     if (Accepted(message.wParam))
         Insert(*this, std::wstring(1, static_cast<wchar_t>(message.wParam)));
-}
-
-bool DevConsole::RunNextSubmitted(ConsoleTargets& targets)
-{
-    if (nextSubmitted == submitted.size()) {
-        submitted.clear(); // keeps its storage for the next lines
-        nextSubmitted = 0;
-        return false;
-    }
-    SubmittedLine line = std::move(submitted[nextSubmitted++]);
-    runningScriptDepth = line.scriptDepth;
-    if (line.scriptDepth == 0) { // typed: echoed, and scripts may queue anew
-        AddLine(LineKind::Notable, L">> " + line.text + L"\n");
-        scriptLinesQueued = 0;
-    }
-    Execute(targets, std::move(line.text));
-    runningScriptDepth = 0;
-    return true;
 }

@@ -7,7 +7,7 @@
 #include "config/LoadConfig.h"
 #include "config/SettingTable.h"
 #include "config/Settings.h"
-#include "console/DevConsole.h"
+#include "core/CommandRegistry.h"
 #include "core/TextEncoding.h"
 #include "input/KeyName.h"
 
@@ -16,9 +16,9 @@
 
 namespace {
 
-void Warn(DevConsole& console, const std::wstring& text)
+void Warn(const LineSink& reply, const std::wstring& text)
 {
-    console.AddLine(LineKind::Warning, text + L"\n");
+    reply(LineKind::Warning, text + L"\n");
 }
 
 std::wstring Wide(std::string_view text)
@@ -29,7 +29,7 @@ std::wstring Wide(std::string_view text)
 // The words from `first` on, joined by single blanks: a value or key name
 // may hold blanks ("Left Shift"). Replies quote it as typed; it is read as
 // UTF-8.
-std::wstring JoinedFrom(const std::vector<std::wstring>& words, size_t first, size_t end)
+std::wstring JoinedFrom(const CommandWords& words, size_t first, size_t end)
 {
     std::wstring joined;
     for (size_t i = first; i < end; ++i)
@@ -61,59 +61,60 @@ std::wstring ValueAndDefault(const Settings& settings, const SettingSpec& spec)
            L")";
 }
 
-void ReportValue(DevConsole& console, const ConsoleTargets& targets, const SettingSpec& spec)
+void ReportValue(const SettingTargets& targets, const LineSink& reply, const SettingSpec& spec)
 {
     const Settings& latched = targets.latchedSettings;
     std::wstring line = Wide(spec.key) + L" is " + ValueAndDefault(latched, spec);
     if (spec.takes == Takes::AtVidRestart && !SameSetting(latched, targets.settings, spec))
         line += L"; in use until vid_restart: " + Wide(FormatSetting(targets.settings, spec));
-    console.AddLine(LineKind::Progress, line + L"\n");
+    reply(LineKind::Progress, line + L"\n");
 }
 
 // Takes the key's new value: at once into the settings in use, or kept for
 // vid_restart, or kept for what will use it.
-void Store(DevConsole& console, ConsoleTargets& targets, const SettingSpec& spec, const Settings& changed)
+void Store(const SettingTargets& targets, const LineSink& reply, const SettingSpec& spec, const Settings& changed)
 {
     CopySetting(targets.latchedSettings, changed, spec);
     const std::wstring value = Wide(spec.key) + L" = " + Wide(FormatSetting(changed, spec));
     switch (spec.takes) {
     case Takes::AtOnce:
         CopySetting(targets.settings, changed, spec);
-        targets.changedSettings.push_back(&spec);
-        console.AddLine(LineKind::Completion, value + L"\n");
+        if (targets.changed)
+            targets.changed(spec);
+        reply(LineKind::Completion, value + L"\n");
         break;
     case Takes::AtVidRestart:
-        console.AddLine(LineKind::Completion, value + L" (vid_restart applies it)\n");
+        reply(LineKind::Completion, value + L" (vid_restart applies it)\n");
         break;
     case Takes::Stored:
         CopySetting(targets.settings, changed, spec);
-        console.AddLine(LineKind::Completion, value + L" (stored; nothing uses it yet)\n");
+        reply(LineKind::Completion, value + L" (stored; nothing uses it yet)\n");
         break;
     }
 }
 
 // Sets the key from text by config.ini's rules; text those rules would
 // silently read as 0 or a default is refused instead, and nothing changes.
-void SetFromText(DevConsole& console, ConsoleTargets& targets, const SettingSpec& spec, std::wstring_view typed)
+void SetFromText(const SettingTargets& targets, const LineSink& reply, const SettingSpec& spec, std::wstring_view typed)
 {
     const std::string text = ToUtf8(typed);
     const std::string refusal = RefusalOfValue(spec, text);
     if (!refusal.empty()) {
-        Warn(console, L"Cannot set " + Wide(spec.key) + L" to '" + std::wstring(typed) + L"': " + Wide(refusal));
+        Warn(reply, L"Cannot set " + Wide(spec.key) + L" to '" + std::wstring(typed) + L"': " + Wide(refusal));
         return;
     }
     Settings changed = targets.latchedSettings;
-    ReadSetting(changed, spec, text, console.Sink());
+    ReadSetting(changed, spec, text, reply);
     if (const std::wstring note = StorageNote(spec, text, typed, changed); !note.empty())
-        Warn(console, note);
-    Store(console, targets, spec, changed);
+        Warn(reply, note);
+    Store(targets, reply, spec, changed);
 }
 
-const SettingSpec* NamedSetting(DevConsole& console, const std::wstring& name)
+const SettingSpec* NamedSetting(const LineSink& reply, const std::wstring& name)
 {
     const SettingSpec* spec = FindSetting(ToUtf8(name));
     if (spec == nullptr)
-        Warn(console, L"Unknown setting '" + name + L"' (cvarlist lists them)");
+        Warn(reply, L"Unknown setting '" + name + L"' (cvarlist lists them)");
     return spec;
 }
 
@@ -151,11 +152,11 @@ std::wstring KeyLabel(int32_t code)
 }
 
 // Sets one binding to `code` (0: unbound) as `set` would.
-void SetBinding(DevConsole& console, ConsoleTargets& targets, const SettingSpec& spec, int32_t code)
+void SetBinding(const SettingTargets& targets, const LineSink& reply, const SettingSpec& spec, int32_t code)
 {
     Settings changed = targets.latchedSettings;
     changed.*std::get<int32_t Settings::*>(spec.field) = code;
-    Store(console, targets, spec, changed);
+    Store(targets, reply, spec, changed);
 }
 
 int32_t BindingOf(const Settings& settings, const SettingSpec& spec)
@@ -163,141 +164,195 @@ int32_t BindingOf(const Settings& settings, const SettingSpec& spec)
     return settings.*std::get<int32_t Settings::*>(spec.field);
 }
 
-} // namespace
-
-bool SetCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+void SetCommand(const SettingTargets& targets, const LineSink& reply, const CommandWords& words)
 {
     if (words.size() < 3) {
-        Warn(console, L"Usage: set NAME VALUE (cvarlist lists the names)");
-        return false;
+        Warn(reply, L"Usage: set NAME VALUE (cvarlist lists the names)");
+        return;
     }
-    if (const SettingSpec* spec = NamedSetting(console, words[1]))
-        SetFromText(console, targets, *spec, JoinedFrom(words, 2, words.size()));
-    return false;
+    if (const SettingSpec* spec = NamedSetting(reply, words[1]))
+        SetFromText(targets, reply, *spec, JoinedFrom(words, 2, words.size()));
 }
 
-bool ResetCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+void ResetCommand(const SettingTargets& targets, const LineSink& reply, const CommandWords& words)
 {
     if (words.size() != 2) {
-        Warn(console, L"Usage: reset NAME, which restores the default");
-        return false;
+        Warn(reply, L"Usage: reset NAME, which restores the default");
+        return;
     }
-    if (const SettingSpec* spec = NamedSetting(console, words[1]))
-        Store(console, targets, *spec, WithDefault(targets.latchedSettings, *spec));
-    return false;
+    if (const SettingSpec* spec = NamedSetting(reply, words[1]))
+        Store(targets, reply, *spec, WithDefault(targets.latchedSettings, *spec));
 }
 
-bool RunSettingName(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+bool RunSettingName(const SettingTargets& targets, const LineSink& reply, const CommandWords& words)
 {
     const SettingSpec* spec = FindSetting(ToUtf8(words[0]));
     if (spec == nullptr)
         return false;
     if (words.size() == 1)
-        ReportValue(console, targets, *spec);
+        ReportValue(targets, reply, *spec);
     else
-        SetFromText(console, targets, *spec, JoinedFrom(words, 1, words.size()));
+        SetFromText(targets, reply, *spec, JoinedFrom(words, 1, words.size()));
     return true;
 }
 
-bool CvarListCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+void CvarListCommand(const SettingTargets& targets, const LineSink& reply, const CommandWords& words)
 {
     if (words.size() > 2) {
-        Warn(console, L"Usage: cvarlist [PREFIX]");
-        return false;
+        Warn(reply, L"Usage: cvarlist [PREFIX]");
+        return;
     }
     const std::string prefix = words.size() == 2 ? ToUtf8(words[1]) : "";
     size_t listed = 0;
     for (const SettingSpec& spec : SettingTable()) {
         if (!SameIniName(std::string_view(spec.key).substr(0, prefix.size()), prefix))
             continue;
-        console.AddLine(LineKind::Progress, L"[" + Wide(spec.section) + L"] " + Wide(spec.key) + L" " +
+        reply(LineKind::Progress, L"[" + Wide(spec.section) + L"] " + Wide(spec.key) + L" " +
                                                 ValueAndDefault(targets.latchedSettings, spec) + L"\n");
         ++listed;
     }
-    console.AddLine(LineKind::Completion, std::to_wstring(listed) + L" settings\n");
-    return false;
+    reply(LineKind::Completion, std::to_wstring(listed) + L" settings\n");
 }
 
-bool BindCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+void BindCommand(const SettingTargets& targets, const LineSink& reply, const CommandWords& words)
 {
     if (words.size() < 3) {
-        Warn(console, L"Usage: bind KEY ACTION (KEY a name such as W, Space, Left Shift, F5, or a code such as "
+        Warn(reply, L"Usage: bind KEY ACTION (KEY a name such as W, Space, Left Shift, F5, or a code such as "
                       L"0x57; ACTION one of kForward ... kPause)");
-        return false;
+        return;
     }
     const std::wstring keyTyped = JoinedFrom(words, 1, words.size() - 1);
     const std::optional<int32_t> key = KeyOf(ToUtf8(keyTyped));
     const SettingSpec* action = FindSetting(ToUtf8(words.back()));
     if (!key) {
-        Warn(console, L"Unknown key '" + keyTyped + L"' (a key name such as W or Left Shift, or a code 0x01 to 0xFF)");
-        return false;
+        Warn(reply, L"Unknown key '" + keyTyped + L"' (a key name such as W or Left Shift, or a code 0x01 to 0xFF)");
+        return;
     }
     if (action == nullptr || !IsBinding(*action)) {
-        Warn(console, L"Unknown action '" + words.back() + L"' (bindlist lists the actions)");
-        return false;
+        Warn(reply, L"Unknown action '" + words.back() + L"' (bindlist lists the actions)");
+        return;
     }
     // A key drives one action: binding it elsewhere moves it.
     for (const SettingSpec& spec : SettingTable()) {
         if (IsBinding(spec) && &spec != action && BindingOf(targets.latchedSettings, spec) == *key)
-            SetBinding(console, targets, spec, 0);
+            SetBinding(targets, reply, spec, 0);
     }
-    SetBinding(console, targets, *action, *key);
-    return false;
+    SetBinding(targets, reply, *action, *key);
 }
 
-bool UnbindCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+void UnbindCommand(const SettingTargets& targets, const LineSink& reply, const CommandWords& words)
 {
     if (words.size() < 2) {
-        Warn(console, L"Usage: unbind KEY");
-        return false;
+        Warn(reply, L"Usage: unbind KEY");
+        return;
     }
     const std::wstring keyTyped = JoinedFrom(words, 1, words.size());
     const std::optional<int32_t> key = KeyOf(ToUtf8(keyTyped));
     if (!key) {
-        Warn(console, L"Unknown key '" + keyTyped + L"'");
-        return false;
+        Warn(reply, L"Unknown key '" + keyTyped + L"'");
+        return;
     }
     bool bound = false;
     for (const SettingSpec& spec : SettingTable()) {
         if (IsBinding(spec) && BindingOf(targets.latchedSettings, spec) == *key) {
-            SetBinding(console, targets, spec, 0);
+            SetBinding(targets, reply, spec, 0);
             bound = true;
         }
     }
     if (!bound)
-        Warn(console, KeyLabel(*key) + L" is not bound");
-    return false;
+        Warn(reply, KeyLabel(*key) + L" is not bound");
 }
 
-bool BindListCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>&)
+void BindListCommand(const SettingTargets& targets, const LineSink& reply, const CommandWords&)
 {
     for (const SettingSpec& spec : SettingTable()) {
         if (!IsBinding(spec))
             continue;
         const int32_t code = BindingOf(targets.latchedSettings, spec);
-        console.AddLine(LineKind::Progress, Wide(spec.key) + L" " + (code == 0 ? L"(unbound)" : KeyLabel(code)) + L" " +
+        reply(LineKind::Progress, Wide(spec.key) + L" " + (code == 0 ? L"(unbound)" : KeyLabel(code)) + L" " +
                                                 Wide(FormatSetting(targets.latchedSettings, spec)) + L"\n");
     }
-    return false;
 }
 
-bool WriteConfigCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
+void WriteConfigCommand(const SettingTargets& targets, const LineSink& reply, const CommandWords& words)
 {
     if (words.size() != 1) {
-        Warn(console, L"Usage: writeconfig (writes the settings to config.ini)");
-        return false;
+        Warn(reply, L"Usage: writeconfig (writes the settings to config.ini)");
+        return;
     }
     std::string error;
     if (!WriteConfig(kConfigPath, targets.latchedSettings, error)) {
-        Warn(console, L"Could not write " + Wide(kConfigPath) + L": " + Wide(error));
-        return false;
+        Warn(reply, L"Could not write " + Wide(kConfigPath) + L": " + Wide(error));
+        return;
     }
-    console.AddLine(LineKind::Completion, L"Settings written to " + Wide(kConfigPath) + L"\n");
-    return false;
+    reply(LineKind::Completion, L"Settings written to " + Wide(kConfigPath) + L"\n");
 }
 
-bool VidRestartCommand(DevConsole&, ConsoleTargets& targets, const std::vector<std::wstring>&)
+// What Tab offers after set, reset and cvarlist, and beside the commands.
+std::vector<std::wstring> SettingNames()
 {
-    targets.videoRestartRequested = true;
-    return false;
+    std::vector<std::wstring> names;
+    for (const SettingSpec& spec : SettingTable())
+        names.push_back(Wide(spec.key));
+    return names;
+}
+
+const wchar_t* WhenItTakes(Takes takes)
+{
+    switch (takes) {
+    case Takes::AtOnce:
+        return L"takes effect at once";
+    case Takes::AtVidRestart:
+        return L"takes effect at vid_restart";
+    case Takes::Stored:
+        return L"is stored; nothing uses it yet";
+    }
+    return L"";
+}
+
+// `help NAME` of a key: its section, value and when a change takes effect.
+std::wstring Describe(const Settings& latched, std::wstring_view name)
+{
+    const SettingSpec* spec = FindSetting(ToUtf8(name));
+    if (spec == nullptr)
+        return {};
+    return Wide(spec->key) + L" of [" + Wide(spec->section) + L"] is " + Wide(FormatSetting(latched, *spec)) + L" and " +
+           WhenItTakes(spec->takes) + L" (set, reset)";
+}
+
+using SettingCommand = void (*)(const SettingTargets&, const LineSink&, const CommandWords&);
+
+ConsoleCommand Command(const SettingTargets& targets, std::wstring name, SettingCommand run, bool completesNames,
+                       std::wstring summary, std::wstring details)
+{
+    ConsoleCommand command{{std::move(name)},
+                           [&targets, run](const CommandWords& words, const LineSink& reply) { run(targets, reply, words); },
+                           {},
+                           std::move(summary),
+                           std::move(details)};
+    if (completesNames)
+        command.completions = &SettingNames;
+    return command;
+}
+
+} // namespace
+
+void RegisterSettingCommands(CommandRegistry& registry, const SettingTargets& targets)
+{
+    registry.Add(Command(targets, L"set", &SetCommand, true, L"set a config.ini key",
+                         L"set NAME VALUE: read as config.ini reads it; display keys wait for vid_restart"));
+    registry.Add(Command(targets, L"reset", &ResetCommand, true, L"restore a key's default", L"reset NAME"));
+    registry.Add(Command(targets, L"cvarlist", &CvarListCommand, true, L"list the settings with their defaults",
+                         L"cvarlist [PREFIX]: the keys whose names start with PREFIX, case ignored"));
+    registry.Add(Command(targets, L"bind", &BindCommand, false, L"bind a key to an action",
+                         L"bind KEY ACTION: KEY a key name (W, Space, Left Shift, F5) or code (0x57); ACTION kForward "
+                         L"... kPause; a key bound elsewhere moves"));
+    registry.Add(Command(targets, L"unbind", &UnbindCommand, false, L"unbind a key", L"unbind KEY"));
+    registry.Add(Command(targets, L"bindlist", &BindListCommand, false, L"list the action bindings", {}));
+    registry.Add(Command(targets, L"writeconfig", &WriteConfigCommand, false, L"write the settings to config.ini",
+                         L"writeconfig: changes only the values that differ, keeps comments and order; whole or not at "
+                         L"all"));
+    registry.SetFallback(
+        {[&targets](const CommandWords& words, const LineSink& reply) { return RunSettingName(targets, reply, words); },
+         [&targets](std::wstring_view name) { return Describe(targets.latchedSettings, name); }, &SettingNames});
 }

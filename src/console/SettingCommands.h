@@ -1,24 +1,23 @@
-// SettingCommands: the commands on config.ini's keys, as the command table
-// runs them (Commands.h).
+// SettingCommands: the commands on config.ini's keys: set, reset, cvarlist,
+// bind, unbind, bindlist, writeconfig, and a key's name alone (shows it) or
+// with a value (sets it).
 #pragma once
 
-#include <string>
-#include <vector>
+#include <functional>
 
-struct ConsoleTargets;
-struct DevConsole;
+class CommandRegistry;
+struct SettingSpec;
+struct Settings;
 
-using CommandWords = std::vector<std::wstring>; // the line's words, the command first
+// What the setting commands change: the settings in use and as set (the
+// display keys wait there for vid_restart), and who hears of a key now in
+// use (bindings reach the keyboard, a recording files it).
+struct SettingTargets {
+    Settings& settings;
+    Settings& latchedSettings;
+    std::function<void(const SettingSpec&)> changed;
+};
 
-bool SetCommand(DevConsole& console, ConsoleTargets& targets, const CommandWords& words);
-bool ResetCommand(DevConsole& console, ConsoleTargets& targets, const CommandWords& words);
-bool CvarListCommand(DevConsole& console, ConsoleTargets& targets, const CommandWords& words);
-bool BindCommand(DevConsole& console, ConsoleTargets& targets, const CommandWords& words);
-bool UnbindCommand(DevConsole& console, ConsoleTargets& targets, const CommandWords& words);
-bool BindListCommand(DevConsole& console, ConsoleTargets& targets, const CommandWords& words);
-bool WriteConfigCommand(DevConsole& console, ConsoleTargets& targets, const CommandWords& words);
-bool VidRestartCommand(DevConsole& console, ConsoleTargets& targets, const CommandWords& words);
-// A line starting with a key's name: "NAME" shows its value and default,
-// "NAME VALUE" sets it. False when the first word names no key.
-bool RunSettingName(DevConsole& console, ConsoleTargets& targets, const CommandWords& words);
-
+// Adds the commands and the keys' names to `registry`; `targets` must live
+// as long as it.
+void RegisterSettingCommands(CommandRegistry& registry, const SettingTargets& targets);

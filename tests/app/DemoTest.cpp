@@ -10,6 +10,7 @@
 #include "support/VirtualPad.h"
 #include "world/Entity.h"
 #include "world/PhysicsWorld.h"
+#include "world/SpawnCommand.h"
 #include "world/SpawnRegistry.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
-// The command interpreter on the real world: replies, their kinds, the
-// entities a line creates and the quit request.
+// The command interpreter on the real world with the commands start-up
+// registers below the shell: replies, their kinds, the entities a line
+// creates, the spawns it reports and the quit request.
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/TextEncoding.h"
+#include "support/ConsoleLinks.h"
 #include "support/ScratchFolder.h"
 #include "support/WorldFixture.h"
 #include "world/Entity.h"
@@ -31,7 +33,7 @@ struct ConsoleOnWorld {
     DevConsole console;
     Settings settings;
     Settings latchedSettings;
-    ConsoleTargets targets{world, messages, settings, latchedSettings};
+    ConsoleLinks links{console, world, messages, settings, latchedSettings};
 };
 
 class Commands : public testing::TestWithParam<CommandCase>, protected ConsoleOnWorld {};
@@ -41,14 +43,14 @@ TEST_P(Commands, LineGivesItsReplyAndEffect)
     const CommandCase& c = GetParam();
     const size_t entities = world.entityList.size();
     console.AddLine(LineKind::Notable, L"marker\n");
-    const bool spawned = console.Execute(targets, c.line);
+    console.Execute(links.commands, c.line);
     const std::wstring last = console.lines.empty() ? L"" : console.lines.back();
     if (c.reply.empty())
         EXPECT_TRUE(last.ends_with(L"marker"));
     else
         EXPECT_TRUE(last.ends_with(c.reply)) << std::string(last.begin(), last.end());
     EXPECT_EQ(world.entityList.size() - entities, c.created);
-    EXPECT_EQ(spawned, c.reply.starts_with(L"&#01Spawned"));
+    EXPECT_EQ(links.spawned.size(), c.reply.starts_with(L"&#01Spawned") ? 1u : 0u) << "a spawn that confirmed is reported";
     Message message;
     bool quit = false;
     while (messages.Take(message))
@@ -107,18 +109,11 @@ TEST(CommandsClear, ClsWithBlanksEmptiesTheOutputButNotPendingOrHistory)
         console.AddLine(LineKind::Progress, L"line\n");
     console.AddLine(LineKind::Progress, L"unfinished");
     console.history.push_back(L"cls");
-    console.Execute(linked.targets, L"  cls  ");
+    console.Execute(linked.links.commands, L"  cls  ");
     EXPECT_TRUE(console.lines.empty());
     EXPECT_EQ(console.scroll, 0.0f);
     EXPECT_TRUE(console.pending.ends_with(L"&#00unfinished"));
     EXPECT_EQ(console.history.size(), 1u);
-}
-
-TEST(CommandsCapture, ScreenshotAsksTheShellForOne)
-{
-    ConsoleOnWorld linked;
-    linked.console.Execute(linked.targets, L"screenshot");
-    EXPECT_TRUE(linked.targets.screenshotRequested);
 }
 
 // condump writes what the console shows, colour codes left out, as UTF-8,
@@ -132,7 +127,7 @@ TEST(CommandsCapture, CondumpWritesThePlainOutput)
     console.AddLine(LineKind::Progress, L"Loading...");
     console.AddLine(LineKind::Completion, L" done!\n");
     console.AddLine(LineKind::Notable, L"pending");
-    console.Execute(linked.targets, L"condump session-1");
+    console.Execute(linked.links.commands, L"condump session-1");
     EXPECT_EQ(folder.Read("session-1.txt"), "Grüße &#2 &#09 kept\nLoading... done!\npending\n");
     EXPECT_TRUE(console.lines.back().ends_with(L"&#05pending&#01Console output written to session-1.txt"));
 
@@ -164,7 +159,7 @@ TEST(CommandsCapture, CondumpWritesOverNothingItDoesNotOwn)
     };
     ConsoleOnWorld linked;
     for (const Case& c : cases) {
-        linked.console.Execute(linked.targets, c.line);
+        linked.console.Execute(linked.links.commands, c.line);
         EXPECT_TRUE(linked.console.lines.back().ends_with(c.reply)) << ToUtf8(linked.console.lines.back());
     }
     EXPECT_EQ(folder.Read("log.txt"), "the log");

@@ -8,6 +8,8 @@
 #include "render/RenderFixture.h"
 #include "render/TextLayer.h"
 
+#include "support/ConsoleLinks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,8 +188,8 @@ TEST_F(ConsoleDisplay, AfterClsOnlyTheInputRow)
     WorldState world;
     MessageQueue messages;
     Settings latchedSettings = settings;
-    ConsoleTargets targets{world, messages, settings, latchedSettings};
-    console.Execute(targets, L"cls");
+    ConsoleLinks links{console, world, messages, settings, latchedSettings};
+    console.Execute(links.commands, L"cls");
     EXPECT_EQ(Frame().size(), 1u);
     console.AddLine(LineKind::Progress, L"new\n");
     const std::vector<TextSlot> out = OutputOf(Frame());

@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
+#include "support/ConsoleLinks.h"
 #include "world/SpawnRegistry.h"
 #include "world/WorldState.h"
 #include "world/Spawning.h"
@@ -43,9 +44,8 @@ protected:
         Message keyDown;
         keyDown.message = WM_KEYDOWN;
         keyDown.wParam = key.code;
-        console.OnKeyDown(targets, keyDown);
-        while (console.RunNextSubmitted(targets)) { // the frame's command phase
-        }
+        console.OnKeyDown(keyDown, messages, settings.kDevConsole, links.commands);
+        console.RunSubmitted(links.commands, kMaxConsoleLinesPerFrame); // the frame's command phase
     }
 
     void Type(std::wstring_view text)
@@ -62,8 +62,8 @@ protected:
         return s;
     }();
     Settings latchedSettings = settings;
-    ConsoleTargets targets{world, messages, settings, latchedSettings};
     DevConsole console;
+    ConsoleLinks links{console, world, messages, settings, latchedSettings};
 };
 
 struct EditCase {
@@ -222,7 +222,7 @@ TEST_P(Completion, TabCompletesCommandsObjectIdsAndSettings)
 INSTANTIATE_TEST_SUITE_P(
     Tab, Completion,
     testing::Values(CompletionCase{"unique_command", L"sp", L"spawn ", L""},
-                    CompletionCase{"several_commands", L"lo", L"load", L"&#00loadmap  load  "},
+                    CompletionCase{"several_commands", L"co", L"con", L"&#00connect  condump  "},
                     CompletionCase{"no_match", L"xyz", L"xyz", L""},
                     CompletionCase{"object_id", L"spawn c", L"spawn cube ", L""},
                     CompletionCase{"all_object_ids", L"spawn ", L"spawn ", L"&#00test  cube  "},
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    L"&#00InvertMouseXAxis  InvertMouseYAxis  "},
                     CompletionCase{"setting_alone", L"shadr", L"ShadResolution ", L""},
                     CompletionCase{"commands_and_settings_alone", L"re", L"re",
-                                   L"&#00reset  remove  record  ResolutionX  ResolutionY  Reflections  RenderDistance1  RenderDistance2  "}),
+                                   L"&#00reset  remove  ResolutionX  ResolutionY  Reflections  RenderDistance1  RenderDistance2  "}),
     [](const testing::TestParamInfo<CompletionCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LineEditor, PageKeysAndTheWheelScrollBackAndANewLineReturns)

@@ -5,6 +5,7 @@
 #include "console/DevConsole.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Diagnostics.h"
+#include "support/ConsoleLinks.h"
 #include "support/ScratchFolder.h"
 #include "support/SettingsFixture.h"
 #include "support/WorldFixture.h"
@@ -32,8 +33,8 @@ protected:
     {
         const size_t from = console.lines.size();
         console.submitted.push_back({line, 0});
-        while (console.RunNextSubmitted(targets)) {
-        }
+        while (!console.submitted.empty())
+            console.RunSubmitted(links.commands, kMaxConsoleLinesPerFrame);
         return {console.lines.begin() + static_cast<std::ptrdiff_t>(std::min(from + 1, console.lines.size())),
                 console.lines.end()};
     }
@@ -47,7 +48,7 @@ protected:
     DevConsole console;
     Settings settings = SettingsFrom("");
     Settings latchedSettings = settings;
-    ConsoleTargets targets{world, messages, settings, latchedSettings};
+    ConsoleLinks links{console, world, messages, settings, latchedSettings};
 };
 
 // Texts for each kind of reading, the file's oddities included: text after
@@ -121,7 +122,7 @@ TEST_P(RefusedSettings, SayWhyAndChangeNothing)
         EXPECT_TRUE(SameSetting(settings, liveBefore, spec)) << spec.key;
         EXPECT_TRUE(SameSetting(latchedSettings, latchedBefore, spec)) << spec.key;
     }
-    EXPECT_TRUE(targets.changedSettings.empty());
+    EXPECT_TRUE(links.changed.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,8 +154,8 @@ TEST_F(SettingCommands, NameAloneShowsValueAndDefaultAndResetRestoresIt)
 {
     Run(L"set mSensibility 1.25");
     EXPECT_EQ(settings.mSensibility, 1.25f) << "look speed takes effect at once";
-    ASSERT_EQ(targets.changedSettings.size(), 1u);
-    EXPECT_EQ(targets.changedSettings[0]->key, std::string("mSensibility"));
+    ASSERT_EQ(links.changed.size(), 1u);
+    EXPECT_EQ(links.changed[0]->key, std::string("mSensibility"));
     Run(L"MSENSIBILITY");
     EXPECT_TRUE(LastLine().ends_with(L"&#00mSensibility is 1.25 (default 0.5)"));
     Run(L"reset mSensibility");

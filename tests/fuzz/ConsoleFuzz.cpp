@@ -20,6 +20,7 @@
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
 #include "render/RenderContext.h"
+#include "support/ConsoleLinks.h"
 #include "world/PhysicsWorld.h"
 #include "maps/MapLoading.h"
 #include "world/WorldState.h"
@@ -73,6 +74,8 @@ struct ConsoleOnWorld {
             world.dynamicsWorld->entities.pop_back(); // its destructor takes the body out of the world
         }
         world.spawnedEntities = 0;
+        links.spawned.clear();
+        links.changed.clear();
         Message left;
         while (messages.Take(left)) {
         }
@@ -88,8 +91,8 @@ struct ConsoleOnWorld {
     MessageQueue messages;
     Settings settings = StartingSettings();
     Settings latchedSettings = settings;
-    ConsoleTargets targets{world, messages, settings, latchedSettings};
     DevConsole console;
+    ConsoleLinks links{console, world, messages, settings, latchedSettings};
     RendererState renderer;
     Transforms transforms;
     TextState text;
@@ -114,9 +117,9 @@ void Press(ConsoleOnWorld& ctx, VirtualKey key, uint32_t character)
     Message down;
     down.message = WM_KEYDOWN;
     down.wParam = key;
-    ctx.console.OnKeyDown(ctx.targets, down);
-    while (ctx.console.RunNextSubmitted(ctx.targets)) {
-    }
+    ctx.console.OnKeyDown(down, ctx.messages, ctx.settings.kDevConsole, ctx.links.commands);
+    while (!ctx.console.submitted.empty())
+        ctx.console.RunSubmitted(ctx.links.commands, kMaxConsoleLinesPerFrame);
     Frame(ctx);
 }
 

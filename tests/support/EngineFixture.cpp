@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "app/Engine.h"
+#include "app/EngineCommands.h"
 #include "overlay/DebugDrawer.h"
 #include "support/ScratchFolder.h"
 #include "world/PhysicsWorld.h"
@@ -28,6 +29,7 @@ Message RawKeyMessage(uint16_t code, uint32_t keyMessage)
 
 void StartWorld(EngineContext& ctx)
 {
+    RegisterEngineCommands(ctx);
     InitPhysics(ctx.world, ctx.diagnostics, std::make_unique<DXDebugDrawer>(ctx.render));
     BuildStartingScene(ctx.world, ctx.diagnostics);
 }

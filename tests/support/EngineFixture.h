@@ -13,7 +13,7 @@ struct BoxRecorder {
 };
 
 // The physics world with the starting scene, as start-up leaves it, its
-// debug drawer on the engine's renderer.
+// debug drawer on the engine's renderer, and the console's commands.
 void StartWorld(EngineContext& ctx);
 
 class ScratchFolder;

@@ -1,11 +1,6 @@
-// ScriptCommands: scripts of console lines (exec), echo, and help from the
-// command table.
-#include "console/ScriptCommands.h"
-
-#include "config/SettingTable.h"
-#include "config/Settings.h"
-#include "console/Commands.h"
+// ScriptQueue: a script's lines read, checked and queued to run next.
 #include "console/DevConsole.h"
+
 #include "core/FileRead.h"
 #include "core/TextEncoding.h"
 
@@ -13,11 +8,6 @@
 #include <filesystem>
 
 namespace {
-
-void Warn(DevConsole& console, const std::wstring& text)
-{
-    console.AddLine(LineKind::Warning, text + L"\n");
-}
 
 bool IsComment(std::wstring_view line)
 {
@@ -70,31 +60,6 @@ bool ScriptLines(const std::filesystem::path& path, std::vector<std::wstring>& l
     return true;
 }
 
-void ListCommands(DevConsole& console)
-{
-    for (const ConsoleCommand& command : CommandTable()) {
-        std::wstring names;
-        for (std::wstring_view name : command.names)
-            names.append(names.empty() ? L"" : L" / ").append(name);
-        console.AddLine(LineKind::Progress, names + L": " + std::wstring(command.summary) + L"\n");
-    }
-    console.AddLine(LineKind::Progress, L"A setting's name alone shows its value; help NAME says more of a command "
-                                        L"or a setting\n");
-}
-
-const wchar_t* WhenItTakes(Takes takes)
-{
-    switch (takes) {
-    case Takes::AtOnce:
-        return L"takes effect at once";
-    case Takes::AtVidRestart:
-        return L"takes effect at vid_restart";
-    case Takes::Stored:
-        return L"is stored; nothing uses it yet";
-    }
-    return L"";
-}
-
 } // namespace
 
 bool DevConsole::QueueScript(const std::filesystem::path& path, std::wstring& reason)
@@ -125,48 +90,4 @@ bool DevConsole::QueueScript(const std::filesystem::path& path, std::wstring& re
     const auto at = submitted.begin() + static_cast<std::ptrdiff_t>(nextSubmitted);
     submitted.insert(at, std::make_move_iterator(queued.begin()), std::make_move_iterator(queued.end()));
     return true;
-}
-
-bool ExecCommand(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>& words)
-{
-    if (words.size() != 2 || !IsFileStem(words[1])) {
-        Warn(console, L"Usage: exec NAME (letters, digits, '-' and '_'), which runs Scripts/NAME.cfg");
-        return false;
-    }
-    const std::wstring path = FromUtf8(kScriptFolder) + L"/" + words[1] + L".cfg";
-    std::wstring reason;
-    if (!console.QueueScript(ToUtf8(path), reason))
-        Warn(console, L"Could not run " + path + L": " + reason);
-    return false;
-}
-
-bool EchoCommand(DevConsole& console, ConsoleTargets&, const std::vector<std::wstring>& words)
-{
-    std::wstring text;
-    for (size_t i = 1; i < words.size(); ++i)
-        text.append(i > 1 ? L" " : L"").append(words[i]);
-    console.AddLine(LineKind::Progress, text + L"\n");
-    return false;
-}
-
-bool HelpCommand(DevConsole& console, ConsoleTargets& targets, const std::vector<std::wstring>& words)
-{
-    if (words.size() == 1) {
-        ListCommands(console);
-        return false;
-    }
-    if (const ConsoleCommand* command = FindCommand(words[1])) {
-        console.AddLine(LineKind::Progress, words[1] + L": " + std::wstring(command->summary) + L"\n");
-        if (!command->details.empty())
-            console.AddLine(LineKind::Progress, std::wstring(command->details) + L"\n");
-        return false;
-    }
-    if (const SettingSpec* spec = FindSetting(ToUtf8(words[1]))) {
-        console.AddLine(LineKind::Progress, FromUtf8(spec->key) + L" of [" + FromUtf8(spec->section) + L"] is " +
-                                                FromUtf8(FormatSetting(targets.latchedSettings, *spec)) + L" and " +
-                                                WhenItTakes(spec->takes) + L" (set, reset)\n");
-        return false;
-    }
-    Warn(console, L"No command or setting named '" + words[1] + L"' (help lists the commands)");
-    return false;
 }
