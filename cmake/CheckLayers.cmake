@@ -1,7 +1,7 @@
 # Fails the build when a folder of src includes a header of a folder above it
 # in the layers below, bottom first. A strict order leaves no room for an
 # include cycle between folders.
-set(layers core platform diagnostics config input model world maps audio render console overlay app)
+set(layers core platform diagnostics config input model render world maps audio console overlay app)
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 foreach(source ${sources})
   string(REGEX MATCH "^[a-z]+" folder "${source}")

@@ -3,14 +3,13 @@
 
 #include "app/EngineContext.h"
 #include "console/FileStems.h"
-#include "audio/WorldSounds.h"
 #include "config/SettingTable.h"
 #include "core/FileRead.h"
 #include "core/FileWrite.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "maps/MapLoading.h"
-#include "world/StartingScene.h"
+#include "world/ReplaceWorld.h"
 #include "world/Simulation.h"
 #include "world/SpawnCommand.h"
 #include "world/Spawning.h"
@@ -102,7 +101,6 @@ void ApplySettingEvent(Settings& settings, const DemoEvent& event)
 void RestartForDemo(EngineContext& ctx, int32_t target, WorldMap map)
 {
     ReplaceWorld(ctx.world, std::move(map));
-    RestartHearing(ctx.audio);
     ctx.world.cameraTargetIndex = target;
     ctx.gameState = GameState::Playing;
 }

@@ -3,7 +3,6 @@
 #include "app/Demos.h"
 #include "app/LiveSettings.h"
 #include "audio/Voices.h"
-#include "audio/WorldSounds.h"
 #include "console/DevConsole.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
@@ -20,6 +19,7 @@
 #include "world/SceneBoxes.h"
 #include "world/WorldMap.h"
 #include "world/Simulation.h"
+#include "world/WorldSounds.h"
 
 #include <utility>
 
@@ -79,8 +79,9 @@ void PlayDemo(EngineContext& ctx)
     EndPlaybackIfDone(ctx);
 }
 
-// The frame's mix: the listener at the camera, the volumes, the console's
-// blips as it opens and closes; timedemo is silent.
+// The frame's mix: the listener at the camera, the volumes, what the world
+// was heard to do and where its platforms hum, the console's blips as it
+// opens and closes; timedemo is silent.
 void HearFrame(EngineContext& ctx)
 {
     if (ctx.devConsole.open != ctx.audio.consoleWasOpen)
@@ -92,7 +93,8 @@ void HearFrame(EngineContext& ctx)
     frame.state = ctx.gameState;
     frame.silent = ctx.demos.mode == DemoMode::Playing && ctx.demos.timed;
     frame.frameTime = ctx.frameTime;
-    MixFrame(ctx.audio, ctx.world, frame);
+    ReportHums(ctx.world);
+    MixFrame(ctx.audio, ctx.world.hearing, ctx.world.generation, frame);
 }
 
 // The scene passes: the grid, the world's boxes with the character, and the
@@ -177,7 +179,7 @@ void RunUpdate(EngineContext& ctx, const DemoFrame& frame, const Settings& setti
         AnimatePlatforms(ctx.world, dt);
         UpdatePlayer(ctx.world, command);
         StepSimulation(ctx.world, dt);
-        ListenToWorld(ctx.audio, ctx.world, dt);
+        HearUpdate(ctx.world, dt);
         UpdateCamera(ctx.world, ctx.transforms, settings, command, dt);
     } else if (frame.update == DemoUpdate::CameraOnly) {
         ctx.world.camera.controlEnabled = true;

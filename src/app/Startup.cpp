@@ -4,7 +4,6 @@
 #include "app/EngineCommands.h"
 #include "app/LiveSettings.h"
 #include "audio/SoundBank.h"
-#include "audio/WorldSounds.h"
 #include "config/LoadConfig.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
@@ -105,7 +104,6 @@ bool InitializeEngine(EngineContext& ctx)
     }
 
     InitAudio(ctx.audio, ctx.diagnostics); // without sound the game runs silent
-    RestartHearing(ctx.audio);
     Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
     ctx.gameState = GameState::Loaded;
     Log(ctx.diagnostics, LineKind::Progress, true, L"Entering main loop...\n");

@@ -3,13 +3,12 @@
 
 #include "app/EngineContext.h"
 #include "console/FileStems.h"
-#include "audio/WorldSounds.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "maps/MapLoading.h"
 #include "maps/WorldSaving.h"
 #include "model/ModelImport.h"
-#include "world/StartingScene.h"
+#include "world/ReplaceWorld.h"
 
 #include <chrono>
 
@@ -59,7 +58,6 @@ void LoadMap(EngineContext& ctx, const std::string& name)
     }
     const size_t objects = map.objects.size();
     ReplaceWorld(ctx.world, std::move(map));
-    RestartHearing(ctx.audio);
     Say(ctx, LineKind::Notable,
         "Loaded map " + MapFilePath(name) + " (" + std::to_string(objects) + " objects, " +
             Milliseconds(MillisecondsSince(start)) + ")");
@@ -91,7 +89,6 @@ void Load(EngineContext& ctx, const std::string& name)
         return;
     }
     RestoreWorld(ctx.world, save);
-    RestartHearing(ctx.audio);
     Say(ctx, LineKind::Notable,
         "Loaded " + SaveFilePath(name) + " (map " + save.mapName + ", " + std::to_string(save.entities.size()) +
             " entities, " + Milliseconds(MillisecondsSince(start)) + ")");

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 enum class SoundId : uint8_t {
     Step,
@@ -30,6 +29,14 @@ inline constexpr int kMusicVoice = 0;
 inline constexpr int kFirstLoopVoice = 1;
 inline constexpr int kLoopVoiceCount = 4;
 inline constexpr int kFirstEffectVoice = kFirstLoopVoice + kLoopVoiceCount;
+inline constexpr size_t kNoPlatform = SIZE_MAX;
+
+constexpr std::array<size_t, kLoopVoiceCount> NoLoopPlatforms()
+{
+    std::array<size_t, kLoopVoiceCount> none{};
+    none.fill(kNoPlatform);
+    return none;
+}
 
 struct VoiceRecord {
     bool busy = false;       // given a sound that may still play
@@ -40,29 +47,14 @@ struct VoiceRecord {
     Float3 position;
 };
 
-// What the effects heard of a body at the last update: its velocity, and
-// when it last made a sound. Filed by the body's place in the world's object
-// array, like the contact maps.
-struct BodyHearing {
-    const void* body = nullptr;
-    Float3 velocity;
-    uint64_t update = 0;      // the update that filed it
-    double lastSound = -1e9;  // seconds of game time
-};
-
 struct AudioState {
     bool open = false; // a device plays; when false every call is silent
     std::array<Platform::AudioBuffer*, kSoundCount> buffers{};
     std::array<VoiceRecord, kVoiceCount> voices{};
 
-    // The world as the last update left it, for the next to compare.
-    std::vector<BodyHearing> bodies;
-    uint64_t updates = 0;  // since the world (re)started
-    double gameTime = 0.0; // seconds the updates covered
-    uint32_t random = 1;   // the variation's generator, seeded when the world restarts
-    bool playerWasInAir = false;
-    Float3 playerVelocity;
-    float stepDistance = 0.0f; // metres walked since the last footstep
+    // The generation of the world last heard: another one is a world made
+    // anew, and the figures start over.
+    uint64_t worldGeneration = 0;
 
     // The last frame's listener and volumes (master times the effects' or
     // the music's, 0 to 1), which the sounds asked for until the next take.
@@ -70,10 +62,9 @@ struct AudioState {
     float effectsGain = 1.0f;
     float musicGain = 1.0f;
 
-    // The moving platforms whose loops play: their places in the entity
-    // list, and how much of the list has been looked at.
-    std::vector<size_t> platforms;
-    size_t entitiesSeen = 0;
+    // The platform each loop voice hums for (its place in the world's
+    // moving platforms), kNoPlatform when the voice is free.
+    std::array<size_t, kLoopVoiceCount> loopPlatforms = NoLoopPlatforms();
 
     // The shell's state as the last frame left it.
     bool consoleWasOpen = false;
@@ -81,7 +72,7 @@ struct AudioState {
     bool silent = false;     // timedemo: nothing is heard
 
     // Figures: every sound of the world (those with a place) asked for since
-    // the world restarted, in order (a hash of what, when, where, how loud), and since start-up those that got
+    // the world was made, in order (a hash of what, when, where, how loud), and since start-up those that got
     // no voice, the most voices busy at once and the main-thread time the
     // subsystem took.
     uint64_t eventHash = 1469598103934665603ull;

@@ -37,21 +37,17 @@ bool LoadSound(const std::string& path, Platform::AudioBuffer*& buffer, std::str
 
 } // namespace
 
-const char* SoundFileName(SoundId sound)
-{
-    return kSoundFiles[static_cast<size_t>(sound)];
-}
-
 void InitAudio(AudioState& audio, Diagnostics& diagnostics)
 {
-    std::string reason;
-    if (!Platform::OpenAudio(kVoiceCount, reason)) {
-        Log(diagnostics, LineKind::Warning, true, L"No sound: " + FromUtf8(reason) + L"; the game runs silent\n");
+    std::string deviceError;
+    if (!Platform::OpenAudio(kVoiceCount, deviceError)) {
+        Log(diagnostics, LineKind::Warning, true, L"No sound: " + FromUtf8(deviceError) + L"; the game runs silent\n");
         return;
     }
     audio.open = true;
     for (size_t i = 0; i < kSoundCount; ++i) {
         const std::string path = std::string(kSoundFolder) + "/" + kSoundFiles[i];
+        std::string reason; // each file's own
         if (!LoadSound(path, audio.buffers[i], reason))
             Log(diagnostics, LineKind::Warning, true,
                 L"Could not read " + FromUtf8(path) + L": " + FromUtf8(reason) + L"; it stays silent\n");

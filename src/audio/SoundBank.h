@@ -13,6 +13,3 @@ inline constexpr const char* kSoundFolder = "Sounds";
 // naming it, and that sound stays silent.
 void InitAudio(AudioState& audio, Diagnostics& diagnostics);
 void ReleaseAudio(AudioState& audio);
-
-// The file each sound is read from, without its folder.
-const char* SoundFileName(SoundId sound);

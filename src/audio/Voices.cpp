@@ -1,9 +1,6 @@
 // Voices: choosing voices, and the frame's mix.
 #include "audio/Voices.h"
 
-#include "world/Entity.h"
-#include "world/WorldState.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -67,30 +64,59 @@ float VolumeOf(uint8_t volume)
     return static_cast<float>(std::min<uint8_t>(volume, 100)) / 100.0f;
 }
 
-// The first kLoopVoiceCount moving platforms' places in the entity list.
-// Entities are only appended between world restarts (which empty the list
-// here), so only those added since the last frame are looked at.
-void FindPlatforms(AudioState& audio, const WorldState& world)
+// The kLoopVoiceCount platforms nearest the listener, nearest first
+// (kNoPlatform past the last platform).
+std::array<size_t, kLoopVoiceCount> NearestPlatforms(const std::vector<Float3>& hums, Float3 listener)
 {
-    if (audio.entitiesSeen > world.entityList.size()) // a world made anew
-        audio.entitiesSeen = 0, audio.platforms.clear();
-    for (; audio.entitiesSeen < world.entityList.size(); ++audio.entitiesSeen)
-        if (world.entityList[audio.entitiesSeen]->kind == EntityKind::Platform &&
-            audio.platforms.size() < static_cast<size_t>(kLoopVoiceCount))
-            audio.platforms.push_back(audio.entitiesSeen);
+    std::array<size_t, kLoopVoiceCount> nearest = NoLoopPlatforms();
+    std::array<float, kLoopVoiceCount> distances{};
+    for (size_t i = 0; i < hums.size(); ++i) {
+        const Float3 d = hums[i] - listener;
+        const float distance = Dot(d, d);
+        size_t at = kLoopVoiceCount;
+        while (at > 0 && (nearest[at - 1] == kNoPlatform || distance < distances[at - 1]))
+            --at;
+        if (at == kLoopVoiceCount)
+            continue;
+        for (size_t j = kLoopVoiceCount - 1; j > at; --j)
+            nearest[j] = nearest[j - 1], distances[j] = distances[j - 1];
+        nearest[at] = i, distances[at] = distance;
+    }
+    return nearest;
 }
 
-// The platforms' loops follow the first kLoopVoiceCount moving platforms.
-void PlacePlatformLoops(AudioState& audio, const WorldState& world)
+void StopLoop(AudioState& audio, int voice)
 {
-    FindPlatforms(audio, world);
-    int voice = kFirstLoopVoice;
-    for (const size_t index : audio.platforms) {
-        if (index >= world.entityList.size())
+    VoiceRecord& record = audio.voices[static_cast<size_t>(voice)];
+    if (record.busy)
+        Platform::StopVoice(voice);
+    record.busy = false;
+    audio.loopPlatforms[static_cast<size_t>(voice - kFirstLoopVoice)] = kNoPlatform;
+}
+
+// Keeps a loop voice on a platform still among the nearest, so its hum goes
+// on unbroken, and gives a freed voice to a platform newly among them.
+void HumNearestPlatforms(AudioState& audio, const std::vector<Float3>& hums)
+{
+    const std::array<size_t, kLoopVoiceCount> nearest = NearestPlatforms(hums, audio.listener);
+    const auto isNearest = [&](size_t platform) {
+        return std::find(nearest.begin(), nearest.end(), platform) != nearest.end();
+    };
+    for (int v = kFirstLoopVoice; v < kFirstLoopVoice + kLoopVoiceCount; ++v) {
+        const size_t platform = audio.loopPlatforms[static_cast<size_t>(v - kFirstLoopVoice)];
+        if (platform == kNoPlatform || platform >= hums.size() || !isNearest(platform))
+            StopLoop(audio, v);
+    }
+    for (const size_t platform : nearest) {
+        if (platform == kNoPlatform)
             continue;
-        const btVector3 at = world.entityList[index]->body->getWorldTransform().getOrigin();
+        auto& slots = audio.loopPlatforms;
+        auto slot = std::find(slots.begin(), slots.end(), platform);
+        if (slot == slots.end())
+            *(slot = std::find(slots.begin(), slots.end(), kNoPlatform)) = platform;
+        const int voice = kFirstLoopVoice + static_cast<int>(slot - slots.begin());
         VoiceRecord& record = audio.voices[static_cast<size_t>(voice)];
-        record.position = {at.x(), at.y(), at.z()};
+        record.position = hums[platform];
         record.audibility = Attenuated(kPlatformGain * audio.effectsGain, audio.listener, &record.position);
         const Platform::VoiceSettings settings = SettingsOf(record, audio.effectsGain, true);
         if (!record.busy) {
@@ -99,12 +125,6 @@ void PlacePlatformLoops(AudioState& audio, const WorldState& world)
         } else {
             Platform::UpdateVoice(voice, settings);
         }
-        ++voice;
-    }
-    for (; voice < kFirstLoopVoice + kLoopVoiceCount; ++voice) { // fewer platforms than before
-        if (audio.voices[static_cast<size_t>(voice)].busy)
-            Platform::StopVoice(voice);
-        audio.voices[static_cast<size_t>(voice)].busy = false;
     }
 }
 
@@ -150,24 +170,51 @@ float MixScale(const AudioState& audio)
     return total > kMixBudget ? kMixBudget / total : 1.0f;
 }
 
-// The world's sounds (those with a place) in the figures; the interface's
-// (console, screenshot) are not the world's and no demo holds them.
-void CountWorldSound(AudioState& audio, SoundId sound, float gain, float pitch, const Float3& position)
+// A sound of the world in the figures (what, when, where, how loud); the
+// interface's (console, screenshot) are not the world's and no demo holds
+// them.
+void CountWorldSound(AudioState& audio, const SoundEvent& event)
 {
     ++audio.events;
-    Mix(audio.eventHash, audio.updates);
-    Mix(audio.eventHash, sound);
-    Mix(audio.eventHash, gain);
-    Mix(audio.eventHash, pitch);
-    Mix(audio.eventHash, position);
+    Mix(audio.eventHash, event.update);
+    Mix(audio.eventHash, event.sound);
+    Mix(audio.eventHash, event.gain);
+    Mix(audio.eventHash, event.pitch);
+    Mix(audio.eventHash, event.position);
+}
+
+SoundId SoundOf(WorldSound sound)
+{
+    switch (sound) {
+    case WorldSound::Step: return SoundId::Step;
+    case WorldSound::Jump: return SoundId::Jump;
+    case WorldSound::Land: return SoundId::Land;
+    case WorldSound::Hit: return SoundId::Hit;
+    }
+    return SoundId::Hit;
+}
+
+void PlayWorldSound(AudioState& audio, const SoundEvent& event)
+{
+    CountWorldSound(audio, event);
+    PlaySound(audio, SoundOf(event.sound), event.gain, event.pitch, &event.position);
+}
+
+// A world made anew: its sounds are counted afresh and its platforms hum
+// from the next frame on.
+void StartOver(AudioState& audio, uint64_t generation)
+{
+    audio.worldGeneration = generation;
+    audio.eventHash = AudioState{}.eventHash;
+    audio.events = 0;
+    for (int v = kFirstLoopVoice; v < kFirstLoopVoice + kLoopVoiceCount; ++v)
+        StopLoop(audio, v);
 }
 
 } // namespace
 
 void PlaySound(AudioState& audio, SoundId sound, float gain, float pitch, const Float3* position)
 {
-    if (position != nullptr)
-        CountWorldSound(audio, sound, gain, pitch, *position);
     if (!audio.open || audio.silent)
         return;
     const float audibility = Attenuated(gain * audio.effectsGain, audio.listener, position);
@@ -183,9 +230,14 @@ void PlaySound(AudioState& audio, SoundId sound, float gain, float pitch, const 
     Platform::PlayVoice(v, audio.buffers[static_cast<size_t>(sound)], settings);
 }
 
-void MixFrame(AudioState& audio, const WorldState& world, const AudioFrame& frame)
+void MixFrame(AudioState& audio, WorldHearing& heard, uint64_t generation, const AudioFrame& frame)
 {
+    if (generation != audio.worldGeneration)
+        StartOver(audio, generation);
     audio.silent = frame.silent;
+    for (const SoundEvent& event : heard.events)
+        PlayWorldSound(audio, event);
+    heard.events.clear();
     if (!audio.open)
         return;
     const auto started = std::chrono::steady_clock::now();
@@ -196,7 +248,7 @@ void MixFrame(AudioState& audio, const WorldState& world, const AudioFrame& fram
     audio.musicLevel = MusicLevel(audio.musicLevel, frame.state, frame.frameTime);
 
     ReleaseFinishedEffects(audio);
-    PlacePlatformLoops(audio, world);
+    HumNearestPlatforms(audio, heard.hums);
     PlayMusic(audio, frame.silent ? 0.0f : audio.musicLevel);
     const bool held = frame.state == GameState::Paused || frame.state == GameState::Exiting;
     Platform::PauseVoices(kFirstLoopVoice, kVoiceCount, held);

@@ -1,13 +1,13 @@
 // Voices: the sounds asked for, each given a voice by how loud it would be
 // heard (the quietest playing effect gives way to a louder one, or the new
 // one is dropped), and the frame's mix: the listener at the camera, the
-// volumes, the platforms' loops, the music, pause and exit.
+// volumes, the world's sounds, the nearest platforms' hums, the music, pause
+// and exit.
 #pragma once
 
 #include "audio/AudioState.h"
 #include "core/GameState.h"
-
-struct WorldState;
+#include "world/SoundEvents.h"
 
 // The volumes as config.ini stores them, 0 to 100 (more counts as 100).
 struct Volumes {
@@ -30,8 +30,11 @@ struct AudioFrame {
 // the figures whether or not it gets a voice.
 void PlaySound(AudioState& audio, SoundId sound, float gain, float pitch, const Float3* position);
 
-// Once per drawn frame, after the updates.
-void MixFrame(AudioState& audio, const WorldState& world, const AudioFrame& frame);
+// Once per drawn frame, after the updates: takes the sounds `heard` holds
+// (emptying its events) and hums the platforms nearest the listener. A
+// `generation` other than the last one heard is a world made anew: the
+// figures and the hums start over.
+void MixFrame(AudioState& audio, WorldHearing& heard, uint64_t generation, const AudioFrame& frame);
 
 // The listener's place and axes from a view matrix made by LookTo.
 AudioFrame ListenerOf(const float (&view)[4][4]);

@@ -35,15 +35,20 @@ bool ReadFormat(std::span<const uint8_t> chunk, Format& format, std::string& err
     if (tag == kFormatExtensible && chunk.size() >= 26)
         tag = U16(chunk.data() + 24); // the sub-format's first two bytes
     format = {U16(chunk.data() + 2), U32(chunk.data() + 4), U16(chunk.data() + 14)};
+    // This chunk's own verdict: what `error` held before says nothing of it.
+    std::string problem;
     if (tag != kFormatPcm)
-        error = "not PCM (format " + std::to_string(tag) + ")";
+        problem = "not PCM (format " + std::to_string(tag) + ")";
     else if (format.channels != 1 && format.channels != 2)
-        error = std::to_string(format.channels) + " channels (1 or 2 are read)";
+        problem = std::to_string(format.channels) + " channels (1 or 2 are read)";
     else if (format.bits != 8 && format.bits != 16)
-        error = std::to_string(format.bits) + "-bit samples (8 or 16 are read)";
+        problem = std::to_string(format.bits) + "-bit samples (8 or 16 are read)";
     else if (format.rate < 1000 || format.rate > 192000)
-        error = "a rate of " + std::to_string(format.rate) + " frames a second";
-    return error.empty();
+        problem = "a rate of " + std::to_string(format.rate) + " frames a second";
+    if (problem.empty())
+        return true;
+    error = std::move(problem);
+    return false;
 }
 
 void ConvertSamples(std::span<const uint8_t> data, const Format& format, std::vector<int16_t>& samples)

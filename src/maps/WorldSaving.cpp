@@ -5,7 +5,7 @@
 #include "core/FileWrite.h"
 #include "world/ContactMaps.h"
 #include "world/PhysicsWorld.h"
-#include "world/StartingScene.h"
+#include "world/ReplaceWorld.h"
 #include "world/WorldState.h"
 
 #include <filesystem>

@@ -1,11 +1,8 @@
-// StartingScene: the built-in scene and worlds made anew.
+// StartingScene: the built-in scene.
 #include "world/StartingScene.h"
 
 #include "core/StartMap.h"
-#include "world/PhysicsWorld.h"
-#include "world/PlayerCamera.h"
-#include "world/Simulation.h"
-#include "world/WorldState.h"
+#include "world/WorldMap.h"
 
 namespace {
 
@@ -48,29 +45,4 @@ WorldMap BuiltinStartMap()
              PlatformObject(btVector3(3, 1, 0), MotionKind::Slide, btVector3(0, 0, 1), btVector3(3, 1, 0), 1.0f),
              PlatformObject(btVector3(3, 2, 2), MotionKind::Slide, up, btVector3(3, 1, 2), -0.5f),
              Cube(btVector3(0, 6, 0)), Cube(btVector3(0, 40, 0)), Cube(btVector3(0, 80, 0)), Cube(btVector3(3, 4, 2))}};
-}
-
-void ReplaceWorld(WorldState& world, WorldMap map)
-{
-    std::unique_ptr<btIDebugDraw> drawer = std::move(world.dynamicsWorld->debugDrawer);
-    world.dynamicsWorld->world->setDebugDrawer(nullptr);
-    world.entityList.clear();
-    world.platforms.clear();
-    world.dynamicsWorld.reset(); // every entity and spawned cube goes with it
-    world.contactMaps = {};
-    world.spawnRegistry.clear();
-    world.spawnedEntities = 0;
-    Model model = std::move(world.player.model);
-    world.player = Player{};
-    world.player.model = std::move(model);
-    world.camera = Camera{};
-    SeedCameraSmoothers(world.camera);
-    CreatePhysicsWorld(world, std::move(drawer));
-    BuildMap(world, std::move(map));
-}
-
-void RestartWorld(WorldState& world)
-{
-    WorldMap map = std::move(world.map);
-    ReplaceWorld(world, std::move(map));
 }

@@ -9,6 +9,7 @@
 #include "world/PlayerCameraState.h"
 #include "world/SpawnRegistry.h"
 #include "world/MapObject.h"
+#include "world/SoundEvents.h"
 
 #include <memory>
 
@@ -31,6 +32,8 @@ struct WorldState {
     SpawnRegistry spawnRegistry;
     int cameraTargetIndex = 0;
     size_t spawnedEntities = 0; // objects spawn commands made (test objects too), against the spawn budget
+    WorldHearing hearing;       // the sounds it made for the audio to take
+    uint64_t generation = 0;    // how many times the world was made anew: the audio starts over on a change
 };
 
 // Creates an entity in the world and appends it to the entity list; null for

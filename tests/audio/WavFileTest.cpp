@@ -80,6 +80,17 @@ TEST(WavFile, ReadsSixteenAndEightBitMonoAndStereoPastOtherChunks)
     EXPECT_EQ(sound.samples.size(), 4u) << "WAVE_FORMAT_EXTENSIBLE with the PCM sub-format";
 }
 
+// The caller's error string from a refused file says nothing of the next
+// one: a good file after a bad one reads.
+TEST(WavFile, AnEarlierRefusalDoesNotRefuseTheNextFile)
+{
+    WavSound sound;
+    std::string error;
+    ASSERT_FALSE(Parse(Riff(Format(1, 1, 8000, 24) + Chunk("data", std::string(6, '\x01'))), sound, error));
+    EXPECT_TRUE(Parse(Riff(Format(1, 1, 8000, 16) + Chunk("data", std::string(4, '\x01'))), sound, error)) << error;
+    EXPECT_EQ(sound.samples.size(), 2u);
+}
+
 struct DamagedCase {
     const char* name;
     std::string file;

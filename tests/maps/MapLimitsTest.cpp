@@ -7,7 +7,7 @@
 #include "maps/SaveFile.h"
 #include "maps/WorldSaving.h"
 #include "support/WorldFixture.h"
-#include "world/StartingScene.h"
+#include "world/ReplaceWorld.h"
 #include "world/WorldState.h"
 
 #include <gtest/gtest.h>
