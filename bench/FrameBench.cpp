@@ -86,7 +86,7 @@ struct Engine {
         };
         if (!InitializeEngine(ctx))
             return false;
-        BuildStartingScene(ctx.world, ctx.diagnostics);
+        BuildStartingWorld(ctx);
         return true;
     }
 

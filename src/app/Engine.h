@@ -15,6 +15,10 @@
 
 // The whole start-up sequence; false after a fatal failure has been reported.
 bool InitializeEngine(EngineContext& ctx);
+// The world start-up builds (Maps/start.map, or the built-in scene) and the
+// character's model, Models/chara.fbx, stood up as ModelFit says (a failed
+// load is logged and the character is not drawn).
+void BuildStartingWorld(EngineContext& ctx);
 // Runs frames until a WM_QUIT has been taken; returns its exit code.
 int RunMainLoop(EngineContext& ctx, FrameClock& clock);
 // One frame; false when it took a WM_QUIT and the loop must end after it.

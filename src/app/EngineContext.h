@@ -17,6 +17,7 @@
 #include "diagnostics/Diagnostics.h"
 #include "diagnostics/UsageSampler.h"
 #include "input/InputIntake.h"
+#include "model/Model.h"
 #include "overlay/DebugOverlay.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
@@ -73,9 +74,11 @@ struct EngineContext {
     // phase.
     std::vector<uint64_t> worldKeys;
 
-    // World simulation, and the boxes it hands the world pass each frame.
+    // World simulation, and the boxes it hands the world pass each frame;
+    // the character's model, drawn standing on the player's body.
     WorldState world;
     SceneBoxList sceneBoxes;
+    Model character;
 
     // Sound: the device's voices and what the effects remember of the world.
     AudioState audio;

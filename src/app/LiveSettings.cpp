@@ -106,8 +106,8 @@ void ApplySettingChange(EngineContext& ctx, const SettingSpec& spec)
         BindActions(ctx.input.keyboard, ctx.settings);
     if (spec.field == SettingField{&Settings::Debug})
         ApplyDebug(ctx);
-    if (spec.field == SettingField{&Settings::ModelFit} && !ctx.world.player.model.source.empty())
-        LoadModel(ctx.diagnostics, ctx.world.player.model, ctx.world.player.model.source, ctx.settings.ModelFit);
+    if (spec.field == SettingField{&Settings::ModelFit} && !ctx.character.source.empty())
+        LoadModel(ctx.diagnostics, ctx.character, ctx.character.source, ctx.settings.ModelFit);
     RecordDemoEvent(ctx.demos, SettingEvent(spec, ctx.settings));
 }
 

@@ -1,7 +1,6 @@
 // Main: the program's entry. No command line is read; the working directory
 // holds config.ini, Shaders/ and Models/, and receives log.txt.
 #include "app/Engine.h"
-#include "maps/MapLoading.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ int main()
     Platform::PrepareProcess();
     if (!InitializeEngine(engine))
         return 0;
-    BuildStartingScene(engine.world, engine.diagnostics, engine.settings.ModelFit);
+    BuildStartingWorld(engine);
     const int exitCode = RunMainLoop(engine, frameClock);
     ShutdownEngine(engine);
     return exitCode;

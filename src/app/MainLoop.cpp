@@ -8,6 +8,7 @@
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
 #include "input/PlayerCommand.h"
+#include "model/ModelFit.h"
 #include "overlay/DebugOverlay.h"
 #include "render/Device.h"
 #include "render/ScenePasses.h"
@@ -56,7 +57,7 @@ SceneModel Character(EngineContext& ctx)
     const Entity* player = ctx.world.player.entity;
     if (player == nullptr)
         return {};
-    return {&ctx.world.player.model, CharacterPlacement(*player), ctx.debugViews.physicsViewVisible};
+    return {&ctx.character, StandingAt(ctx.character, CharacterPlacement(*player)), ctx.debugViews.physicsViewVisible};
 }
 
 void SetControlEnabled(EngineContext& ctx, bool enabled)

@@ -8,6 +8,7 @@
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
+#include "maps/MapLoading.h"
 #include "model/ModelImport.h"
 #include "overlay/DebugDrawer.h"
 #include "render/RenderStartup.h"
@@ -74,6 +75,12 @@ void EnableDebugTools(EngineContext& ctx)
 }
 
 } // namespace
+
+void BuildStartingWorld(EngineContext& ctx)
+{
+    BuildStartingScene(ctx.world, ctx.diagnostics);
+    LoadModel(ctx.diagnostics, ctx.character, kCharacterFile, ctx.settings.ModelFit);
+}
 
 bool InitializeEngine(EngineContext& ctx)
 {

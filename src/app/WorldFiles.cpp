@@ -118,7 +118,7 @@ void ModelCommand(EngineContext& ctx, const CommandWords& words, const LineSink&
         reply(LineKind::Warning, L"Usage: model NAME (letters, digits, '-' and '_'), the character Models/NAME.fbx\n");
         return;
     }
-    LoadModel(ctx.diagnostics, ctx.world.player.model, ToUtf8(words[1]) + ".fbx", ctx.settings.ModelFit);
+    LoadModel(ctx.diagnostics, ctx.character, ToUtf8(words[1]) + ".fbx", ctx.settings.ModelFit);
 }
 
 // A command that reads or writes a world or a model, ending its frame's

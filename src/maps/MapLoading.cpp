@@ -6,7 +6,6 @@
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "maps/MapFile.h"
-#include "model/ModelImport.h"
 #include "world/StartingScene.h"
 #include "world/WorldState.h"
 
@@ -34,7 +33,7 @@ bool ReadMapFile(const std::string& name, WorldMap& map, std::vector<std::string
     return true;
 }
 
-void BuildStartingScene(WorldState& world, Diagnostics& diagnostics, bool modelFit)
+void BuildStartingScene(WorldState& world, Diagnostics& diagnostics)
 {
     WorldMap map;
     std::vector<std::string> warnings;
@@ -47,5 +46,4 @@ void BuildStartingScene(WorldState& world, Diagnostics& diagnostics, bool modelF
         map = BuiltinStartMap();
     }
     BuildMap(world, std::move(map));
-    LoadModel(diagnostics, world.player.model, "chara.fbx", modelFit);
 }

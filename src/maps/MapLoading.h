@@ -18,7 +18,5 @@ std::string MapFilePath(const std::string& name);
 // file (and the line) and `map` left as it was. Warnings are appended.
 bool ReadMapFile(const std::string& name, WorldMap& map, std::vector<std::string>& warnings, std::string& error);
 // Builds the world from Maps/start.map, or from the built-in starting scene
-// with a warning when that file is missing or broken, then loads the
-// character's model (a failed load is logged), stood up by its file's axes
-// with `modelFit`.
-void BuildStartingScene(WorldState& world, Diagnostics& diagnostics, bool modelFit = false);
+// with a warning when that file is missing or broken.
+void BuildStartingScene(WorldState& world, Diagnostics& diagnostics);

@@ -121,7 +121,6 @@ void RestoreWorld(WorldState& world, const SavedWorld& save)
 
     Player player = MotionOf(save.player);
     player.entity = world.player.entity;
-    player.model = std::move(world.player.model);
     world.player = std::move(player);
     Entity* sphere = world.camera.cameraSphere;
     world.camera = save.camera;

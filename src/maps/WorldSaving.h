@@ -17,7 +17,7 @@ SavedWorld CaptureWorld(const WorldState& world);
 // standing, moving and sleeping as saved to the bit, the platforms at their
 // clocks, the player and camera records, the camera's target, the spawn
 // budget used and the time carried into the next update as saved, the
-// contacts found afresh. The map is the save's. The character's model stays.
+// contacts found afresh. The map is the save's.
 void RestoreWorld(WorldState& world, const SavedWorld& save);
 // Writes the world to Saves/NAME.vsave, whole or not at all (an existing
 // save of the name is replaced; a link, folder or special file never);

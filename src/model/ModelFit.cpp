@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -68,6 +69,13 @@ float FixedRuleHeight(const Model& model)
         }
     }
     return high >= low ? (high - low) * kFixedModelScale : 0.0f;
+}
+
+Matrix4x4 StandingAt(const Model& model, const Matrix4x4& feet)
+{
+    const float half = std::numbers::pi_v<float> / 2.0f;
+    const Matrix4x4 placement = model.fit ? *model.fit : Scaling(-kFixedModelScale, kFixedModelScale, kFixedModelScale);
+    return Multiply(Multiply(Multiply(placement, RotationZ(half)), RotationX(-half)), feet);
 }
 
 bool FitModel(Model& model, const AxisSystem& axes, float height, std::string& description)

@@ -39,3 +39,8 @@ float FixedRuleHeight(const Model& model);
 // false (and none set) when it has no finite extent along its up axis.
 // `description` says what was done, for the log.
 bool FitModel(Model& model, const AxisSystem& axes, float height, std::string& description);
+// Where the model stands in the game when its bottom is at `feet`: its fit
+// (or the fixed rule), turned from the model's +Z up and +X forward to the
+// game's +Y up and +Z forward, then placed by `feet`. The one placement
+// every draw of a model uses.
+Matrix4x4 StandingAt(const Model& model, const Matrix4x4& feet);

@@ -18,6 +18,8 @@ struct Diagnostics;
 struct Model;
 
 inline constexpr const char* kModelFolder = "Models/";
+// The character's model, in kModelFolder.
+inline constexpr const char* kCharacterFile = "chara.fbx";
 // How tall a fitted model stands: the player's body, in metres.
 inline constexpr float kFittedModelHeight = 0.6f;
 

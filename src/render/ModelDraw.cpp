@@ -110,11 +110,6 @@ void DrawModel(RenderContext& ctx, Model& model, bool labels)
 {
     if (model.positions.empty() || !BindProgram(ctx.renderer, ctx.renderer.modelProgram))
         return;
-    const float half = std::numbers::pi_v<float> / 2.0f;
-    const Matrix4x4 placement = model.fit ? *model.fit : Scaling(-kFixedModelScale, kFixedModelScale, kFixedModelScale);
-    ctx.transforms.ObjectMatrix = Multiply(Multiply(Multiply(placement, RotationZ(half)),
-                                         RotationX(-half)),
-                                ctx.transforms.ObjectMatrix);
     if (model.drawBatches.empty() && !model.indices.empty())
         BuildBatches(model);
     const ShaderProgram& program = ctx.renderer.modelProgram;

@@ -13,15 +13,16 @@ struct ScreenPoint {
     float depth = 0;
 };
 
-// The character drawn over the boxes: its model placed by `placement`; no
-// model, no character.
+// The character drawn over the boxes: its model placed by `placement`
+// (StandingAt, ModelFit.h); no model, no character.
 struct SceneModel {
     Model* model = nullptr;
     Matrix4x4 placement;
     bool labels = false; // every vertex marked and numbered
 };
 
-// The model placed by ObjectMatrix through the model program, in draws of at
+// The model placed by ObjectMatrix (model coordinates to the world) through
+// the model program, in draws of at
 // most 512 vertices and 512 indices; with labels, every vertex gets a marker
 // and its number.
 void DrawModel(RenderContext& ctx, Model& model, bool labels);

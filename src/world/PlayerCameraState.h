@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/Float3.h"
-#include "model/Model.h"
 
 #include <numbers>
 
@@ -25,7 +24,6 @@ struct Player {
     float jumpSpeed = 5.0f;      // take-off speed, m/s
     Float3 groundVelocity;       // the support's velocity under the player, no vertical part
     Float3 groundSpin;           // (0, the support's spin about Y, 0)
-    Model model;                 // the character, drawn at the body
 };
 
 struct Camera {

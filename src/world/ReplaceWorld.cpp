@@ -17,9 +17,7 @@ void ReplaceWorld(WorldState& world, WorldMap map)
     world.contactMaps = {};
     world.spawnRegistry.clear();
     world.spawnedEntities = 0;
-    Model model = std::move(world.player.model);
     world.player = Player{};
-    world.player.model = std::move(model);
     world.camera = Camera{};
     SeedCameraSmoothers(world.camera);
     world.hearing = WorldHearing{};

@@ -25,20 +25,20 @@ TEST_F(ModelCommand, LoadsWarnsAndFitsAtOnce)
     EXPECT_TRUE(ConsoleHas(L"Loaded FBX scene from file 'figure.fbx' (FBX v7.4.0)"));
     EXPECT_TRUE(ConsoleHas(L"Model 'figure.fbx' stands 0.00048 m tall in the game")) << "a metre export at the fixed rule, and on its side";
     EXPECT_TRUE(ConsoleHas(L"ModelFit=1"));
-    const Model& model = ctx.world.player.model;
+    const Model& model = ctx.character;
     EXPECT_EQ(model.source, "figure.fbx");
     EXPECT_EQ(model.indices.size(), 36u);
     EXPECT_FALSE(model.fit.has_value());
 
     Submit(L"set ModelFit 1");
     EXPECT_TRUE(ConsoleHas(L"Model 'figure.fbx' fitted: 1.8 units tall, up +Y, front +Z, 100 cm a unit"));
-    EXPECT_TRUE(ctx.world.player.model.fit.has_value());
+    EXPECT_TRUE(ctx.character.fit.has_value());
 
-    const size_t triangles = ctx.world.player.model.indices.size();
+    const size_t triangles = ctx.character.indices.size();
     for (const wchar_t* line : {L"model missing", L"model ../config", L"model"}) {
         Submit(line);
-        EXPECT_EQ(ctx.world.player.model.source, "figure.fbx") << "a refused file keeps the model";
-        EXPECT_EQ(ctx.world.player.model.indices.size(), triangles);
+        EXPECT_EQ(ctx.character.source, "figure.fbx") << "a refused file keeps the model";
+        EXPECT_EQ(ctx.character.indices.size(), triangles);
     }
     EXPECT_TRUE(ConsoleHas(L"Call to FbxImporter::Initialize() failed! error: file not found"));
     EXPECT_TRUE(ConsoleHas(L"Usage: model NAME"));

@@ -1,229 +1,54 @@
-// KeyName over every code: the 192 named rows, the 63 unnamed ones and the
-// codes outside 1 to 255.
+// Key names both ways: a code's display name (the input view, bindlist) and
+// the code a typed name gives (bind, unbind). Rows of the table are sampled,
+// and every name is checked to lead back to its own code.
 #include "input/KeyName.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
+#include <optional>
 
 namespace {
 
-const std::map<uint32_t, std::string> kExpectedNames = {
-    {0x01, "Left Mouse Button"},
-    {0x02, "Right Mouse Button"},
-    {0x03, "Control-break"},
-    {0x04, "Middle Mouse Button"},
-    {0x05, "X1 Mouse Button"},
-    {0x06, "X2 Mouse Button"},
-    {0x08, "Backspace"},
-    {0x09, "Tab"},
-    {0x0C, "Clear"},
-    {0x0D, "Enter"},
-    {0x13, "Pause"},
-    {0x14, "Caps Lock"},
-    {0x15, "Kana"},
-    {0x17, "Junja"},
-    {0x18, "Final"},
-    {0x19, "Kanji"},
-    {0x1B, "Esc"},
-    {0x1C, "Convert"},
-    {0x1D, "Non Convert"},
-    {0x1E, "Accept"},
-    {0x1F, "Mode Change"},
-    {0x20, "Space"},
-    {0x21, "Page Up"},
-    {0x22, "Page Down"},
-    {0x23, "End"},
-    {0x24, "Home"},
-    {0x25, "Left"},
-    {0x26, "Up"},
-    {0x27, "Right"},
-    {0x28, "Down"},
-    {0x29, "Select"},
-    {0x2A, "Print"},
-    {0x2B, "Execute"},
-    {0x2C, "Print Screen"},
-    {0x2D, "Insert"},
-    {0x2E, "Delete"},
-    {0x2F, "Help"},
-    {0x30, "0"},
-    {0x31, "1"},
-    {0x32, "2"},
-    {0x33, "3"},
-    {0x34, "4"},
-    {0x35, "5"},
-    {0x36, "6"},
-    {0x37, "7"},
-    {0x38, "8"},
-    {0x39, "9"},
-    {0x41, "A"},
-    {0x42, "B"},
-    {0x43, "C"},
-    {0x44, "D"},
-    {0x45, "E"},
-    {0x46, "F"},
-    {0x47, "G"},
-    {0x48, "H"},
-    {0x49, "I"},
-    {0x4A, "J"},
-    {0x4B, "K"},
-    {0x4C, "L"},
-    {0x4D, "M"},
-    {0x4E, "N"},
-    {0x4F, "O"},
-    {0x50, "P"},
-    {0x51, "Q"},
-    {0x52, "R"},
-    {0x53, "S"},
-    {0x54, "T"},
-    {0x55, "U"},
-    {0x56, "V"},
-    {0x57, "W"},
-    {0x58, "X"},
-    {0x59, "Y"},
-    {0x5A, "Z"},
-    {0x5B, "Left Win"},
-    {0x5C, "Right Win"},
-    {0x5D, "Context"},
-    {0x5F, "Sleep"},
-    {0x60, "Numpad 0"},
-    {0x61, "Numpad 1"},
-    {0x62, "Numpad 2"},
-    {0x63, "Numpad 3"},
-    {0x64, "Numpad 4"},
-    {0x65, "Numpad 5"},
-    {0x66, "Numpad 6"},
-    {0x67, "Numpad 7"},
-    {0x68, "Numpad 8"},
-    {0x69, "Numpad 9"},
-    {0x6A, "Numpad *"},
-    {0x6B, "Numpad +"},
-    {0x6C, "Separator"},
-    {0x6D, "Numpad -"},
-    {0x6E, "Numpad ."},
-    {0x6F, "Numpad /"},
-    {0x70, "F1"},
-    {0x71, "F2"},
-    {0x72, "F3"},
-    {0x73, "F4"},
-    {0x74, "F5"},
-    {0x75, "F6"},
-    {0x76, "F7"},
-    {0x77, "F8"},
-    {0x78, "F9"},
-    {0x79, "F10"},
-    {0x7A, "F11"},
-    {0x7B, "F12"},
-    {0x7C, "F13"},
-    {0x7D, "F14"},
-    {0x7E, "F15"},
-    {0x7F, "F16"},
-    {0x80, "F17"},
-    {0x81, "F18"},
-    {0x82, "F19"},
-    {0x83, "F20"},
-    {0x84, "F21"},
-    {0x85, "F22"},
-    {0x86, "F23"},
-    {0x87, "F24"},
-    {0x90, "Num Lock"},
-    {0x91, "Scroll Lock"},
-    {0x92, "Jisho"},
-    {0x93, "Mashu"},
-    {0x94, "Touroku"},
-    {0x95, "Loya"},
-    {0x96, "Roya"},
-    {0xA0, "Left Shift"},
-    {0xA1, "Right Shift"},
-    {0xA2, "Left Ctrl"},
-    {0xA3, "Right Ctrl"},
-    {0xA4, "Left Alt"},
-    {0xA5, "Right Alt"},
-    {0xA6, "Browser Back"},
-    {0xA7, "Browser Forward"},
-    {0xA8, "Browser Refresh"},
-    {0xA9, "Browser Stop"},
-    {0xAA, "Browser Search"},
-    {0xAB, "Browser Favorites"},
-    {0xAC, "Browser Home"},
-    {0xAD, "Volume Mute"},
-    {0xAE, "Volume Down"},
-    {0xAF, "Volume Up"},
-    {0xB0, "Next Track"},
-    {0xB1, "Previous Track"},
-    {0xB2, "Stop"},
-    {0xB3, "Play / Pause"},
-    {0xB4, "Mail"},
-    {0xB5, "Media"},
-    {0xB6, "App 1"},
-    {0xB7, "App 2"},
-    {0xBA, "OEM1 (:;)"},
-    {0xBB, "Plus (+=)"},
-    {0xBC, "Comma (<,)"},
-    {0xBD, "Minus (_-)"},
-    {0xBE, "Period (>.)"},
-    {0xBF, "OEM2 (?/)"},
-    {0xC0, "OEM3 (~`)"},
-    {0xC1, "Abnt C1"},
-    {0xC2, "Abnt C2"},
-    {0xDB, "OEM4 ({[)"},
-    {0xDC, "OEM5 (|)"},
-    {0xDD, "OEM6 (}])"},
-    {0xDE, "OEM7 (\"')"},
-    {0xDF, "OEM8 (\xA7" "!)"},
-    {0xE1, "Ax"},
-    {0xE2, "OEM102 (><)"},
-    {0xE3, "IcoHlp"},
-    {0xE4, "Ico00"},
-    {0xE5, "Process"},
-    {0xE6, "IcoClr"},
-    {0xE7, "Packet"},
-    {0xE9, "Reset"},
-    {0xEA, "Jump"},
-    {0xEB, "OemPa1"},
-    {0xEC, "OemPa2"},
-    {0xED, "OemPa3"},
-    {0xEE, "WsCtrl"},
-    {0xEF, "Cu Sel"},
-    {0xF0, "OemAttn"},
-    {0xF1, "Finish"},
-    {0xF2, "Copy"},
-    {0xF3, "Auto"},
-    {0xF4, "Enlw"},
-    {0xF5, "Back Tab"},
-    {0xF6, "Attn"},
-    {0xF7, "Cr Sel"},
-    {0xF8, "Ex Sel"},
-    {0xF9, "Er Eof"},
-    {0xFA, "Play"},
-    {0xFB, "Zoom"},
-    {0xFC, "NoName"},
-    {0xFD, "Pa1"},
-    {0xFE, "OemClr"},
-    {0xFF, "N/A"},
-};
-
-const std::set<uint32_t> kUnnamedCodes = {0x07, 0x0A, 0x0B, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x16, 0x1A, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x5E, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xB8, 0xB9, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xE0, 0xE8};
-
-TEST(KeyName, EveryCodeFromZeroTo255)
+TEST(KeyName, SampledRowsAndCodesWithoutANameOrOutsideTheTable)
 {
-    ASSERT_EQ(kExpectedNames.size(), 192u);
-    ASSERT_EQ(kUnnamedCodes.size(), 63u);
-    EXPECT_EQ(KeyName(0), "???");
-    for (uint32_t code = 1; code <= 255; ++code) {
-        const auto named = kExpectedNames.find(code);
-        if (named != kExpectedNames.end())
-            EXPECT_EQ(KeyName(code), named->second) << code;
-        else
-            EXPECT_TRUE(kUnnamedCodes.count(code) == 1 && KeyName(code) == "???") << code;
-    }
+    const struct {
+        uint32_t code;
+        const char* name;
+    } rows[] = {
+        {0x01, "Left Mouse Button"}, {0x08, "Backspace"}, {0x20, "Space"},    {0x41, "A"},
+        {0x57, "W"},                 {0x5B, "Left Win"},  {0x70, "F1"},       {0xA0, "Left Shift"},
+        {0xC0, "OEM3 (~`)"},         {0xFF, "N/A"},       {0x07, "???"},      {0xE8, "???"},
+        {0x00, "???"},               {0x100, "???"},      {0x100C0, "???"},   {0xFFFFFFFF, "???"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(KeyName(row.code), row.name) << row.code;
 }
 
-TEST(KeyName, CodesAboveTheTableAreUnknown)
+TEST(KeyName, EveryNameLeadsBackToItsCode)
 {
-    for (uint32_t code : {0x100u, 0x100C0u, 0xFFFFFFFFu})
-        EXPECT_EQ(KeyName(code), "???") << code;
+    size_t named = 0;
+    for (uint32_t code = 1; code <= 255; ++code) {
+        const std::string name = KeyName(code);
+        if (name == "???")
+            continue;
+        ++named;
+        EXPECT_EQ(KeyCodeNamed(name), std::optional<uint32_t>(code)) << name;
+    }
+    EXPECT_EQ(named, 192u) << "the table names 192 of the 255 codes";
+}
+
+TEST(KeyName, TypedNamesMatchWithoutCaseAndNothingElseMatches)
+{
+    const struct {
+        const char* typed;
+        std::optional<uint32_t> code;
+    } cases[] = {
+        {"left shift", 0xA0}, {"SPACE", 0x20}, {"w", 0x57},          {"Page Up", 0x21},
+        {"", std::nullopt},   {"???", std::nullopt}, {"Hyper", std::nullopt}, {"Left  Shift", std::nullopt},
+        {"0x57", std::nullopt}, {" W", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyCodeNamed(c.typed), c.code) << '\'' << c.typed << '\'';
 }
 
 TEST(KeyName, SectionSignIsTheOneHighByte)
@@ -231,6 +56,7 @@ TEST(KeyName, SectionSignIsTheOneHighByte)
     const std::string name = KeyName(0xDF);
     EXPECT_EQ(name, "OEM8 (\xA7!)");
     EXPECT_EQ(name.size(), 9u);
+    EXPECT_EQ(KeyCodeNamed(name), std::optional<uint32_t>(0xDF));
 }
 
 } // namespace

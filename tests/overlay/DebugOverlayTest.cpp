@@ -2,6 +2,9 @@
 // the input view and the physics view, read back pixel by pixel.
 #include "diagnostics/UsageSampler.h"
 #include "input/InputIntake.h"
+#include "model/Model.h"
+#include "model/ModelFit.h"
+#include "model/ModelImport.h"
 #include "overlay/DebugDrawer.h"
 #include "overlay/DebugOverlay.h"
 #include "overlay/InputView.h"
@@ -63,6 +66,7 @@ protected:
         ASSERT_EQ(LoadFonts(ctx), S_OK);
         InitPhysics(world, diagnostics, std::make_unique<DXDebugDrawer>(ctx));
         BuildStartingScene(world, diagnostics);
+        LoadModel(diagnostics, character, kCharacterFile);
         StartSampler(usageSampler);
         fakeTick = 1000;
         fakeSystem = fakeProcess = {};
@@ -77,7 +81,8 @@ protected:
         BeginFrame(ctx);
         if (withWorld) {
             CollectSceneBoxes(world.entityList, boxes);
-            WorldPass(ctx, boxes, {&world.player.model, CharacterPlacement(*world.player.entity), views.physicsViewVisible});
+            WorldPass(ctx, boxes,
+                      {&character, StandingAt(character, CharacterPlacement(*world.player.entity)), views.physicsViewVisible});
         }
         OverlaySources sources{world, input, {usageSampler, workingSetSize}, frame};
         DrawDebugOverlay(ctx, views, sources);
@@ -115,6 +120,7 @@ protected:
     }
 
     WorldState world;
+    Model character;
     SceneBoxList boxes;
     InputState input;
     UsageSampler usageSampler;

@@ -1,4 +1,6 @@
 // Scene passes, shapes and text, read back from the real renderer.
+#include "model/Model.h"
+#include "model/ModelFit.h"
 #include "model/ModelImport.h"
 #include "model/FbxTestFiles.h"
 #include "render/Device.h"
@@ -27,6 +29,7 @@ protected:
         ASSERT_TRUE(StartGraphics(320, 240, 320, 240));
         ASSERT_EQ(LoadFonts(ctx), S_OK);
         StartWorld(world, diagnostics);
+        LoadModel(diagnostics, character, kCharacterFile);
     }
 
     // One frame's passes and text, without presenting: the world's boxes and
@@ -37,7 +40,7 @@ protected:
         GridPass(ctx);
         CollectSceneBoxes(world.entityList, boxes);
         const Entity* player = world.player.entity;
-        WorldPass(ctx, boxes, {&world.player.model, CharacterPlacement(*player), false});
+        WorldPass(ctx, boxes, {&character, StandingAt(character, CharacterPlacement(*player)), false});
         GameStatePass(ctx, gameState, frameTime, pausePulse);
         FinishTextFrame(ctx.text);
         ResetTextSlots(ctx.text);
@@ -104,6 +107,7 @@ protected:
     }
 
     WorldState world;
+    Model character;
     SceneBoxList boxes;
     GameState gameState = GameState::Playing;
     double frameTime = 0.0;
@@ -177,7 +181,7 @@ TEST_F(LitScene, TheSunGivesEachFaceItsOwnShade)
 
 TEST_F(Scene, PlayerBodyIsNotDrawn)
 {
-    world.player.model = Model{}; // the character would stand there
+    character = Model{}; // the character would stand there
     ShowAlone(*world.player.entity);
     DrawFrame();
     EXPECT_EQ(At(165, 110), kClearPixel);
@@ -361,7 +365,7 @@ TEST_F(Scene, LargeModelIsDrawnInBlocksWithoutHoles)
 {
     // A 40 x 40 grid of quads in the model's x-y plane: 1681 vertices and
     // 9600 indices, standing upright after the model's axis change.
-    Model& model = world.player.model;
+    Model& model = character;
     constexpr int n = 40;
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
@@ -415,8 +419,7 @@ TEST_F(LitScene, AModelIsLitByItsOwnNormals)
     for (int i = 0; i < 3; ++i)
         *out[i] = axes.m[i][0] * sun[0] + axes.m[i][1] * sun[1] + axes.m[i][2] * sun[2];
     const auto centreOf = [this](Model& model) {
-        ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
-        ctx.transforms.ObjectMatrix.m[3][2] = 1.0f;
+        ctx.transforms.ObjectMatrix = StandingAt(model, Translation(0.0f, 0.0f, 1.0f));
         BeginFrame(ctx);
         renderer.drawLight = {0.4f, 1.0f, -0.6f, 1.0f};
         DrawModel(ctx, model, false);
@@ -440,12 +443,11 @@ TEST_F(LitScene, AModelIsLitByItsOwnNormals)
 
 TEST_F(Scene, LabelsMarkTheModelVertices)
 {
-    Model& model = world.player.model;
+    Model& model = character;
     model.positions = {{0, 0, 0}, {0, 50, 0}, {0, 0, 50}};
     model.indices = {0, 1, 2};
     world.entityList.clear();
-    ctx.transforms.ObjectMatrix = Matrix4x4::Identity();
-    ctx.transforms.ObjectMatrix.m[3][2] = 1.0f;
+    ctx.transforms.ObjectMatrix = StandingAt(model, Translation(0.0f, 0.0f, 1.0f));
     BeginFrame(ctx);
     DrawModel(ctx, model, true);
     ReadBack();
@@ -482,7 +484,7 @@ TEST_F(Scene, FittedModelsStandOnTheGroundAtThePlayersHeight)
     folder.Write("Models/zup_centimetres.fbx", AsciiFbxWithAxes(UprightBox(40, 30, 180), 2, 1, -1, 1));
     ShowAlone(*world.player.entity);
     const auto extentOf = [&](const char* file, bool fit) {
-        LoadModel(diagnostics, world.player.model, file, fit);
+        LoadModel(diagnostics, character, file, fit);
         DrawFrame();
         Extent e;
         for (int y = 0; y < height; ++y)

@@ -41,6 +41,6 @@ bool StartEngine(const ScratchFolder& folder, EngineContext& ctx, const std::str
     ctx.diagnostics.showErrorBox = &BoxRecorder::Record;
     if (!InitializeEngine(ctx))
         return false;
-    BuildStartingScene(ctx.world, ctx.diagnostics);
+    BuildStartingWorld(ctx);
     return true;
 }
