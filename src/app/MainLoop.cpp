@@ -3,6 +3,8 @@
 #include "app/Demos.h"
 #include "app/LiveSettings.h"
 #include "audio/Voices.h"
+#include "console/CommandInterpreter.h"
+#include "console/ConsoleDisplay.h"
 #include "console/DevConsole.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
@@ -157,7 +159,7 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
     if (Platform::HasKeyboardFocus(ctx.mainWindow))
         Platform::HideAndConfineCursor(ctx.mainWindow, ctx.settings.clipRect);
     UpdateGameState(ctx);
-    ctx.devConsole.Advance(ctx.frameTime, ctx.input.mouse.deltaWheel);
+    AdvanceConsole(ctx.devConsole, ctx.frameTime, ctx.input.mouse.deltaWheel);
     if (ctx.input.keyboard.kSnapshot().JustPressed())
         TakeScreenshot(ctx);
 
@@ -192,7 +194,7 @@ void DrawStep(EngineContext& ctx, const FrameClock& clock)
 {
     BeginFrame(ctx.render);
     DrawScene(ctx);
-    ctx.devConsole.Draw(ctx.render);
+    DrawConsole(ctx.render, ctx.devConsole);
     if (ctx.settings.Debug) {
         OverlaySources sources{ctx.world, ctx.input, {ctx.usageSampler, ctx.workingSetSize},
                                {clock.fps, clock.maxFps, clock.framesInWindow}};

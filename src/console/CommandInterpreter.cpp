@@ -1,6 +1,6 @@
 // CommandInterpreter: a submitted line split into words and dispatched to
 // the command the first word names.
-#include "console/DevConsole.h"
+#include "console/CommandInterpreter.h"
 
 #include "core/CommandRegistry.h"
 
@@ -23,12 +23,12 @@ CommandWords SplitWords(std::wstring_view line)
 
 } // namespace
 
-bool DevConsole::Execute(const CommandRegistry& commands, const std::wstring& line)
+bool ExecuteLine(const CommandRegistry& commands, ConsoleOutput& output, const std::wstring& line)
 {
     const CommandWords words = SplitWords(line);
     if (words.empty())
         return false;
-    const LineSink reply = Sink();
+    const LineSink reply = output.Sink();
     if (const ConsoleCommand* command = commands.Find(words[0])) {
         command->run(words, reply);
         return command->endsFrameLines;
@@ -36,26 +36,26 @@ bool DevConsole::Execute(const CommandRegistry& commands, const std::wstring& li
     const CommandFallback& fallback = commands.Fallback();
     if (fallback.run && fallback.run(words, reply))
         return false;
-    AddLine(LineKind::Warning, L"Unrecognized command: '" + words[0] + L"'\n");
+    output.AddLine(LineKind::Warning, L"Unrecognized command: '" + words[0] + L"'\n");
     return false;
 }
 
-void DevConsole::RunSubmitted(const CommandRegistry& commands, int maxLines)
+void RunQueuedLines(const CommandRegistry& commands, LineQueue& queue, ConsoleOutput& output, int maxLines)
 {
-    for (int run = 0; run < maxLines && nextSubmitted < submitted.size(); ++run) {
-        SubmittedLine line = std::move(submitted[nextSubmitted++]);
-        runningScriptDepth = line.scriptDepth;
+    for (int run = 0; run < maxLines && queue.nextSubmitted < queue.submitted.size(); ++run) {
+        SubmittedLine line = std::move(queue.submitted[queue.nextSubmitted++]);
+        queue.runningScriptDepth = line.scriptDepth;
         if (line.scriptDepth == 0) { // typed: echoed, and scripts may queue anew
-            AddLine(LineKind::Notable, L">> " + line.text + L"\n");
-            scriptLinesQueued = 0;
+            output.AddLine(LineKind::Notable, L">> " + line.text + L"\n");
+            queue.scriptLinesQueued = 0;
         }
-        const bool endsFrameLines = Execute(commands, line.text);
-        runningScriptDepth = 0;
+        const bool endsFrameLines = ExecuteLine(commands, output, line.text);
+        queue.runningScriptDepth = 0;
         if (endsFrameLines)
             break;
     }
-    if (nextSubmitted == submitted.size()) {
-        submitted.clear(); // keeps its storage for the next lines
-        nextSubmitted = 0;
+    if (queue.nextSubmitted == queue.submitted.size()) {
+        queue.submitted.clear(); // keeps its storage for the next lines
+        queue.nextSubmitted = 0;
     }
 }

@@ -1,5 +1,7 @@
 // ConsoleDisplay: the slide, the caret blink, the panel and input box, the
 // input row and the output lines in their kind colours.
+#include "console/ConsoleDisplay.h"
+
 #include "console/DevConsole.h"
 #include "render/RenderContext.h"
 #include "render/ShaderPrograms.h"
@@ -151,35 +153,36 @@ void DrawOutput(RenderContext& ctx, const DevConsole& console, float panelBottom
 
 } // namespace
 
-void DevConsole::Advance(double frameTime, float wheelDelta)
+void AdvanceConsole(DevConsole& console, double frameTime, float wheelDelta)
 {
-    if (!open) {
+    float& openness = console.openness;
+    if (!console.open) {
         if (openness > 0.0f)
             openness = std::max(openness - kSlideSpeed * static_cast<float>(frameTime), 0.0f);
-        ResetInput();
-        ScrollToNewest();
+        console.ResetInput();
+        console.ScrollToNewest();
         return;
     }
     if (openness < 1.0f)
         openness = std::min(openness + kSlideSpeed * static_cast<float>(frameTime), 1.0f);
-    caretTimer += kBlinkSpeed * frameTime;
-    if (caretTimer > 1.0) {
-        caretTimer = 0.0;
-        caretVisible = !caretVisible;
+    console.caretTimer += kBlinkSpeed * frameTime;
+    if (console.caretTimer > 1.0) {
+        console.caretTimer = 0.0;
+        console.caretVisible = !console.caretVisible;
     }
     if (wheelDelta != 0.0f)
-        ScrollBy(-static_cast<int>(std::lround(wheelDelta / kWheelNotch)) * kLinesPerNotch);
+        console.ScrollBy(-static_cast<int>(std::lround(wheelDelta / kWheelNotch)) * kLinesPerNotch);
 }
 
-void DevConsole::Draw(RenderContext& ctx)
+void DrawConsole(RenderContext& ctx, DevConsole& console)
 {
-    if (openness > 0.0f)
-        DrawBoxes(ctx, *this);
-    if (!open)
+    if (console.openness > 0.0f)
+        DrawBoxes(ctx, console);
+    if (!console.open)
         return;
-    FollowCaret(*this, InputCapacity(ctx.settings));
+    FollowCaret(console, InputCapacity(ctx.settings));
     // The output first: its text slots then stay put while the input row
     // grows, blinks and scrolls, so its layouts are kept from frame to frame.
-    DrawOutput(ctx, *this, PanelBottom(*this));
-    DrawInputRow(ctx, *this, InputBoxBottom(*this) - kInputBoxHeight + kInputTextInset);
+    DrawOutput(ctx, console, PanelBottom(console));
+    DrawInputRow(ctx, console, InputBoxBottom(console) - kInputBoxHeight + kInputTextInset);
 }

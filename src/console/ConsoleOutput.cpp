@@ -1,6 +1,6 @@
 // ConsoleOutput: pieces of text into lines with their kind prefixes, and the
 // view over them.
-#include "console/DevConsole.h"
+#include "console/ConsoleOutput.h"
 
 #include "core/FileWrite.h"
 #include "core/TextEncoding.h"
@@ -16,7 +16,7 @@ constexpr uint8_t kLastPrefixedKind = 5;
 
 void WriteToConsole(void* console, LineKind kind, std::wstring_view text)
 {
-    static_cast<DevConsole*>(console)->AddLine(kind, text);
+    static_cast<ConsoleOutput*>(console)->AddLine(kind, text);
 }
 
 } // namespace
@@ -41,7 +41,7 @@ std::wstring WithoutColourCodes(std::wstring_view line)
     return text.append(line.substr(from));
 }
 
-bool DevConsole::DumpOutput(const std::filesystem::path& path, std::string& reason) const
+bool ConsoleOutput::DumpOutput(const std::filesystem::path& path, std::string& reason) const
 {
     PendingFile file;
     if (!file.Open(path, reason))
@@ -54,12 +54,12 @@ bool DevConsole::DumpOutput(const std::filesystem::path& path, std::string& reas
     return file.Commit(reason);
 }
 
-LineSink DevConsole::Sink()
+LineSink ConsoleOutput::Sink()
 {
     return {&WriteToConsole, this};
 }
 
-void DevConsole::AddLine(LineKind kind, std::wstring_view text)
+void ConsoleOutput::AddLine(LineKind kind, std::wstring_view text)
 {
     const auto code = static_cast<uint8_t>(kind);
     wchar_t prefixText[] = L"&#00";
@@ -82,7 +82,7 @@ void DevConsole::AddLine(LineKind kind, std::wstring_view text)
     }
 }
 
-void DevConsole::ClearOutput()
+void ConsoleOutput::ClearOutput()
 {
     lines.clear();
     outputCharacters = 0;
@@ -100,17 +100,17 @@ void KeepNewest(std::vector<std::wstring>& list, size_t& characters, size_t limi
 }
 
 // The first line of the newest page.
-float DevConsole::NewestScroll() const
+float ConsoleOutput::NewestScroll() const
 {
     return static_cast<float>(lines.size() > visibleLines ? lines.size() - visibleLines : 0);
 }
 
-void DevConsole::ScrollToNewest()
+void ConsoleOutput::ScrollToNewest()
 {
     scroll = NewestScroll();
 }
 
-void DevConsole::ScrollBy(int lineCount)
+void ConsoleOutput::ScrollBy(int lineCount)
 {
     scroll = std::clamp(std::floor(scroll) + static_cast<float>(lineCount), 0.0f, NewestScroll());
 }

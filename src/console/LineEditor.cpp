@@ -1,6 +1,6 @@
 // LineEditor: the console's input line: editing keys, characters from the
 // key-down's own character messages, history, Tab completion and submission.
-#include "console/DevConsole.h"
+#include "console/LineEditor.h"
 
 #include "core/CommandRegistry.h"
 #include "core/VirtualKeys.h"
@@ -57,7 +57,7 @@ std::wstring_view CommonPrefix(const std::vector<std::wstring_view>& words)
 
 } // namespace
 
-void DevConsole::ResetInput()
+void LineEditor::ResetInput()
 {
     input.clear();
     cursor = 0;
@@ -69,13 +69,13 @@ void DevConsole::ResetInput()
 
 namespace {
 
-void Insert(DevConsole& console, const std::wstring& typed)
+void Insert(LineEditor& console, const std::wstring& typed)
 {
     console.input.insert(static_cast<size_t>(console.cursor), typed);
     console.cursor += static_cast<int32_t>(typed.size());
 }
 
-void Browse(DevConsole& console, bool older)
+void Browse(LineEditor& console, bool older)
 {
     const auto n = static_cast<int32_t>(console.history.size());
     if (n == 0)
@@ -88,21 +88,21 @@ void Browse(DevConsole& console, bool older)
     console.cursor = static_cast<int32_t>(console.input.size());
 }
 
-void Submit(DevConsole& console)
+void Submit(LineEditor& console, LineQueue& queue)
 {
     if (BlankOnly(console.input))
         return;
     console.history.push_back(console.input);
     console.historyCharacters += console.input.size();
     KeepNewest(console.history, console.historyCharacters, kHistoryCharacterLimit);
-    console.submitted.push_back({console.input, 0});
+    queue.submitted.push_back({console.input, 0});
     console.ResetInput();
 }
 
 // The word being typed (the command, or the word after it) completed from
 // the known names: a unique match completes, several are listed and their
 // common start is filled in.
-void Complete(const CommandRegistry& commands, DevConsole& console)
+void Complete(const CommandRegistry& commands, LineEditor& console, ConsoleOutput& output)
 {
     std::wstring& input = console.input;
     const size_t start = input.find_first_not_of(L' ');
@@ -141,7 +141,7 @@ void Complete(const CommandRegistry& commands, DevConsole& console)
         std::wstring list;
         for (std::wstring_view match : matches)
             list.append(match).append(L"  ");
-        console.AddLine(LineKind::Progress, list + L"\n");
+        output.AddLine(LineKind::Progress, list + L"\n");
     }
     input.replace(wordStart, std::wstring::npos, completed);
     console.cursor = static_cast<int32_t>(input.size());
@@ -149,8 +149,7 @@ void Complete(const CommandRegistry& commands, DevConsole& console)
 
 } // namespace
 
-void DevConsole::OnKeyDown(const Message& message, MessageQueue& messages, int consoleKey,
-                           const CommandRegistry& commands)
+void LineEditor::OnKeyDown(const Message& message, const EditTargets& targets)
 {
     const auto key = static_cast<VirtualKey>(message.wParam);
     const auto length = static_cast<int32_t>(input.size());
@@ -161,7 +160,7 @@ void DevConsole::OnKeyDown(const Message& message, MessageQueue& messages, int c
             input.erase(static_cast<size_t>(--cursor), 1);
         break;
     case VK_RETURN:
-        Submit(*this);
+        Submit(*this, targets.queue);
         break;
     case VK_LEFT:
         cursor = std::max(cursor - 1, 0);
@@ -185,21 +184,21 @@ void DevConsole::OnKeyDown(const Message& message, MessageQueue& messages, int c
         break;
     case VK_PRIOR:
     case VK_NEXT:
-        ScrollBy(key == VK_PRIOR ? -visibleLines : visibleLines);
+        targets.output.ScrollBy(key == VK_PRIOR ? -targets.output.visibleLines : targets.output.visibleLines);
         break;
     case VK_TAB:
-        TakeCharacters(messages, typed); // a tab types nothing
-        Complete(commands, *this);
+        TakeCharacters(targets.messages, typed); // a tab types nothing
+        Complete(targets.commands, *this, targets.output);
         break;
     default:
-        TakeCharacters(messages, typed);
-        if (key != static_cast<VirtualKey>(consoleKey)) // the console key types nothing
+        TakeCharacters(targets.messages, typed);
+        if (key != static_cast<VirtualKey>(targets.consoleKey)) // the console key types nothing
             Insert(*this, typed);
         break;
     }
 }
 
-void DevConsole::OnCharacter(const Message& message)
+void LineEditor::OnCharacter(const Message& message)
 {
     if (Accepted(message.wParam))
         Insert(*this, std::wstring(1, static_cast<wchar_t>(message.wParam)));

@@ -2,6 +2,7 @@
 // (positions, sizes, colours), the slide, the view over many lines, and the
 // panel's pixels read back.
 #include "config/Settings.h"
+#include "console/ConsoleDisplay.h"
 #include "console/DevConsole.h"
 #include "world/WorldState.h"
 #include "render/Device.h"
@@ -32,8 +33,8 @@ protected:
     std::vector<TextSlot> Frame(double frameTime = 0.0)
     {
         BeginFrame(ctx);
-        console.Advance(frameTime, wheelDelta);
-        console.Draw(ctx);
+        AdvanceConsole(console, frameTime, wheelDelta);
+        DrawConsole(ctx, console);
         std::vector<TextSlot> queued(ctx.text.textSlots.begin(), ctx.text.textSlots.begin() + ctx.text.textSlotIndex);
         FinishTextFrame(ctx.text);
         ResetTextSlots(ctx.text);

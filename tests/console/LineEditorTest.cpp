@@ -1,6 +1,7 @@
 // The console's line editor: keys with the character messages the platform
 // queues behind them, history, completion and submission.
 #include "config/Settings.h"
+#include "console/ConsoleDisplay.h"
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
 #include "support/ConsoleLinks.h"
@@ -31,7 +32,7 @@ protected:
 
     // A frame of the console's update: the slide, the wheel, the reset of a
     // closed console.
-    void Update(float wheelDelta = 0.0f) { console.Advance(0.0, wheelDelta); }
+    void Update(float wheelDelta = 0.0f) { AdvanceConsole(console, 0.0, wheelDelta); }
 
     void Press(const Key& key)
     {

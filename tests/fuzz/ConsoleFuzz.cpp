@@ -17,6 +17,7 @@
 // write and read files there: condump, writeconfig, exec), so corpus folders
 // are given as absolute paths.
 #include "config/Settings.h"
+#include "console/ConsoleDisplay.h"
 #include "console/DevConsole.h"
 #include "core/VirtualKeys.h"
 #include "render/RenderContext.h"
@@ -102,8 +103,8 @@ struct ConsoleOnWorld {
 // A frame of the console: its slide, then its drawing.
 void Frame(ConsoleOnWorld& ctx)
 {
-    ctx.console.Advance(0.016, 0.0f);
-    ctx.console.Draw(ctx.render);
+    AdvanceConsole(ctx.console, 0.016, 0.0f);
+    DrawConsole(ctx.render, ctx.console);
 }
 
 void Press(ConsoleOnWorld& ctx, VirtualKey key, uint32_t character)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "config/SettingTable.h"
+#include "console/CommandInterpreter.h"
 #include "console/ConsoleCommands.h"
 #include "console/DevConsole.h"
 #include "console/SettingCommands.h"

@@ -1,5 +1,5 @@
-// ScriptQueue: a script's lines read, checked and queued to run next.
-#include "console/DevConsole.h"
+// LineQueue: a script's lines read, checked and queued to run next.
+#include "console/LineQueue.h"
 
 #include "core/FileRead.h"
 #include "core/TextEncoding.h"
@@ -62,7 +62,7 @@ bool ScriptLines(const std::filesystem::path& path, std::vector<std::wstring>& l
 
 } // namespace
 
-bool DevConsole::QueueScript(const std::filesystem::path& path, std::wstring& reason)
+bool LineQueue::QueueScript(const std::filesystem::path& path, std::wstring& reason)
 {
     if (runningScriptDepth >= kMaxScriptDepth) {
         reason = L"scripts nested deeper than " + std::to_wstring(kMaxScriptDepth);
