@@ -79,6 +79,17 @@ TEST_F(EngineCommandsInPlay, TabOffersTheFilesOfTheCommandsFolder)
     }
 }
 
+// A file whose name is not UTF-8 (Latin-1, as unzipped archives leave
+// them) is passed over: no typed name can give it.
+TEST_F(EngineCommandsInPlay, TabPassesOverNamesThatAreNotUtf8)
+{
+    folder.Write("Maps/caf\xE9.map", "[player]\n[ground]\n");
+    folder.Write("Maps/cafe.map", "[player]\n[ground]\n");
+    const std::vector<std::wstring> offered = ctx.commands.Find(L"loadmap")->completions();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), L"cafe"), offered.end());
+    EXPECT_EQ(std::count_if(offered.begin(), offered.end(), [](const std::wstring& name) { return name.starts_with(L"caf"); }), 1);
+}
+
 TEST_F(EngineCommandsInPlay, ScreenshotFromTheConsoleIsWrittenAtTheEndOfItsFrame)
 {
     Submit(L"screenshot");
