@@ -2,8 +2,6 @@
 // labels, and screen projection.
 #include "render/ModelDraw.h"
 
-#include "model/ModelFit.h"
-
 #include "render/GpuBuffers.h"
 #include "render/RenderContext.h"
 #include "render/ShaderPrograms.h"
@@ -14,7 +12,6 @@
 #include <algorithm>
 #include <cwchar>
 #include <iterator>
-#include <numbers>
 #include <string_view>
 
 namespace {
