@@ -126,6 +126,8 @@ void RegisterSpawnCommand(CommandRegistry& registry, WorldState& world, std::fun
     };
     spawn.summary = L"spawn objects at the player or at a position";
     spawn.details = L"spawn ID [QUANTITY [X Y Z]]: ids cube and test; 1 to 1000 at once, 20,000 over a run";
+    // A thousand cubes take a frame's work: a script of spawns runs one a frame.
+    spawn.endsFrameLines = true;
     registry.Add(std::move(spawn));
 }
 

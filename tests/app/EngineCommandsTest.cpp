@@ -79,6 +79,24 @@ TEST_F(EngineCommandsInPlay, TabOffersTheFilesOfTheCommandsFolder)
     }
 }
 
+// Like a load, a spawn takes a frame's work: a script of them spreads over
+// frames instead of stalling one.
+TEST_F(EngineCommandsInPlay, SpawnsInAScriptRunOneAFrame)
+{
+    std::filesystem::create_directories("Scripts");
+    std::string script;
+    for (int i = 0; i < 20; ++i)
+        script += "spawn cube 10 " + std::to_string(4 * i) + " 0.3 8\necho spawned\n";
+    folder.Write("Scripts/crowd.cfg", script);
+    const size_t before = ctx.world.entityList.size();
+    Submit(L"exec crowd");
+    EXPECT_EQ(ctx.world.entityList.size(), before + 10);
+    Frames(4);
+    EXPECT_EQ(ctx.world.entityList.size(), before + 50);
+    Frames(30);
+    EXPECT_EQ(ctx.world.entityList.size(), before + 200) << "all of them, in the frames that follow";
+}
+
 // A file whose name is not UTF-8 (Latin-1, as unzipped archives leave
 // them) is passed over: no typed name can give it.
 TEST_F(EngineCommandsInPlay, TabPassesOverNamesThatAreNotUtf8)
