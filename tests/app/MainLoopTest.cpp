@@ -157,11 +157,12 @@ TEST_F(MainLoop, ConsoleLinesOfOneIntakeRunInOrderBeforeTheUpdate)
         }
         ctx.messages.Post(KeyDownMessage(VK_RETURN));
     };
+    type(L"echo first");
     type(L"spawn cube 2 0 5 20");
-    type(L"spawn cube 1 0 5 30");
+    type(L"spawn cube 1 0 5 30"); // a spawn ends its frame's lines: this one waits
     const size_t entitiesBefore = ctx.world.entityList.size();
     ASSERT_TRUE(RunFrame(ctx, clock));
-    EXPECT_EQ(ctx.world.entityList.size(), entitiesBefore + 3);
+    EXPECT_EQ(ctx.world.entityList.size(), entitiesBefore + 2);
     std::vector<std::wstring> shown;
     for (const std::wstring& line : ctx.devConsole.lines)
         shown.push_back(WithoutColourCodes(line));
@@ -169,12 +170,15 @@ TEST_F(MainLoop, ConsoleLinesOfOneIntakeRunInOrderBeforeTheUpdate)
         return std::find_if(shown.begin(), shown.end(), [&](const std::wstring& l) { return l.starts_with(start); }) -
                shown.begin();
     };
-    const auto firstEcho = at(L">> spawn cube 2"), firstReply = at(L"Spawned 2"), secondEcho = at(L">> spawn cube 1"),
-               secondReply = at(L"Spawned 1");
+    const auto firstEcho = at(L">> echo first"), firstReply = at(L"first"), secondEcho = at(L">> spawn cube 2"),
+               secondReply = at(L"Spawned 2");
     ASSERT_LT(secondReply, static_cast<std::ptrdiff_t>(shown.size()));
     EXPECT_LT(firstEcho, firstReply);
     EXPECT_LT(firstReply, secondEcho);
     EXPECT_LT(secondEcho, secondReply);
+    EXPECT_EQ(at(L">> spawn cube 1"), static_cast<std::ptrdiff_t>(shown.size())) << "not run in this frame";
+    ASSERT_TRUE(RunFrame(ctx, clock));
+    EXPECT_EQ(ctx.world.entityList.size(), entitiesBefore + 3) << "the next frame runs it";
     EXPECT_TRUE(ctx.devConsole.submitted.empty());
 }
 
