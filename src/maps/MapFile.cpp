@@ -243,7 +243,7 @@ private:
     static std::string FormatBound(float bound)
     {
         char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, bound).ptr;
+        const auto end = std::to_chars(text, text + sizeof text, bound, std::chars_format::fixed).ptr;
         return std::string(text, end);
     }
 
@@ -290,8 +290,6 @@ private:
         case Key::Mass:
             if (!Number(name, value, kMassRange, number))
                 return false;
-            if (number <= 0.0f)
-                return Fail("mass must be above 0 (a dynamic object moves)");
             object.mass = number;
             return true;
         case Key::Motion:

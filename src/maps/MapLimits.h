@@ -16,8 +16,10 @@ struct ValueRange {
 inline constexpr ValueRange kCoordinateRange{-100000.0f, 100000.0f};
 // A half extent or radius, in metres.
 inline constexpr ValueRange kHalfExtentRange{0.001f, 1000.0f};
-// Kilograms; a dynamic object's mass is above 0, a still one's 0.
-inline constexpr ValueRange kMassRange{0.0f, 100000.0f};
+// Kilograms a dynamic object weighs (a still one's mass is 0). Anything
+// lighter than a gram makes the physics divide by almost nothing: a body of
+// 1e-40 kg turned NaN and took the player it fell on with it.
+inline constexpr ValueRange kMassRange{0.001f, 100000.0f};
 // Red, green, blue and alpha; over 1 brightens.
 inline constexpr ValueRange kColourRange{0.0f, 4.0f};
 // Metres a slide goes either side of its centre.

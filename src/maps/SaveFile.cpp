@@ -205,9 +205,9 @@ void ReadObject(SaveReader& r, MapObject& o)
         o.dimensions = r.Vector(ValueRange{0.0f, kHalfExtentRange.high});
         r.Check(o.dimensions.x() >= kHalfExtentRange.low);
     }
-    o.mass = r.Float(kMassRange);
+    o.mass = r.Float(0.0f, kMassRange.high);
     const bool moves = o.kind == EntityKind::Cube || o.kind == EntityKind::Player;
-    r.Check(moves == (o.mass > 0.0f));
+    r.Check(moves ? kMassRange.Holds(o.mass) : o.mass == 0.0f);
     const bool coloured = r.Bool();
     Rgba colour;
     for (float* channel : {&colour.r, &colour.g, &colour.b, &colour.a})

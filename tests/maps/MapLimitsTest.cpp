@@ -23,7 +23,6 @@ struct Field {
     const char* key;
     ValueRange range;
     int count; // numbers the key takes, each set to the tried value
-    bool lowEndAllowed = true;
 };
 
 const Field kFields[] = {
@@ -33,7 +32,7 @@ const Field kFields[] = {
     {"[static]", "size", kHalfExtentRange, 3},
     {"[static]\nshape = sphere", "size", kHalfExtentRange, 1},
     {"[static]", "colour", kColourRange, 4},
-    {"[dynamic]", "mass", kMassRange, 1, false}, // above 0: a dynamic object moves
+    {"[dynamic]", "mass", kMassRange, 1},
     {"[platform]\nmotion = slide", "centre", kCoordinateRange, 3},
     {"[platform]\nmotion = slide", "amplitude", kAmplitudeRange, 1},
     {"[platform]\nmotion = turn", "period", kPeriodRange, 1},
@@ -86,8 +85,6 @@ TEST_F(MapLimits, EveryValueAtEitherEndSavesAndLoadsBack)
 {
     for (const Field& field : kFields) {
         for (const float end : {field.range.low, field.range.high}) {
-            if (end == field.range.low && !field.lowEndAllowed)
-                continue;
             const std::string text = MapWith(field, end);
             EXPECT_EQ(SaveRoundTrip(text), "") << text;
         }

@@ -146,4 +146,19 @@ TEST_F(SaveFile, TheSecondPlayerOfAHostileFileIsRefused)
     EXPECT_NE(error.find("out of its range"), std::string::npos) << error;
 }
 
+// A cube lighter than any map may make turns the physics NaN: refused as a
+// map would refuse it.
+TEST_F(SaveFile, ABodyLighterThanAMapAllowsIsRefused)
+{
+    SavedWorld save;
+    std::string error;
+    ASSERT_TRUE(Parse(bytes, save, error));
+    for (const float mass : {1e-40f, 0.0009f}) {
+        SavedWorld light = save;
+        light.entities[9].object.mass = mass; // a cube of the starting scene
+        EXPECT_FALSE(Parse(EncodeSave(light), light, error)) << mass;
+        EXPECT_NE(error.find("out of its range"), std::string::npos) << error;
+    }
+}
+
 } // namespace
