@@ -71,10 +71,10 @@ const SettingSpec kSettings[] = {
     {"display", "RenderDistance2", Number, 0, "1024.0", &Settings::RenderDistance2, Stored},
     {"display", "Subtitles", Integer, 1, nullptr, &Settings::Subtitles, Stored},
     {"display", "SubtitlesSettings", Integer, 1, nullptr, &Settings::SubtitlesSettings, Stored},
-    {"audio", "MasterVolume", Integer, 50, nullptr, &Settings::MasterVolume, AtOnce},
-    {"audio", "DialogueVolume", Integer, 50, nullptr, &Settings::DialogueVolume, Stored},
-    {"audio", "FXVolume", Integer, 50, nullptr, &Settings::FXVolume, AtOnce},
-    {"audio", "MusicVolume", Integer, 50, nullptr, &Settings::MusicVolume, AtOnce},
+    {"audio", "MasterVolume", Integer, 50, nullptr, &Settings::MasterVolume, AtOnce, false, nullptr, nullptr, kPercent},
+    {"audio", "DialogueVolume", Integer, 50, nullptr, &Settings::DialogueVolume, Stored, false, nullptr, nullptr, kPercent},
+    {"audio", "FXVolume", Integer, 50, nullptr, &Settings::FXVolume, AtOnce, false, nullptr, nullptr, kPercent},
+    {"audio", "MusicVolume", Integer, 50, nullptr, &Settings::MusicVolume, AtOnce, false, nullptr, nullptr, kPercent},
     {"game", "Debug", Integer, 0, nullptr, &Settings::Debug, AtOnce},
     {"game", "Cheats", Integer, 1, nullptr, &Settings::Cheats, Stored},
     {"game", "Difficulty", Integer, 1, nullptr, &Settings::Difficulty, Stored},
@@ -163,6 +163,18 @@ bool StartsWithNumber(std::string_view text)
     return end != copy.c_str();
 }
 
+// `value` within the key's kept range, a warning piece when it was not.
+int32_t Kept(const SettingSpec& spec, int32_t value, const LineSink& warnings)
+{
+    const int32_t kept = std::clamp(value, spec.kept.low, spec.kept.high);
+    const std::string key = spec.key;
+    if (kept != value)
+        warnings(LineKind::Warning, std::wstring(key.begin(), key.end()) + L" keeps " + std::to_wstring(spec.kept.low) + L" to " +
+                                        std::to_wstring(spec.kept.high) + L": " + std::to_wstring(value) + L" is read as " +
+                                        std::to_wstring(kept) + L"... ");
+    return kept;
+}
+
 } // namespace
 
 int32_t DesktopWidth()
@@ -194,7 +206,8 @@ void ReadSetting(Settings& settings, const SettingSpec& spec, std::optional<std:
     const auto textOrDefault = [&] { return text.value_or(spec.textDefault).substr(0, kTextValueLimit); };
     switch (spec.reading) {
     case Integer:
-        std::visit(StoreInteger{settings, text ? ReadProfileInt(*text) : spec.integerDefault}, spec.field);
+        std::visit(StoreInteger{settings, Kept(spec, text ? ReadProfileInt(*text) : spec.integerDefault, warnings)},
+                   spec.field);
         break;
     case Number:
         settings.*std::get<float Settings::*>(spec.field) = ReadFiniteNumber(spec, textOrDefault(), warnings);

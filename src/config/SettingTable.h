@@ -5,6 +5,7 @@
 
 #include "core/LineSink.h"
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,6 +28,14 @@ enum class Reading { Integer, Number, KeyCode, Size };
 // yet (kept for what does not exist: textures, languages, voices...).
 enum class Takes { AtOnce, AtVidRestart, Stored };
 
+// The values an Integer key keeps: what the file or the console gives past
+// them is taken as the nearest end, with a line saying so.
+struct KeptRange {
+    int32_t low = INT32_MIN;
+    int32_t high = INT32_MAX;
+};
+inline constexpr KeptRange kPercent{0, 100};
+
 struct SettingSpec {
     const char* section;
     const char* key;
@@ -38,6 +47,7 @@ struct SettingSpec {
     bool placement = false; // a window key that Fullscreen overrides
     int32_t (*sizeFallback)(const Settings&) = nullptr; // Size
     const wchar_t* zeroWarning = nullptr;               // Size
+    KeptRange kept{};                                   // Integer
 };
 
 std::span<const SettingSpec> SettingTable();
@@ -47,7 +57,8 @@ const SettingSpec* FindSetting(std::string_view name);
 // Reads `text` (nullopt: the key is absent) into the key's field by the
 // file's rules: a default where the key is absent, a size of 0 falling back
 // with its warning, a number that is not finite falling back to its
-// default with a warning. Warnings go to `warnings` as pieces of the
+// default with a warning, an integer past the key's kept range taken as its
+// nearest end with a warning. Warnings go to `warnings` as pieces of the
 // current line.
 void ReadSetting(Settings& settings, const SettingSpec& spec, std::optional<std::string_view> text,
                  const LineSink& warnings);

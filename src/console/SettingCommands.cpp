@@ -41,7 +41,8 @@ std::wstring JoinedFrom(const CommandWords& words, size_t first, size_t end)
 // number past the 32-bit range (config.ini stores both the same way).
 std::wstring StorageNote(const SettingSpec& spec, std::string_view text, std::wstring_view asTyped, const Settings& stored)
 {
-    if (spec.reading != Reading::Integer && spec.reading != Reading::Size)
+    const bool ranged = spec.kept.low != KeptRange{}.low || spec.kept.high != KeptRange{}.high; // said by its reading
+    if ((spec.reading != Reading::Integer && spec.reading != Reading::Size) || ranged)
         return {};
     const std::string copy(text);
     errno = 0;

@@ -168,10 +168,16 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.mSensibility, 0.0f);
                        EXPECT_FLOAT_EQ(s.xSensibility, 2.25f);
                    }},
-        ConfigCase{"ByteKeepsLowEightBits", "[audio]\nMasterVolume=300\nFXVolume=-1\n",
+        ConfigCase{"ByteKeepsLowEightBits", "[game]\nDifficulty=300\nLanguageMain=-1\n",
                    [](const Settings& s) {
-                       EXPECT_EQ(s.MasterVolume, 44);
-                       EXPECT_EQ(s.FXVolume, 255);
+                       EXPECT_EQ(s.Difficulty, 44);
+                       EXPECT_EQ(s.LanguageMain, 255);
+                   }},
+        ConfigCase{"VolumesKeepZeroToOneHundred", "[audio]\nMasterVolume=300\nFXVolume=-1\nMusicVolume=100\n",
+                   [](const Settings& s) {
+                       EXPECT_EQ(s.MasterVolume, 100);
+                       EXPECT_EQ(s.FXVolume, 0);
+                       EXPECT_EQ(s.MusicVolume, 100);
                    }},
         ConfigCase{"AnyNonZeroIntegerIsTrue", "[game]\nDebug=2\nCheats=0\n",
                    [](const Settings& s) {
@@ -238,6 +244,14 @@ TEST(LoadConfig, NumbersThatAreNotFiniteFallBackToTheirDefaultsWithAWarning)
                                      "xSensibility must be a finite number! defaulting to .5... "
                                      " done!\n");
     EXPECT_EQ(Load("[controls]\nmSensibility=1e38\n").settings.mSensibility, 1e38f) << "large but finite stays";
+}
+
+TEST(LoadConfig, AVolumePastZeroToOneHundredIsSaidInTheLog)
+{
+    const LoadedConfig loaded = Load("[audio]\nMasterVolume=-5\n");
+    EXPECT_EQ(loaded.settings.MasterVolume, 0) << "not 251, full volume";
+    ASSERT_GE(loaded.log.size(), 11u);
+    EXPECT_EQ(loaded.log.substr(11), "Loading config files...MasterVolume keeps 0 to 100: -5 is read as 0...  done!\n");
 }
 
 TEST(LoadConfig, ValidSizesLogOnlyTheLoadingLine)

@@ -89,11 +89,20 @@ TEST_F(SettingCommands, EveryKeySetInTheConsoleStoresWhatConfigIniStores)
 
 TEST_F(SettingCommands, ByteWrapsSizeFallsBackAndEachSaysSo)
 {
-    Run(L"set MasterVolume 300");
-    EXPECT_EQ(settings.MasterVolume, 44);
+    Run(L"set Difficulty 300");
+    EXPECT_EQ(settings.Difficulty, 44);
     EXPECT_TRUE(console.lines[console.lines.size() - 2].ends_with(
-        L"&#03MasterVolume keeps 0 to 255: 300 is stored as 44, as config.ini would store it"));
-    EXPECT_TRUE(LastLine().ends_with(L"&#01MasterVolume = 44")) << "the mix reads the volumes every frame";
+        L"&#03Difficulty keeps 0 to 255: 300 is stored as 44, as config.ini would store it"));
+
+    // A volume keeps 0 to 100: past it, the nearest end (-5 was stored as 251
+    // and played at full volume).
+    for (const auto& [typed, kept] : {std::pair{L"300", 100}, {L"-5", 0}, {L"101", 100}}) {
+        Run(std::wstring(L"set MasterVolume ") + typed);
+        EXPECT_EQ(settings.MasterVolume, kept) << ToUtf8(typed);
+        EXPECT_TRUE(LastLine().ends_with(std::wstring(L"&#03MasterVolume keeps 0 to 100: ") + typed + L" is read as " +
+                                         std::to_wstring(kept) + L"... &#01MasterVolume = " + std::to_wstring(kept)))
+            << ToUtf8(LastLine()) << ": the mix reads the volumes every frame";
+    }
 
     Run(L"set DialogueVolume 20");
     EXPECT_TRUE(LastLine().ends_with(L"&#01DialogueVolume = 20 (stored; nothing uses it yet)")) << "no voices yet";
