@@ -6,6 +6,8 @@
 #include "diagnostics/Log.h"
 #include "world/Simulation.h"
 
+#include <climits>
+
 namespace {
 
 constexpr uint64_t kKeyReset = VirtualKeyLetter('R');
@@ -15,16 +17,18 @@ constexpr uint64_t kKeyPhysicsView = VK_F8;
 constexpr uint64_t kKeyPreviousTarget = VK_OEM_COMMA;
 constexpr uint64_t kKeyNextTarget = VK_OEM_PERIOD;
 
+// A target from a demo's event may be any 32-bit number: neither step
+// overflows.
 void PreviousCameraTarget(EngineContext& ctx)
 {
-    --ctx.world.cameraTargetIndex;
-    if (ctx.world.cameraTargetIndex < 0)
-        ctx.world.cameraTargetIndex = static_cast<int>(ctx.world.entityList.size()) - 1;
+    int& target = ctx.world.cameraTargetIndex;
+    target = target <= 0 ? static_cast<int>(ctx.world.entityList.size()) - 1 : target - 1;
 }
 
 void NextCameraTarget(EngineContext& ctx)
 {
-    ++ctx.world.cameraTargetIndex;
+    int& target = ctx.world.cameraTargetIndex;
+    target = target == INT_MAX ? 0 : target + 1;
     // Compared as unsigned: an empty list counts up without wrapping.
     if (static_cast<unsigned>(ctx.world.cameraTargetIndex) > static_cast<unsigned>(ctx.world.entityList.size()) - 1u)
         ctx.world.cameraTargetIndex = 0;

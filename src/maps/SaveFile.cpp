@@ -302,6 +302,7 @@ bool ReadWorld(SaveReader& r, SavedWorld& save, std::string& error)
     save.cameraSphere = ReadBody(r);
     ReadRecords(r, save.player, save.camera);
     save.cameraTarget = r.in.I32();
+    r.Check(save.cameraTarget >= 0 && static_cast<size_t>(save.cameraTarget) < save.entities.size()); // one of them
     save.spawnedEntities = r.in.U32();
     r.Check(save.spawnedEntities <= kSpawnBudget);
     save.carriedTime = r.Float(0.0f, kFixedSubStep);

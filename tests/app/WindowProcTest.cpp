@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 constexpr uint16_t kF6 = 0x75, kF7 = 0x76, kF8 = 0x77, kComma = 0xBC, kPeriod = 0xBE;
@@ -65,6 +67,19 @@ TEST_F(WindowProcKeys, CommaAndPeriodWrapOverTheEntities)
     EXPECT_EQ(ctx.world.cameraTargetIndex, 0);
     Press(kPeriod);
     EXPECT_EQ(ctx.world.cameraTargetIndex, 1);
+}
+
+// A demo's camera-target event may hold any 32-bit number: the keys step
+// from the extremes without overflowing.
+TEST_F(WindowProcKeys, CommaAndPeriodFromTheExtremesWrapWithoutOverflow)
+{
+    WithEntities(5);
+    ctx.world.cameraTargetIndex = INT32_MAX;
+    Press(kPeriod);
+    EXPECT_EQ(ctx.world.cameraTargetIndex, 0);
+    ctx.world.cameraTargetIndex = INT32_MIN;
+    Press(kComma);
+    EXPECT_EQ(ctx.world.cameraTargetIndex, 4);
 }
 
 TEST_F(WindowProcKeys, EmptyListGoesNegativeThenCountsUp)

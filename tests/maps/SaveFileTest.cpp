@@ -146,6 +146,22 @@ TEST_F(SaveFile, TheSecondPlayerOfAHostileFileIsRefused)
     EXPECT_NE(error.find("out of its range"), std::string::npos) << error;
 }
 
+// The camera follows one of the saved entities: any other number is a
+// hostile file (INT_MAX made the next-target key overflow).
+TEST_F(SaveFile, ACameraTargetPastTheEntitiesIsRefused)
+{
+    SavedWorld save;
+    std::string error;
+    ASSERT_TRUE(Parse(bytes, save, error));
+    for (const int32_t target : {-1, static_cast<int32_t>(save.entities.size()), INT32_MAX}) {
+        SavedWorld aimed = save;
+        aimed.cameraTarget = target;
+        EXPECT_FALSE(Parse(EncodeSave(aimed), aimed, error)) << target;
+    }
+    save.cameraTarget = static_cast<int32_t>(save.entities.size()) - 1;
+    EXPECT_TRUE(Parse(EncodeSave(save), save, error)) << error;
+}
+
 // A cube lighter than any map may make turns the physics NaN: refused as a
 // map would refuse it.
 TEST_F(SaveFile, ABodyLighterThanAMapAllowsIsRefused)
