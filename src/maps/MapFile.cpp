@@ -150,6 +150,14 @@ public:
 
     const std::string& Error() const { return error; }
 
+    // One line for the warnings past the first kMaxMapWarnings, which were
+    // counted but not written.
+    void SayWarningsLeftOut()
+    {
+        if (warningsLeftOut > 0)
+            warnings.push_back(file + ": " + std::to_string(warningsLeftOut) + " more warnings not shown");
+    }
+
 private:
     bool Fail(const std::string& message)
     {
@@ -163,7 +171,10 @@ private:
     }
     void Warn(const std::string& message)
     {
-        warnings.push_back(file + " line " + std::to_string(lineNumber) + ": " + message);
+        if (warningsGiven++ < kMaxMapWarnings)
+            warnings.push_back(file + " line " + std::to_string(lineNumber) + ": " + message);
+        else
+            ++warningsLeftOut;
     }
 
     bool ReadLine(std::string_view raw)
@@ -450,6 +461,8 @@ private:
     std::optional<PendingObject> pending;
     size_t lineNumber = 0;
     std::string error;
+    size_t warningsGiven = 0;
+    size_t warningsLeftOut = 0;
 };
 
 } // namespace
@@ -459,7 +472,9 @@ bool ParseMap(std::string_view text, const std::string& file, WorldMap& map, std
 {
     MapReader reader(file, warnings);
     WorldMap read;
-    if (!reader.Read(text, read)) {
+    const bool readWhole = reader.Read(text, read);
+    reader.SayWarningsLeftOut();
+    if (!readWhole) {
         error = reader.Error();
         return false;
     }

@@ -20,6 +20,10 @@
 
 // The largest map file read.
 inline constexpr size_t kMaxMapFileBytes = 16u << 20;
+// The most warnings one map gives line by line; the rest are counted in one
+// line, so a file of a million unknown keys neither floods the log nor
+// stalls the game building them.
+inline constexpr size_t kMaxMapWarnings = 100;
 
 // Reads `text` (the file at `file`, named in every message) into `map`;
 // warnings get "FILE line N: ..." each. False with `error` ("FILE line N:

@@ -209,6 +209,22 @@ TEST(MapFile, UnknownKeysAreWarnedAboutWithTheirLine)
     EXPECT_EQ(parsed.map.objects[1].start.getOrigin().y(), 1.0f);
 }
 
+// A map of a million unknown keys gives a hundred lines and one that
+// counts the rest, whether it loads or is refused at its end.
+TEST(MapFile, WarningsPastAHundredAreCountedInOneLine)
+{
+    std::string keys;
+    for (int i = 0; i < 250; ++i)
+        keys += "speed = " + std::to_string(i) + "\n";
+    for (const bool refused : {false, true}) {
+        const Parsed parsed = Parse("[player]\n" + keys + (refused ? "[nothing]\n" : ""));
+        EXPECT_EQ(parsed.ok, !refused);
+        ASSERT_EQ(parsed.warnings.size(), kMaxMapWarnings + 1);
+        EXPECT_EQ(parsed.warnings[kMaxMapWarnings - 1], "Maps/t.map line 101: unknown key 'speed' ignored");
+        EXPECT_EQ(parsed.warnings.back(), "Maps/t.map: 150 more warnings not shown");
+    }
+}
+
 struct DamagedMap {
     const char* text;
     const char* error;
