@@ -96,7 +96,8 @@ void HearFrame(EngineContext& ctx)
     frame.state = ctx.gameState;
     frame.silent = ctx.demos.mode == DemoMode::Playing && ctx.demos.timed;
     frame.frameTime = ctx.frameTime;
-    ReportHums(ctx.world);
+    if (ctx.audio.open) // without a device nothing hums: the platforms need not be looked at
+        ReportHums(ctx.world);
     MixFrame(ctx.audio, ctx.world.hearing, ctx.world.generation, frame);
 }
 
