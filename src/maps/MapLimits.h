@@ -14,6 +14,11 @@ struct ValueRange {
 
 // Metres from the origin along each axis: positions, centres, heights.
 inline constexpr ValueRange kCoordinateRange{-100000.0f, 100000.0f};
+// Metres from the origin a body of a saved world may stand along each axis:
+// the map's range with room for what moved past its edge (a camera behind a
+// player at the edge, a cube pushed over it). A body further out (fallen
+// for minutes) cannot be saved.
+inline constexpr ValueRange kStandingRange{2 * kCoordinateRange.low, 2 * kCoordinateRange.high};
 // A half extent or radius, in metres.
 inline constexpr ValueRange kHalfExtentRange{0.001f, 1000.0f};
 // Kilograms a dynamic object weighs (a still one's mass is 0). Anything

@@ -20,6 +20,9 @@ constexpr char kMagic[8] = {'V', 'E', 'L', 'T', 'S', 'A', 'V', 'E'};
 constexpr size_t kMaxNameLength = 64;
 constexpr size_t kHashBytes = 8;
 constexpr float kMaxSpeed = 1e6f;       // m/s or rad/s
+// The fastest the world turns anything in one fixed step (Bullet's own limit
+// on a step's turn): a player handed more by its ground turns NaN.
+constexpr float kMaxSpin = 0.5f * SIMD_HALF_PI / kFixedSubStep;
 constexpr float kBasisTolerance = 1e-3f; // a rotation's rows stay unit length and square
 constexpr double kTurn = 2.0 * std::numbers::pi;
 
@@ -141,7 +144,8 @@ struct SaveReader {
         Check(std::abs(v.length2() - 1.0f) < kBasisTolerance);
         return v;
     }
-    btTransform Transform()
+    // A rotation and an origin within `place`.
+    btTransform Transform(ValueRange place)
     {
         btMatrix3x3 basis;
         for (int row = 0; row < 3; ++row)
@@ -149,7 +153,7 @@ struct SaveReader {
         for (int a = 0; a < 3; ++a)
             for (int b = a + 1; b < 3; ++b)
                 Check(std::abs(basis[a].dot(basis[b])) < kBasisTolerance);
-        return btTransform(basis, Vector(std::numeric_limits<float>::max()));
+        return btTransform(basis, Vector(place));
     }
     Float3 Float3Value(float limit)
     {
@@ -161,9 +165,9 @@ struct SaveReader {
 BodyState ReadBody(SaveReader& r)
 {
     BodyState b;
-    b.transform = r.Transform();
-    b.interpolation = r.Transform();
-    b.shown = r.Transform();
+    b.transform = r.Transform(kStandingRange);
+    b.interpolation = r.Transform(kStandingRange);
+    b.shown = r.Transform(kStandingRange);
     b.linearVelocity = r.Vector(kMaxSpeed);
     b.angularVelocity = r.Vector(kMaxSpeed);
     b.interpolationLinearVelocity = r.Vector(kMaxSpeed);
@@ -171,6 +175,7 @@ BodyState ReadBody(SaveReader& r)
     b.activationState = r.in.I32();
     r.Check(b.activationState >= ACTIVE_TAG && b.activationState <= DISABLE_SIMULATION);
     b.deactivationTime = r.Float(0.0f, 1e9f);
+    // A plane's bounds reach Bullet's "large float" (1e18) on every side.
     const float limit = std::numeric_limits<float>::max();
     b.boundsMin = r.Vector(limit);
     b.boundsMax = r.Vector(limit);
@@ -216,7 +221,17 @@ void ReadObject(SaveReader& r, MapObject& o)
         o.colour = colour;
     o.startsAsleep = r.Bool();
     r.Check(!o.startsAsleep || o.kind == EntityKind::Cube);
-    o.start = r.Transform();
+    o.start = r.Transform(kStandingRange);
+}
+
+// A still body of the map (the ground, a wall) stands where it started and
+// does not move.
+bool StandsStill(const SavedEntity& e)
+{
+    const BodyState& b = e.body;
+    const btVector3 zero(0, 0, 0);
+    return b.transform == e.object.start && b.interpolation == e.object.start && b.linearVelocity == zero &&
+           b.angularVelocity == zero && b.interpolationLinearVelocity == zero && b.interpolationAngularVelocity == zero;
 }
 
 void ReadMotion(SaveReader& r, SavedEntity& e)
@@ -250,7 +265,8 @@ void ReadRecords(SaveReader& r, Player& p, Camera& c)
     p.walkSpeed = r.Float(0.0f, 1000.0f);
     p.jumpSpeed = r.Float(0.0f, 1000.0f);
     p.groundVelocity = r.Float3Value(kMaxSpeed);
-    p.groundSpin = r.Float3Value(kMaxSpeed);
+    // The ground turns about the vertical only.
+    p.groundSpin = {r.Float(0.0f, 0.0f), r.Float(-kMaxSpin, kMaxSpin), r.Float(0.0f, 0.0f)};
     c.controlEnabled = r.Bool();
     c.eyeSmoother = ReadSmoother(r);
     c.lookAtSmoother = ReadSmoother(r);
@@ -287,7 +303,7 @@ bool ReadWorld(SaveReader& r, SavedWorld& save, std::string& error)
         return false;
     }
     if (count > kMaxMapObjects || save.mapEntities > count) {
-        error = "an entity count out of range";
+        error = "an entity count out of range (at most " + std::to_string(kMaxMapObjects) + ")";
         return false;
     }
     save.entities.resize(count);
@@ -296,6 +312,8 @@ bool ReadWorld(SaveReader& r, SavedWorld& save, std::string& error)
         entity.body = ReadBody(r);
         if (entity.object.kind == EntityKind::Platform)
             ReadMotion(r, entity);
+        if (entity.object.kind == EntityKind::Ground || entity.object.kind == EntityKind::Wall)
+            r.Check(StandsStill(entity));
         if (!r.in.ok)
             break;
     }

@@ -144,6 +144,13 @@ bool WriteSaveFile(const WorldState& world, const std::string& name, size_t& byt
     if (!error.empty())
         return false;
     const std::string content = EncodeSave(CaptureWorld(world));
+    // What load would refuse is not written: the moment would be lost, and
+    // the save it replaces with it.
+    SavedWorld readBack;
+    if (!ParseSave({reinterpret_cast<const uint8_t*>(content.data()), content.size()}, readBack, error)) {
+        error = "load would refuse it (" + error + "); the old file is kept";
+        return false;
+    }
     PendingFile file;
     if (!file.Open(path, error))
         return false;

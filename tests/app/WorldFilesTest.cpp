@@ -8,11 +8,14 @@
 #include "support/EngineSession.h"
 #include "support/WorldBits.h"
 #include "world/Entity.h"
+#include "world/MapObject.h"
 #include "world/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace {
@@ -301,6 +304,50 @@ TEST_F(WorldFiles, TabCompletesMapAndSaveNames)
         Frames(1);
         EXPECT_EQ(ctx.devConsole.input, completed);
     }
+}
+
+// A world load would refuse is not saved: the line says why, and the save
+// it would have replaced stays as it was. A NaN body, a cube past where a
+// saved body may stand, and a map of as many objects as a map may have with
+// one cube spawned: more entities than a save holds.
+TEST_F(WorldFiles, AWorldLoadWouldRefuseIsNotSaved)
+{
+    Submit(L"spawn cube 1");
+    Frames(2);
+    Submit(L"save kept");
+    const std::string kept = folder.Read("Saves/kept.vsave");
+    ASSERT_FALSE(kept.empty());
+    btRigidBody& cube = *ctx.world.entityList.back()->body;
+    const btTransform place = cube.getWorldTransform();
+    const std::pair<const char*, std::function<void()>> breakages[] = {
+        {"a NaN body", [&] { cube.setLinearVelocity({std::nanf(""), 0, 0}); }},
+        {"a body 300 km away",
+         [&] { cube.setWorldTransform(btTransform(btQuaternion::getIdentity(), {3e5f, 1, 0})); }},
+    };
+    for (const auto& [name, breakage] : breakages) {
+        breakage();
+        Submit(L"save kept");
+        EXPECT_TRUE(ConsoleHas(L"Could not save Saves/kept.vsave: load would refuse it (a value out of its range)"))
+            << name;
+        EXPECT_EQ(folder.Read("Saves/kept.vsave"), kept) << name;
+        cube.setWorldTransform(place);
+        cube.setLinearVelocity({0, 0, 0});
+    }
+
+    std::string map = "[ground]\n[player]\nposition = 0 1 0\n";
+    for (size_t i = 2; i < kMaxMapObjects; ++i)
+        map += "[static]\nposition = " + std::to_string(i % 200 * 3) + " 1 " + std::to_string(i / 200 * 3) + "\n";
+    folder.Write("Maps/full.map", map);
+    Submit(L"loadmap full");
+    Frames(1);
+    Submit(L"spawn cube 1 -5 1 -5");
+    Frames(1);
+    ASSERT_EQ(ctx.world.entityList.size(), kMaxMapObjects + 1);
+    Submit(L"save kept");
+    EXPECT_TRUE(ConsoleHas(L"Could not save Saves/kept.vsave: load would refuse it (an entity count out of range (at "
+                           L"most 50000))"));
+    EXPECT_EQ(folder.Read("Saves/kept.vsave"), kept);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Saves/kept.vsave.part"));
 }
 
 } // namespace

@@ -177,4 +177,51 @@ TEST_F(SaveFile, ABodyLighterThanAMapAllowsIsRefused)
     }
 }
 
+// Values within what the bytes can say that break the world they build:
+// each refused, and the untouched save still read.
+struct Breakage {
+    const char* name;
+    void (*apply)(SavedWorld& save);
+};
+
+const Breakage kBreakages[] = {
+    {"a ground origin of 3.4e38",
+     [](SavedWorld& s) { s.entities[0].body.transform.setOrigin({0, 3.4e38f, 0}); }},
+    {"a ground that starts at 3.4e38",
+     [](SavedWorld& s) {
+         s.entities[0].object.start.setOrigin({0, 3.4e38f, 0});
+         s.entities[0].body.transform = s.entities[0].body.interpolation = s.entities[0].object.start;
+     }},
+    {"a ground moved from its start", [](SavedWorld& s) { s.entities[0].body.transform.setOrigin({0, 1, 0}); }},
+    {"a wall that slides", [](SavedWorld& s) { s.entities[2].body.linearVelocity = {1, 0, 0}; }},
+    {"a wall that turns", [](SavedWorld& s) { s.entities[2].body.angularVelocity = {0, 1, 0}; }},
+    {"a ground spin of 1e6 rad/s", [](SavedWorld& s) { s.player.groundSpin = {0, 1e6f, 0}; }},
+    {"a ground that tilts the player", [](SavedWorld& s) { s.player.groundSpin = {0.5f, 0, 0}; }},
+    {"a cube 300 km away", [](SavedWorld& s) { s.entities[9].body.transform.setOrigin({3e5f, 1, 0}); }},
+    {"a camera 1e30 m up", [](SavedWorld& s) { s.cameraSphere.transform.setOrigin({0, 1e30f, 0}); }},
+};
+
+TEST_F(SaveFile, ValuesThatBreakAWorldAreRefused)
+{
+    SavedWorld save;
+    std::string error;
+    ASSERT_TRUE(Parse(bytes, save, error)) << error;
+    ASSERT_EQ(save.entities[0].object.kind, EntityKind::Ground);
+    ASSERT_EQ(save.entities[2].object.kind, EntityKind::Wall);
+    ASSERT_EQ(save.entities[9].object.kind, EntityKind::Cube);
+    for (const Breakage& b : kBreakages) {
+        SavedWorld broken = save;
+        b.apply(broken);
+        SavedWorld read;
+        EXPECT_FALSE(Parse(EncodeSave(broken), read, error)) << b.name;
+        EXPECT_NE(error.find("out of its range"), std::string::npos) << b.name << ": " << error;
+    }
+    // The fastest a platform turns, at either end, and a spin Bullet allows.
+    for (const float spin : {-62.9f, 62.9f, 188.0f}) {
+        SavedWorld turning = save;
+        turning.player.groundSpin = {0, spin, 0};
+        EXPECT_TRUE(Parse(EncodeSave(turning), turning, error)) << spin << ": " << error;
+    }
+}
+
 } // namespace
