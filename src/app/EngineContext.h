@@ -7,6 +7,7 @@
 
 #include "app/DemoState.h"
 #include "audio/AudioState.h"
+#include "config/ConfigWriter.h"
 #include "config/Settings.h"
 #include "console/DevConsole.h"
 #include "console/SettingCommands.h"
@@ -47,9 +48,11 @@ struct EngineContext {
 
     // Settings and the debug views. `settings` are in use; `latchedSettings`
     // are as config.ini and the console last set them, the display keys
-    // among them waiting there for vid_restart.
+    // among them waiting there for vid_restart; `settingChanges` the keys
+    // the console changed, which writeconfig writes.
     Settings settings;
     Settings latchedSettings;
+    SettingChanges settingChanges;
     DebugViews debugViews;
 
     // Processor and memory figures of the statistics page.
@@ -64,7 +67,7 @@ struct EngineContext {
     // vid_restart waits for the end of the command phase).
     DevConsole devConsole;
     CommandRegistry commands;
-    SettingTargets settingTargets{settings, latchedSettings, {}};
+    SettingTargets settingTargets{settings, latchedSettings, settingChanges, {}};
     bool videoRestartPending = false;
 
     // Demo recording and playback.

@@ -48,6 +48,7 @@ void TakeDisplaySettings(Settings& settings, const Settings& latched)
         settings.WindowX = settings.WindowY = 0;
         settings.Borderless = false;
     }
+    FollowFallbacks(settings);
     DeriveDisplayFields(settings);
 }
 

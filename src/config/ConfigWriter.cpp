@@ -37,9 +37,26 @@ std::string_view LineEnd(const std::vector<RawLine>& lines)
     return !lines.empty() && lines.front().ended && lines.front().text.ends_with('\r') ? "\r\n" : "\n";
 }
 
-bool Untouched(const Settings& settings, const SettingSpec& spec)
+bool Untouched(const Settings& settings, const SettingSpec& spec, const SettingChanges& changes)
 {
-    return spec.placement && settings.Fullscreen;
+    return !changes.Marked(spec) || (spec.placement && settings.Fullscreen);
+}
+
+// Where the value itself stands in a key line's written value: before an
+// inline "; comment", inside its quotes.
+struct ValueSpan {
+    size_t offset;
+    size_t length;
+};
+
+ValueSpan ValueItself(std::string_view line, const IniLine& read)
+{
+    std::string_view written = line.substr(read.valueOffset, read.valueLength);
+    written = written.substr(0, written.find(';'));
+    written = written.substr(0, written.find_last_not_of(" \t\v\f") + 1);
+    const bool quoted = written.size() >= 2 && (written.front() == '"' || written.front() == '\'') &&
+                        written.back() == written.front();
+    return quoted ? ValueSpan{read.valueOffset + 1, written.size() - 2} : ValueSpan{read.valueOffset, written.size()};
 }
 
 // Puts the key's value in the line when what is written there reads as
@@ -48,13 +65,34 @@ void UpdateValue(RawLine& line, const IniLine& read, const SettingSpec& spec, co
 {
     Settings written = settings;
     ReadSetting(written, spec, read.value, {});
-    if (!SameSetting(written, settings, spec))
-        line.text.replace(read.valueOffset, read.valueLength, FormatSetting(settings, spec));
+    if (SameSetting(written, settings, spec))
+        return;
+    const ValueSpan value = ValueItself(line.text, read);
+    line.text.replace(value.offset, value.length, FormatSetting(settings, spec));
 }
 
 } // namespace
 
-std::string UpdatedConfig(std::string_view original, const Settings& settings)
+void SettingChanges::Mark(const SettingSpec& spec)
+{
+    marked.resize(SettingTable().size());
+    marked[static_cast<size_t>(&spec - SettingTable().data())] = true;
+}
+
+bool SettingChanges::Marked(const SettingSpec& spec) const
+{
+    const auto index = static_cast<size_t>(&spec - SettingTable().data());
+    return index < marked.size() && marked[index];
+}
+
+SettingChanges SettingChanges::All()
+{
+    SettingChanges all;
+    all.marked.assign(SettingTable().size(), true);
+    return all;
+}
+
+std::string UpdatedConfig(std::string_view original, const Settings& settings, const SettingChanges& changes)
 {
     const bool marked = original.starts_with(kByteOrderMark);
     std::vector<RawLine> lines = SplitLines(marked ? original.substr(kByteOrderMark.size()) : original);
@@ -82,7 +120,7 @@ std::string UpdatedConfig(std::string_view original, const Settings& settings)
         if (found[index]) // a later duplicate: the reader never takes it
             continue;
         found[index] = true;
-        if (!Untouched(settings, *spec))
+        if (!Untouched(settings, *spec, changes))
             UpdateValue(lines[i], read, *spec, settings);
     }
 
@@ -91,7 +129,7 @@ std::string UpdatedConfig(std::string_view original, const Settings& settings)
     std::vector<std::string> newSections; // in table order
     for (size_t i = 0; i < table.size(); ++i) {
         const SettingSpec& spec = table[i];
-        if (found[i] || Untouched(settings, spec) || SameSetting(WithDefault(settings, spec), settings, spec))
+        if (found[i] || Untouched(settings, spec, changes) || SameSetting(WithDefault(settings, spec), settings, spec))
             continue;
         std::vector<std::string>& keys = added[spec.section];
         if (keys.empty() && !sectionEnd.contains(spec.section))
@@ -126,7 +164,7 @@ std::string UpdatedConfig(std::string_view original, const Settings& settings)
     return out;
 }
 
-bool WriteConfig(const std::string& path, const Settings& settings, std::string& error)
+bool WriteConfig(const std::string& path, const Settings& settings, const SettingChanges& changes, std::string& error)
 {
     error = RefusalToWrite(path, true, {});
     if (!error.empty())
@@ -138,6 +176,6 @@ bool WriteConfig(const std::string& path, const Settings& settings, std::string&
     PendingFile file;
     if (!file.Open(path, error))
         return false;
-    file.Write(UpdatedConfig(original, settings));
+    file.Write(UpdatedConfig(original, settings, changes));
     return file.Commit(error);
 }

@@ -42,18 +42,18 @@ using enum Takes;
 const SettingSpec kSettings[] = {
     {"display", "Fullscreen", Integer, 0, nullptr, &Settings::Fullscreen, AtVidRestart},
     {"display", "WindowWidth", Size, 0, nullptr, &Settings::WindowWidth, AtVidRestart, true, DesktopWidthOf,
-     L"window width cannot be 0! defaulting to desktop resolution... "},
+     L"window width cannot be 0! defaulting to desktop resolution... ", {}, &Settings::WindowWidthFollows},
     {"display", "WindowHeight", Size, 0, nullptr, &Settings::WindowHeight, AtVidRestart, true, DesktopHeightOf,
-     L"window height cannot be 0! defaulting to desktop resolution... "},
+     L"window height cannot be 0! defaulting to desktop resolution... ", {}, &Settings::WindowHeightFollows},
     {"display", "WindowX", Integer, 0, nullptr, &Settings::WindowX, AtVidRestart, true},
     {"display", "WindowY", Integer, 0, nullptr, &Settings::WindowY, AtVidRestart, true},
     {"display", "Borderless", Integer, 0, nullptr, &Settings::Borderless, AtVidRestart, true},
     {"display", "VSync", Integer, 0, nullptr, &Settings::VSync, AtVidRestart},
     {"display", "TripleBuffering", Integer, 0, nullptr, &Settings::TripleBuffering, Stored},
     {"display", "ResolutionX", Size, 0, nullptr, &Settings::ResolutionX, AtVidRestart, false, WindowWidth,
-     L"device width cannot be 0! defaulting to window size... "},
+     L"device width cannot be 0! defaulting to window size... ", {}, &Settings::ResolutionXFollows},
     {"display", "ResolutionY", Size, 0, nullptr, &Settings::ResolutionY, AtVidRestart, false, WindowHeight,
-     L"device height cannot be 0! defaulting to window size... "},
+     L"device height cannot be 0! defaulting to window size... ", {}, &Settings::ResolutionYFollows},
     {"display", "TexFiltering", Integer, 0, nullptr, &Settings::TexFiltering, Stored},
     {"display", "TexMipMap", Integer, 1, nullptr, &Settings::TexMipMap, Stored},
     {"display", "TexQuality", Integer, 1, nullptr, &Settings::TexQuality, Stored},
@@ -136,10 +136,11 @@ float ReadFiniteNumber(const SettingSpec& spec, std::string_view text, const Lin
     return ReadNumber(fallback);
 }
 
-int32_t ReadSize(const Settings& settings, const SettingSpec& spec, std::optional<std::string_view> text,
+int32_t ReadSize(Settings& settings, const SettingSpec& spec, std::optional<std::string_view> text,
                  const LineSink& warnings)
 {
     const int32_t value = text ? ReadProfileInt(*text) : spec.sizeFallback(settings);
+    settings.*spec.follows = !text || value == 0;
     if (value != 0)
         return value;
     warnings(LineKind::Warning, spec.zeroWarning);
@@ -261,6 +262,8 @@ Settings WithDefault(const Settings& settings, const SettingSpec& spec)
 void CopySetting(Settings& to, const Settings& from, const SettingSpec& spec)
 {
     std::visit([&](auto field) { to.*field = from.*field; }, spec.field);
+    if (spec.follows != nullptr)
+        to.*spec.follows = from.*spec.follows;
 }
 
 std::string FormatKeyCode(int32_t code)
@@ -279,6 +282,13 @@ void CopySettings(Settings& to, const Settings& from, Takes takes)
     for (const SettingSpec& spec : kSettings)
         if (spec.takes == takes)
             CopySetting(to, from, spec);
+}
+
+void FollowFallbacks(Settings& settings)
+{
+    for (const SettingSpec& spec : kSettings)
+        if (spec.reading == Size && settings.*spec.follows)
+            settings.*std::get<int32_t Settings::*>(spec.field) = spec.sizeFallback(settings);
 }
 
 void DeriveDisplayFields(Settings& s)

@@ -48,6 +48,7 @@ struct SettingSpec {
     int32_t (*sizeFallback)(const Settings&) = nullptr; // Size
     const wchar_t* zeroWarning = nullptr;               // Size
     KeptRange kept{};                                   // Integer
+    bool Settings::*follows = nullptr;                  // Size: set when it fell back
 };
 
 std::span<const SettingSpec> SettingTable();
@@ -78,9 +79,15 @@ bool SameSetting(const Settings& a, const Settings& b, const SettingSpec& spec);
 // `settings` with the key at its default (a size's fallback follows the
 // other keys of `settings`).
 Settings WithDefault(const Settings& settings, const SettingSpec& spec);
+// The key's value, and for a size whether it follows its fallback.
 void CopySetting(Settings& to, const Settings& from, const SettingSpec& spec);
 // Every key `takes` as `from` has it.
 void CopySettings(Settings& to, const Settings& from, Takes takes);
+
+// The size keys that follow their fallback take it again from the keys
+// they follow (the window from the desktop, then the device from the
+// window), as the file's reading would give them now.
+void FollowFallbacks(Settings& settings);
 
 // The desktop's size: what a fullscreen window takes, and what a window
 // size of 0 falls back to.

@@ -67,6 +67,14 @@ struct Settings {
     int32_t kJump = 0;
     int32_t kAction = 0;
 
+    // Derived: the size keys read as absent or 0, which follow their
+    // fallback (the window the desktop, the device the window) when the
+    // size they follow changes.
+    bool WindowWidthFollows = false;
+    bool WindowHeightFollows = false;
+    bool ResolutionXFollows = false;
+    bool ResolutionYFollows = false;
+
     // Derived: the cursor's confinement in screen coordinates, the window's
     // aspect ratio and the bounds of the 2D screen space centred on the screen.
     Platform::Rect clipRect;

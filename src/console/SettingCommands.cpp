@@ -76,6 +76,8 @@ void ReportValue(const SettingTargets& targets, const LineSink& reply, const Set
 void Store(const SettingTargets& targets, const LineSink& reply, const SettingSpec& spec, const Settings& changed)
 {
     CopySetting(targets.latchedSettings, changed, spec);
+    FollowFallbacks(targets.latchedSettings); // a device size following the window goes with it
+    targets.changes.Mark(spec);
     const std::wstring value = Wide(spec.key) + L" = " + Wide(FormatSetting(changed, spec));
     switch (spec.takes) {
     case Takes::AtOnce:
@@ -282,7 +284,7 @@ void WriteConfigCommand(const SettingTargets& targets, const LineSink& reply, co
         return;
     }
     std::string error;
-    if (!WriteConfig(kConfigPath, targets.latchedSettings, error)) {
+    if (!WriteConfig(kConfigPath, targets.latchedSettings, targets.changes, error)) {
         Warn(reply, L"Could not write " + Wide(kConfigPath) + L": " + Wide(error));
         return;
     }
@@ -351,8 +353,8 @@ void RegisterSettingCommands(CommandRegistry& registry, const SettingTargets& ta
     registry.Add(Command(targets, L"unbind", &UnbindCommand, false, L"unbind a key", L"unbind KEY"));
     registry.Add(Command(targets, L"bindlist", &BindListCommand, false, L"list the action bindings", {}));
     registry.Add(Command(targets, L"writeconfig", &WriteConfigCommand, false, L"write the settings to config.ini",
-                         L"writeconfig: changes only the values that differ, keeps comments and order; whole or not at "
-                         L"all"));
+                         L"writeconfig: changes only the values changed in the console that differ from the file, keeps "
+                         L"comments and order; whole or not at all"));
     registry.SetFallback(
         {[&targets](const CommandWords& words, const LineSink& reply) { return RunSettingName(targets, reply, words); },
          [&targets](std::wstring_view name) { return Describe(targets.latchedSettings, name); }, &SettingNames});

@@ -6,15 +6,18 @@
 #include <functional>
 
 class CommandRegistry;
+class SettingChanges;
 struct SettingSpec;
 struct Settings;
 
 // What the setting commands change: the settings in use and as set (the
-// display keys wait there for vid_restart), and who hears of a key now in
+// display keys wait there for vid_restart), the keys the user changed, and
+// who hears of a key now in
 // use (bindings reach the keyboard, a recording files it).
 struct SettingTargets {
     Settings& settings;
     Settings& latchedSettings;
+    SettingChanges& changes; // what writeconfig writes
     std::function<void(const SettingSpec&)> changed;
 };
 

@@ -114,6 +114,27 @@ TEST(VidRestart, SettingsTheDeviceRefusesGiveBackThePreviousOnes)
     ShutdownEngine(ctx);
 }
 
+// A device size the file leaves out follows the window through vid_restart
+// and stays out of config.ini; one the file gives stays as given. (An
+// 800-wide frame was drawn into a 640 window, and written to the file.)
+TEST(VidRestart, ADeviceSizeLeftOutFollowsTheWindow)
+{
+    for (const bool given : {false, true}) {
+        ScratchFolder folder;
+        EngineContext ctx;
+        const std::string config = kSmall + (given ? "ResolutionX=320\n" : "") + "[game]\nDebug=1\n";
+        ASSERT_TRUE(StartEngine(folder, ctx, config));
+        RunLines(ctx, {L"set WindowWidth 400", L"vid_restart", L"writeconfig"});
+        EXPECT_EQ(ctx.settings.WindowWidth, 400);
+        EXPECT_EQ(ctx.settings.ResolutionX, given ? 320 : 400) << given;
+        EXPECT_EQ(ctx.settings.ResolutionY, 240);
+        const std::string written = folder.Read("config.ini");
+        EXPECT_NE(written.find("WindowWidth=400\n"), std::string::npos) << written;
+        EXPECT_EQ(written.find("ResolutionX"), given ? written.find("ResolutionX=320\n") : std::string::npos) << written;
+        ShutdownEngine(ctx);
+    }
+}
+
 TEST(LiveSettings, BindingsAndDebugTakeEffectAtOnce)
 {
     ScratchFolder folder;

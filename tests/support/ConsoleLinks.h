@@ -4,6 +4,7 @@
 // in use is filed in `changed`.
 #pragma once
 
+#include "config/ConfigWriter.h"
 #include "config/SettingTable.h"
 #include "console/CommandInterpreter.h"
 #include "console/ConsoleCommands.h"
@@ -18,7 +19,7 @@
 struct ConsoleLinks {
     ConsoleLinks(DevConsole& console, WorldState& world, MessageQueue& messages, Settings& settings,
                  Settings& latchedSettings)
-        : settingTargets{settings, latchedSettings, [this](const SettingSpec& spec) { changed.push_back(&spec); }}
+        : settingTargets{settings, latchedSettings, settingChanges, [this](const SettingSpec& spec) { changed.push_back(&spec); }}
     {
         RegisterSpawnCommand(commands, world, [this](const SpawnOrder& order) { spawned.push_back(order); });
         RegisterSettingCommands(commands, settingTargets);
@@ -27,6 +28,7 @@ struct ConsoleLinks {
     ConsoleLinks(const ConsoleLinks&) = delete;
     ConsoleLinks& operator=(const ConsoleLinks&) = delete;
 
+    SettingChanges settingChanges;
     SettingTargets settingTargets;
     CommandRegistry commands;
     std::vector<const SettingSpec*> changed;
