@@ -9,6 +9,7 @@
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 #include "maps/MapLoading.h"
+#include "maps/SaveFile.h"
 #include "world/ReplaceWorld.h"
 #include "world/Simulation.h"
 #include "world/SpawnCommand.h"
@@ -62,6 +63,7 @@ DemoSettings SettingsOfRun(const EngineContext& ctx)
         run.*carried = s.*live;
     run.cameraTarget = ctx.world.cameraTargetIndex;
     run.mapName = ctx.world.map.name;
+    run.mapHash = MapObjectsHash(ctx.world.map.objects);
     run.bindings = {s.kDevConsole, s.kSnapshot, s.kPause, s.kForward, s.kBackward,
                     s.kLeft,       s.kRight,    s.kSprint, s.kJump,   s.kAction};
     return run;
@@ -105,16 +107,33 @@ void RestartForDemo(EngineContext& ctx, int32_t target, WorldMap map)
     ctx.gameState = GameState::Playing;
 }
 
-// The map a demo starts on: the world's own when it has that name, else
-// read from Maps/; false with the reason.
-bool MapOfDemo(const EngineContext& ctx, const std::string& name, WorldMap& map, std::string& error)
+// The map a demo starts on: the world's own when it has the demo's map name
+// and objects, else Maps/NAME.map. When neither holds the objects the demo
+// was recorded on, the world's own of that name, else the file, with
+// `differs` set. False with the reason when neither can be had.
+bool MapOfDemo(const EngineContext& ctx, const DemoSettings& demo, WorldMap& map, bool& differs, std::string& error)
 {
-    if (name == ctx.world.map.name) {
+    const auto recordedOn = [&](const WorldMap& candidate) {
+        return !demo.mapHash || MapObjectsHash(candidate.objects) == *demo.mapHash;
+    };
+    const bool own = demo.mapName == ctx.world.map.name;
+    differs = false;
+    if (own && recordedOn(ctx.world.map)) {
         map = ctx.world.map;
         return true;
     }
+    WorldMap file;
     std::vector<std::string> warnings; // the map's own warnings were the loader's to give
-    return ReadMapFile(name, map, warnings, error);
+    if (ReadMapFile(demo.mapName, file, warnings, error) && (!own || recordedOn(file))) {
+        differs = !recordedOn(file);
+        map = std::move(file);
+        return true;
+    }
+    if (!own)
+        return false;
+    differs = true;
+    map = ctx.world.map;
+    return true;
 }
 
 bool Busy(EngineContext& ctx)
@@ -200,10 +219,14 @@ void StartPlayback(EngineContext& ctx, const std::wstring& name, bool timed)
         return;
     }
     WorldMap map;
-    if (!MapOfDemo(ctx, ctx.demos.demo.settings.mapName, map, error)) {
+    bool differs = false;
+    if (!MapOfDemo(ctx, ctx.demos.demo.settings, map, differs, error)) {
         Warning(ctx, L"Could not play " + path + L": " + FromUtf8(error));
         return;
     }
+    if (differs)
+        Warning(ctx, L"The map '" + FromUtf8(map.name) + L"' differs from the one " + path +
+                         L" was recorded on: it may play out differently");
     DemoState& demos = ctx.demos;
     RestartForDemo(ctx, demos.demo.settings.cameraTarget, std::move(map));
     demos.settings = SettingsOfDemo(ctx.settings, demos.demo.settings);

@@ -32,6 +32,7 @@ void EncodeSettings(std::string& out, const DemoSettings& s)
         PutI32(out, binding);
     PutU8(out, static_cast<uint8_t>(s.mapName.size()));
     out += s.mapName;
+    PutU64(out, s.mapHash.value_or(0));
 }
 
 void EncodeFrame(std::string& out, const DemoFrame& f)
@@ -115,6 +116,9 @@ bool ReadSettings(ByteReader& in, DemoSettings& s, std::string& error)
     s.mapName = kStartMapName;
     if (version > kFirstDemoVersion)
         valid = ReadMapName(in, s.mapName) && valid;
+    s.mapHash.reset();
+    if (version >= kFirstHashedDemoVersion)
+        s.mapHash = in.U64();
     if (in.ok && !valid)
         error = "a setting out of range";
     return valid && in.ok;

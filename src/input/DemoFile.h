@@ -8,7 +8,8 @@
 // it precedes. The header carries a
 // version, the settings that shape the run and the map it starts on.
 //
-// The file is little-endian: "VELTDEMO", the version, the settings, then
+// The file is little-endian: "VELTDEMO", the version, the settings (the
+// map's name, then the u64 hash of its objects), then
 // tagged records ('F' a frame, 'E' an event) and an end mark ('Z' with the
 // frame and event counts). A file without its end mark, with a count that
 // disagrees, or with any value out of its range is refused whole.
@@ -21,13 +22,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-// Version 2 names the map the run starts on; version 1 runs start on the
-// start map.
-inline constexpr uint32_t kDemoVersion = 2;
+// Version 3 adds a hash of the objects the run starts from; version 2
+// names the map the run starts on; version 1 runs start on the start map.
+inline constexpr uint32_t kDemoVersion = 3;
+inline constexpr uint32_t kFirstHashedDemoVersion = 3;
 inline constexpr uint32_t kFirstDemoVersion = 1;
 inline constexpr const char* kDemoFolder = "Demos";
 // The largest demo file read: about a million frames.
@@ -92,6 +95,9 @@ struct DemoSettings {
     // The ten action bindings in their configuration order, for the record.
     std::array<int32_t, 10> bindings{};
     std::string mapName = kStartMapName; // the map the run starts on
+    // The hash of the objects the run started from (MapObjectsHash); none
+    // in files before version 3.
+    std::optional<uint64_t> mapHash;
 };
 
 struct Demo {

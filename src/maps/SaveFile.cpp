@@ -54,9 +54,9 @@ void PutBody(std::string& out, const BodyState& b)
     PutVector(out, b.boundsMax);
 }
 
-void PutEntity(std::string& out, const SavedEntity& e)
+// What the object is and where it starts.
+void PutObject(std::string& out, const MapObject& o)
 {
-    const MapObject& o = e.object;
     PutU8(out, static_cast<uint8_t>(o.kind));
     PutU8(out, static_cast<uint8_t>(o.shape));
     PutVector(out, o.dimensions);
@@ -67,15 +67,25 @@ void PutEntity(std::string& out, const SavedEntity& e)
         PutFloat(out, channel);
     PutBool(out, o.startsAsleep);
     PutTransform(out, o.start);
+}
+
+void PutMotion(std::string& out, const PlatformMotion& m)
+{
+    PutU8(out, static_cast<uint8_t>(m.kind));
+    PutVector(out, m.axis);
+    PutVector(out, m.centre);
+    PutFloat(out, m.amplitude);
+    PutDouble(out, m.period);
+    PutDouble(out, m.phase);
+}
+
+void PutEntity(std::string& out, const SavedEntity& e)
+{
+    PutObject(out, e.object);
     PutBody(out, e.body);
-    if (o.kind != EntityKind::Platform)
+    if (e.object.kind != EntityKind::Platform)
         return;
-    PutU8(out, static_cast<uint8_t>(o.motion.kind));
-    PutVector(out, o.motion.axis);
-    PutVector(out, o.motion.centre);
-    PutFloat(out, o.motion.amplitude);
-    PutDouble(out, o.motion.period);
-    PutDouble(out, o.motion.phase);
+    PutMotion(out, e.object.motion);
     PutDouble(out, e.platformClock);
 }
 
@@ -396,6 +406,17 @@ bool ParseSave(std::span<const uint8_t> bytes, SavedWorld& save, std::string& er
     }
     save = std::move(read);
     return true;
+}
+
+uint64_t MapObjectsHash(std::span<const MapObject> objects)
+{
+    std::string bytes;
+    for (const MapObject& object : objects) {
+        PutObject(bytes, object);
+        if (object.kind == EntityKind::Platform)
+            PutMotion(bytes, object.motion);
+    }
+    return SaveCheckSum({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
 uint64_t SaveCheckSum(std::span<const uint8_t> bytes)

@@ -77,6 +77,9 @@ struct SavedWorld {
 std::string EncodeSave(const SavedWorld& save);
 // The check sum a save ends with: FNV-1a of `bytes`, every byte before it.
 uint64_t SaveCheckSum(std::span<const uint8_t> bytes);
+// FNV-1a of the objects as a save writes what they are and where they
+// start: equal for two maps that build the same world, in the same order.
+uint64_t MapObjectsHash(std::span<const MapObject> objects);
 // The save in `bytes`; false with `error` saying what is wrong and `save`
 // left as it was.
 bool ParseSave(std::span<const uint8_t> bytes, SavedWorld& save, std::string& error);

@@ -232,6 +232,43 @@ TEST_F(WorldFiles, ARecordingKeepsItsMapAndPlaysOnIt)
     EXPECT_EQ(Snapshot(ctx.world)[2], recorded[2]) << "the cube on the demo's map ends where it did";
 }
 
+// A demo knows the objects it started from: played on a map file edited
+// since, it says so and names the map; recorded after a load, it plays on
+// the loaded world and not on the file edited since; given the file back,
+// it plays without a word.
+TEST_F(WorldFiles, ADemoOnAnEditedMapSaysItDiffers)
+{
+    const std::string original = "[ground]\n[player]\nposition = 5 0.3 5\n[dynamic]\nposition = 5 3 5\n";
+    const std::string edited = "[ground]\n[player]\nposition = 5 0.3 5\n[dynamic]\nposition = 5 3 5.5\n";
+    const wchar_t* warning = L"The map 'two' differs from the one Demos/onmap.vdemo was recorded on: it may play out "
+                             L"differently";
+    const auto playsOut = [&](const wchar_t* line) {
+        ctx.devConsole.ClearOutput();
+        Submit(line);
+        for (int i = 0; i < 500 && ctx.demos.mode == DemoMode::Playing; ++i)
+            Frames(1);
+        return !ConsoleHas(warning);
+    };
+    folder.Write("Maps/two.map", original);
+    Submit(L"loadmap two");
+    Submit(L"save before");
+    Submit(L"record onmap");
+    Walk(30);
+    Submit(L"stoprecord");
+
+    folder.Write("Maps/two.map", edited);
+    Submit(L"loadmap start");
+    EXPECT_FALSE(playsOut(L"playdemo onmap")) << "the file was edited";
+    EXPECT_EQ(ctx.world.map.name, "two");
+
+    Submit(L"load before"); // the world as recorded, the file still edited
+    EXPECT_TRUE(playsOut(L"playdemo onmap")) << "the loaded world is the recorded one";
+    Submit(L"loadmap two"); // the world edited, the file given back
+    folder.Write("Maps/two.map", original);
+    EXPECT_TRUE(playsOut(L"playdemo onmap")) << "the file is the recorded one";
+    EXPECT_EQ(ctx.world.map.objects[2].start.getOrigin().z(), 5.0f);
+}
+
 // A damaged file of each kind names the file and leaves the world as it is.
 TEST_F(WorldFiles, DamagedFilesChangeNothing)
 {

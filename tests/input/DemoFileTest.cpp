@@ -23,6 +23,7 @@ DemoSettings SampleSettings()
     s.cameraTarget = 7;
     s.bindings = {0xC0, 0x7B, 0x50, 0x57, 0x53, 0x41, 0x44, 0x10, 0x20, 0x45};
     s.mapName = "tower";
+    s.mapHash = 0x8877665544332211ull;
     return s;
 }
 
@@ -81,7 +82,8 @@ bool Parse(const std::string& bytes, Demo& demo, std::string& error)
 }
 
 constexpr size_t kMapNameAt = 8 + 4 + 4 + 4 + 5 + 4 + 40;
-constexpr size_t kHeaderBytes = kMapNameAt + 1 + 5;
+constexpr size_t kMapHashAt = kMapNameAt + 1 + 5;
+constexpr size_t kHeaderBytes = kMapHashAt + 8;
 constexpr size_t kEventBytes = 1 + 1 + 4 + 12 + 1;
 constexpr size_t kFrameBytes = 1 + 8 + 1 + 1 + 12 + 28;
 
@@ -102,6 +104,7 @@ TEST(DemoFile, WhatIsWrittenReadsBackBitForBit)
     EXPECT_EQ(demo.settings.cameraTarget, 7);
     EXPECT_EQ(demo.settings.bindings, expected.bindings);
     EXPECT_EQ(demo.settings.mapName, "tower");
+    EXPECT_EQ(demo.settings.mapHash, expected.mapHash);
 
     ASSERT_EQ(demo.frames.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -134,6 +137,22 @@ void PutU32At(std::string& bytes, size_t at, uint32_t value)
         bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
+// A file of the version before the map's hash (the shipped tour.vdemo is
+// one) reads the same, with no hash to check.
+TEST(DemoFile, AVersion2FileReadsWithoutAMapHash)
+{
+    ScratchFolder folder;
+    std::string bytes = WriteSample(folder);
+    PutU32At(bytes, 8, 2);
+    bytes.erase(kMapHashAt, 8);
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(Parse(bytes, demo, error)) << error;
+    EXPECT_EQ(demo.settings.mapName, "tower");
+    EXPECT_FALSE(demo.settings.mapHash.has_value());
+    EXPECT_EQ(demo.frames.size(), 3u);
+}
+
 struct DamageCase {
     const char* name;
     void (*damage)(std::string& bytes);
@@ -156,11 +175,12 @@ const DamageCase kDamageCases[] = {
     {"cut before the end mark", [](std::string& b) { b.resize(b.size() - 9); }, "truncated"},
     {"cut inside the end mark", [](std::string& b) { b.resize(b.size() - 3); }, "truncated"},
     {"wrong magic", [](std::string& b) { b[0] = 'X'; }, "not a demo file"},
-    {"wrong version", [](std::string& b) { PutU32At(b, 8, 3); }, "demo version 3"},
+    {"wrong version", [](std::string& b) { PutU32At(b, 8, 4); }, "demo version 4"},
     {"version 0", [](std::string& b) { PutU32At(b, 8, 0); }, "demo version 0"},
     {"an empty map name", [](std::string& b) { b[kMapNameAt] = 0; }, "setting"},
     {"a map name that leaves Maps/", [](std::string& b) { b[kMapNameAt + 1] = '/'; }, "setting"},
     {"a map name past the file", [](std::string& b) { b[kMapNameAt] = 64; b.resize(kMapNameAt + 9); }, "truncated"},
+    {"cut inside the map's hash", [](std::string& b) { b.resize(kMapHashAt + 3); }, "truncated"},
     {"huge frame count", [](std::string& b) { PutU32At(b, b.size() - 8, 0xFFFFFFFFu); }, "end mark"},
     {"huge event count", [](std::string& b) { PutU32At(b, b.size() - 4, 0x7FFFFFFFu); }, "end mark"},
     {"bytes after the end mark", [](std::string& b) { b += "F"; }, "end mark"},
