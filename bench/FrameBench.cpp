@@ -21,7 +21,8 @@
 // saved and loaded back (world_files_N), and 20,000 cubes stacked in one
 // block, saved while they fall onto each other (world_files_pile_20000); the
 // first frames after a map of 20,000 cubes loads, awake and marked asleep
-// (map_start_20000, map_start_20000_asleep).
+// (map_start_20000, map_start_20000_asleep); maps whose objects pile at one
+// place, refused or loaded (crowd_*).
 #include "BenchStats.h"
 #include "app/Engine.h"
 #include "app/LiveSettings.h"
@@ -361,6 +362,33 @@ struct Engine {
         std::fflush(stdout);
     }
 
+    // Maps whose objects pile at one place, each loaded by loadmap: the time
+    // to load or refuse it, and the frames after one that loads:
+    //   scene=NAME objects=N loadmap_ms=M loaded=0|1 [frame_ms=F p90=P]
+    void MeasureCrowd(const char* name, int count, const char* object)
+    {
+        {
+            std::ofstream map("Maps/crowd.map");
+            map << "[ground]\n[player]\nposition = -20 0.3 -20\n";
+            for (int i = 0; i < count; ++i)
+                map << object;
+        }
+        const size_t before = ctx.world.generation;
+        const Clock::time_point start = Clock::now();
+        ctx.devConsole.Execute(ctx.commands, L"loadmap crowd");
+        const double loadMs = Since(start);
+        const bool loaded = ctx.world.generation != before;
+        std::printf("scene=%s objects=%d loadmap_ms=%.1f loaded=%d", name, count, loadMs, loaded ? 1 : 0);
+        if (loaded) {
+            FrameTimes times;
+            for (int i = 0; i < 10; ++i)
+                TimedFrame(times);
+            std::printf(" frame_ms=%.1f p90=%.1f", Percentile(times.total, 0.5), Percentile(times.total, 0.9));
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+
     // A map of `cubes` cubes on a flat lattice, loaded by loadmap; the world
     // saved, and the save loaded, each `repeats` times; a loaded world then
     // played a second for each, so that the cubes move and some sleep:
@@ -571,6 +599,28 @@ std::vector<NamedScene> Scenes()
                               engine.MeasureMapStart(name.c_str(), 20000, asleep);
                           }});
     }
+    // The layouts that made loading quadratic, at the map's limit (refused
+    // before the world is built) and at the most each cap lets through.
+    struct Crowd {
+        const char* name;
+        int count;
+        const char* object;
+    };
+    static const Crowd kCrowds[] = {
+        {"crowd_statics_49998", 49998, "[static]\nposition = -20 0.5 -20\n"},
+        {"crowd_turning_49998", 49998, "[platform]\nposition = 5 1 5\nmotion = turn\n"},
+        {"crowd_grounds_49998", 49998, "[ground]\n"},
+        {"crowd_awake_2000", 2000, "[dynamic]\nposition = 5 3 5\n"},
+        {"crowd_asleep_5000", 5000, "[dynamic]\nposition = 5 3 5\nasleep = yes\n"},
+        {"crowd_statics_1400", 1400, "[static]\nposition = -20 0.5 -20\n"},
+        {"crowd_turning_890", 890, "[platform]\nposition = 5 1 5\nmotion = turn\n"},
+        {"crowd_awake_140", 140, "[dynamic]\nposition = 5 3 5\n"},
+    };
+    for (const Crowd& crowd : kCrowds)
+        scenes.push_back({crowd.name, [&crowd](Engine& engine) {
+                              engine.Run(10);
+                              engine.MeasureCrowd(crowd.name, crowd.count, crowd.object);
+                          }});
     scenes.push_back({"world_files_pile_20000", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureWorldFiles("world_files_pile_20000", 20000, 3, true);

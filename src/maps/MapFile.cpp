@@ -3,6 +3,7 @@
 
 #include "config/IniFile.h"
 #include "maps/MapLimits.h"
+#include "world/Crowding.h"
 
 #include <algorithm>
 #include <array>
@@ -451,6 +452,8 @@ private:
             players += object.kind == EntityKind::Player ? 1 : 0;
         if (players != 1)
             return FailFile(players == 0 ? "no [player]" : "more than one [player]");
+        if (const std::string crowded = CrowdingRefusal(objects); !crowded.empty())
+            return FailFile(crowded);
         map.objects = std::move(objects);
         return true;
     }

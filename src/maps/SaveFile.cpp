@@ -5,6 +5,7 @@
 #include "core/ByteStream.h"
 #include "maps/MapFile.h"
 #include "maps/MapLimits.h"
+#include "world/Crowding.h"
 #include "world/PhysicsWorld.h"
 #include "world/SpawnRegistry.h"
 
@@ -346,6 +347,24 @@ bool ReadWorld(SaveReader& r, SavedWorld& save, std::string& error)
     return r.in.ok && r.valid;
 }
 
+// What the world costs to build where its objects start and then to hold
+// where they stand: each within the broadphase's caps.
+std::string CrowdingOf(const SavedWorld& save)
+{
+    std::vector<MapObject> starts;
+    std::vector<CrowdBounds> standing;
+    starts.reserve(save.entities.size());
+    standing.reserve(save.entities.size());
+    for (const SavedEntity& e : save.entities) {
+        starts.push_back(e.object);
+        standing.push_back({e.body.boundsMin, e.body.boundsMax, CrowdRoleOf(e.object.kind)});
+    }
+    std::string refusal = CrowdingRefusal(starts);
+    if (refusal.empty())
+        refusal = CrowdingRefusal(std::move(standing));
+    return refusal;
+}
+
 } // namespace
 
 std::string EncodeSave(const SavedWorld& save)
@@ -404,6 +423,9 @@ bool ParseSave(std::span<const uint8_t> bytes, SavedWorld& save, std::string& er
         error = "the file is damaged (its check sum does not match)";
         return false;
     }
+    error = CrowdingOf(read);
+    if (!error.empty())
+        return false;
     save = std::move(read);
     return true;
 }

@@ -280,6 +280,10 @@ TEST_F(WorldFiles, DamagedFilesChangeNothing)
     folder.Write("Saves/flipped.vsave", bytes);
     folder.Write("Saves/short.vsave", bytes.substr(0, 100));
     folder.Write("Maps/bad.map", "[player]\nposition = 1 2\n");
+    std::string crowd = "[ground]\n[player]\n";
+    for (int i = 0; i < 2000; ++i)
+        crowd += "[dynamic]\nposition = 4 2 4\n";
+    folder.Write("Maps/crowd.map", crowd);
     std::filesystem::create_directories(folder.Path() / "Saves/folder.vsave");
     Key('P', WM_KEYDOWN);
     Key('P', WM_KEYUP);
@@ -292,6 +296,8 @@ TEST_F(WorldFiles, DamagedFilesChangeNothing)
         {L"load folder", L"Could not load Saves/folder.vsave: "},
         {L"loadmap bad", L"Could not load the map Maps/bad.map line 2: position takes 3 numbers, not '1 2'"},
         {L"loadmap missing", L"Could not load the map Maps/missing.map: file not found"},
+        {L"loadmap crowd", L"Could not load the map Maps/crowd.map: dynamic objects lying inside one another overlap in "
+                           L"more than 10000 pairs where they start (around 4 2 4); spread them out"},
         {L"load ../config", L"Usage: load NAME"},
         {L"save a/b", L"Usage: save NAME"},
         {L"save folder", L"Could not save Saves/folder.vsave: "},

@@ -278,13 +278,14 @@ TEST(MapFile, EveryDamagedFileIsRefusedWithItsLine)
 
 TEST(MapFile, CountsAndSizesHaveTheirLimits)
 {
+    // Cubes a metre apart, the last one's two lines past the limit.
     std::string many = "[player]\n";
     for (size_t i = 0; i < kMaxMapObjects; ++i)
-        many += "[dynamic]\n";
+        many += "[dynamic]\nposition = " + std::to_string(i % 250) + " 1 " + std::to_string(i / 250) + "\n";
     Parsed parsed = Parse(many);
     EXPECT_FALSE(parsed.ok);
-    EXPECT_NE(parsed.error.find("line 50001: more than 50000 objects"), std::string::npos) << parsed.error;
-    many.resize(many.size() - 10);
+    EXPECT_NE(parsed.error.find("line 100000: more than 50000 objects"), std::string::npos) << parsed.error;
+    many.resize(many.rfind("[dynamic]"));
     parsed = Parse(many);
     EXPECT_TRUE(parsed.ok) << parsed.error;
     EXPECT_EQ(parsed.map.objects.size(), kMaxMapObjects);

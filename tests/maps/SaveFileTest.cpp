@@ -224,4 +224,33 @@ TEST_F(SaveFile, ValuesThatBreakAWorldAreRefused)
     }
 }
 
+// A save is built as a map is: one whose cubes lie inside one another (a
+// hostile file piling them at one point) is refused before the world pays
+// for it, where they start or where they stand.
+TEST_F(SaveFile, ASaveOfObjectsPiledAtOnePlaceIsRefused)
+{
+    SavedWorld save;
+    std::string error;
+    ASSERT_TRUE(Parse(bytes, save, error)) << error;
+    for (const bool standing : {false, true}) {
+        SavedWorld piled = save;
+        SavedEntity cube = piled.entities[9];
+        if (standing) { // apart where they start, together where they stand
+            for (int i = 0; i < 200; ++i) {
+                cube.object.start.setOrigin({float(i) * 2.0f, 1, 40});
+                piled.entities.push_back(cube);
+            }
+        } else {
+            piled.entities.insert(piled.entities.end(), 200, cube);
+            for (size_t i = 10; i < piled.entities.size(); ++i) { // together where they start only
+                piled.entities[i].body.boundsMin.setX(float(i) * 2.0f);
+                piled.entities[i].body.boundsMax.setX(float(i) * 2.0f + 0.5f);
+            }
+        }
+        SavedWorld read;
+        EXPECT_FALSE(Parse(EncodeSave(piled), read, error)) << standing;
+        EXPECT_NE(error.find("inside one another"), std::string::npos) << standing << ": " << error;
+    }
+}
+
 } // namespace
