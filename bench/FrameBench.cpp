@@ -8,7 +8,8 @@
 // scene passes and the draw step with the present.
 //
 // Scenes: the starting scene, also with every frame finished by the device
-// before the next (start_finished: what to compare between builds); the timedemo of the demo kept in data/Demos;
+// before the next (start_finished: what to compare between builds); the timedemo of the demo kept in data/Demos
+// (with end_bits, a hash of every body at its end, equal for builds that replay it alike);
 // frames taking screenshots; 1000 and 10,000 cubes spawned on a grid over the
 // ground and stepped until they rest; the 1000 while falling; the physics
 // view (Debug, F8) over 100 and 1000 resting cubes, its lines drawn one by
@@ -273,6 +274,27 @@ struct Engine {
     // drawn frame until its end:
     //   scene=NAME frames=F frame_ms=M p10=A p90=B update_ms=U draw_ms=D seconds=S fps=R
     // R is F over S, the wall time of the whole playback, as timedemo gives it.
+    // FNV-1a of every body's transform and velocity: two builds that replay
+    // a demo alike end on the same bits.
+    uint64_t BodyBits() const
+    {
+        uint64_t hash = 14695981039346656037ull;
+        const auto mix = [&hash](const void* data, size_t size) {
+            for (size_t i = 0; i < size; ++i)
+                hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+        };
+        const btCollisionObjectArray& objects = ctx.world.dynamicsWorld->world->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btTransform& t = objects[i]->getWorldTransform();
+            mix(&t, sizeof t);
+            if (const btRigidBody* body = btRigidBody::upcast(objects[i])) {
+                const btVector3 v = body->getLinearVelocity();
+                mix(&v, sizeof v);
+            }
+        }
+        return hash;
+    }
+
     void MeasureTimedemo(const char* name, const wchar_t* demo)
     {
         ctx.devConsole.Execute(ctx.commands, std::wstring(L"timedemo ") + demo);
@@ -286,10 +308,11 @@ struct Engine {
             TimedFrame(times);
         const double seconds = Since(runStart) / 1000.0;
         const std::vector<double>& total = times.total;
-        std::printf("scene=%s frames=%zu frame_ms=%.2f p10=%.2f p90=%.2f update_ms=%.2f draw_ms=%.2f seconds=%.1f fps=%.1f\n",
+        std::printf("scene=%s frames=%zu frame_ms=%.2f p10=%.2f p90=%.2f update_ms=%.2f draw_ms=%.2f seconds=%.1f fps=%.1f "
+                    "end_bits=%016llx\n",
                     name, total.size(), Percentile(total, 0.5), Percentile(total, 0.1), Percentile(total, 0.9),
                     Percentile(times.update, 0.5), Percentile(times.draw, 0.5), seconds,
-                    static_cast<double>(total.size()) / seconds);
+                    static_cast<double>(total.size()) / seconds, static_cast<unsigned long long>(BodyBits()));
         std::fflush(stdout);
     }
 
