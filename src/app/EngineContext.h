@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/DemoState.h"
+#include "app/GameFolders.h"
 #include "audio/AudioState.h"
 #include "config/ConfigWriter.h"
 #include "config/Settings.h"
@@ -40,7 +41,10 @@ struct EngineContext {
     // Log, debug monitor and failure reporting.
     Diagnostics diagnostics;
 
-    // Application shell.
+    // Application shell: where the data is and where the program writes,
+    // and the console lines the command line gave.
+    GameFolders folders;
+    std::vector<std::wstring> commandLineLines;
     GameState gameState = GameState::Starting;
     MessageQueue messages;
     int exitCode = 0;

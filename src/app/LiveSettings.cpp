@@ -6,6 +6,7 @@
 #include "app/Demos.h"
 #include "app/Engine.h"
 #include "config/SettingTable.h"
+#include "core/DataFolder.h"
 #include "core/TextEncoding.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
@@ -147,7 +148,7 @@ bool RestartVideo(EngineContext& ctx)
 void RunAutoexec(EngineContext& ctx)
 {
     std::error_code error;
-    if (!std::filesystem::exists(kAutoexecPath, error))
+    if (!std::filesystem::exists(ReadPathOf(kAutoexecPath), error))
         return;
     std::wstring reason;
     if (!ctx.devConsole.QueueScript(kAutoexecPath, reason))

@@ -5,6 +5,7 @@
 #include "app/LiveSettings.h"
 #include "audio/SoundBank.h"
 #include "config/LoadConfig.h"
+#include "core/TextEncoding.h"
 #include "diagnostics/FailureReport.h"
 #include "diagnostics/Log.h"
 #include "input/InputIntake.h"
@@ -97,6 +98,10 @@ bool InitializeEngine(EngineContext& ctx)
     if (ctx.settings.Debug && !RunStep(ctx, CreateDebugMonitor(), Messages::kFatalDebugMonitor))
         return false;
     Log(ctx.diagnostics, LineKind::Progress, true, L"---> START OF DEBUG CONSOLE <---\n");
+    if (ctx.folders.userFolder)
+        Log(ctx.diagnostics, LineKind::Progress, true,
+            L"Data from " + FromUtf8(ctx.folders.data.string()) + L"; writing to " +
+                FromUtf8(ctx.folders.writes.string()) + L"\n");
     LoadConfig(ctx.settings, ctx.diagnostics, config); // reads the same Debug again
     ctx.latchedSettings = ctx.settings;
     if (ctx.settings.Debug)
@@ -117,5 +122,7 @@ bool InitializeEngine(EngineContext& ctx)
     ctx.world.camera.controlEnabled = true;
     ctx.gameState = GameState::Playing;
     RunAutoexec(ctx); // its lines run in the first frame's command phase
+    for (const std::wstring& line : ctx.commandLineLines) // and the command line's after them
+        ctx.devConsole.submitted.push_back({line, 0});
     return true;
 }

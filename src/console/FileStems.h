@@ -15,5 +15,7 @@ bool IsFileStem(std::wstring_view name);
 bool NameMaybeReplaced(const std::vector<std::wstring>& words, bool& replace);
 
 // The stems of the regular files in `folder` ending in `extension` that a
-// typed name can give, sorted; at most 4096 entries are looked at.
+// typed name can give, sorted, each once; the installed data's folder of
+// that name is listed too (DataFolder.h). At most 4096 entries are looked at
+// in each.
 std::vector<std::wstring> FileStems(const char* folder, std::string_view extension);

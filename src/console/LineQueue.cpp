@@ -25,14 +25,13 @@ std::wstring_view TrimBlanks(std::wstring_view line)
 // The script's command lines, or the reason it is refused as a whole.
 bool ScriptLines(const std::filesystem::path& path, std::vector<std::wstring>& lines, std::wstring& reason)
 {
-    std::error_code sizeError;
-    const uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && size > kMaxScriptBytes) {
+    std::string bytes, error;
+    const FileReadError read = ReadRegularFileUpTo(path.string(), kMaxScriptBytes, bytes, error);
+    if (read == FileReadError::TooLarge) {
         reason = L"larger than " + std::to_wstring(kMaxScriptBytes) + L" bytes";
         return false;
     }
-    std::string bytes, error;
-    if (ReadRegularFile(path.string(), bytes, error) != FileReadError::None) {
+    if (read != FileReadError::None) {
         reason = FromUtf8(error);
         return false;
     }

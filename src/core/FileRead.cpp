@@ -2,6 +2,8 @@
 // stream that reports, not throws.
 #include "core/FileRead.h"
 
+#include "core/DataFolder.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,10 +19,11 @@ FileReadError Fail(FileReadError kind, int error, const char* words, std::string
     return kind;
 }
 
-FileReadError ReadUpTo(const std::string& path, uint64_t maxBytes, std::string& bytes, std::string& reason,
+FileReadError ReadUpTo(const std::string& asked, uint64_t maxBytes, std::string& bytes, std::string& reason,
                        int* errorNumber)
 {
     bytes.clear();
+    const std::string path = ReadPathOf(asked);
     std::error_code status;
     const std::filesystem::file_type type = std::filesystem::status(path, status).type();
     if (type == std::filesystem::file_type::not_found)

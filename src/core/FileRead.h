@@ -2,6 +2,8 @@
 //
 // A directory, a FIFO or a device is refused rather than read (a FIFO would
 // block start-up forever); every failure is a reason, never an exception.
+// A relative path missing from the working folder is read from the
+// installed data (DataFolder.h).
 #pragma once
 
 #include <cstdint>

@@ -162,6 +162,17 @@ int WriteDebugMonitor(std::string_view utf8);
 // request for the next PumpMessages).
 void ShowErrorBox(Window* owner, std::string_view utf8Text);
 
+// ---- folders -----------------------------------------------------------------
+
+// The folder holding the running program's file; empty when it cannot be
+// told.
+std::string ExecutableFolder();
+// The user's own folder for the program's files: $XDG_DATA_HOME/NAME, else
+// ~/.local/share/NAME (not created); empty when neither can be told.
+std::string UserDataFolder(std::string_view name);
+// Whether this process may create files in the existing folder `path`.
+bool CanWriteFolder(const std::string& path);
+
 // ---- the log file ------------------------------------------------------------
 
 struct LogFile;
