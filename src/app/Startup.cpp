@@ -95,6 +95,7 @@ bool InitializeEngine(EngineContext& ctx)
     const IniFile config = IniFile::Load(kConfigPath);
     ctx.settings.Debug = ReadDebugSetting(config);
     ctx.diagnostics.debug = ctx.settings.Debug;
+    Platform::ShowLibraryChatter(ctx.settings.Debug);
     if (ctx.settings.Debug && !RunStep(ctx, CreateDebugMonitor(), Messages::kFatalDebugMonitor))
         return false;
     Log(ctx.diagnostics, LineKind::Progress, true, L"---> START OF DEBUG CONSOLE <---\n");

@@ -139,6 +139,11 @@ bool ReadPadState(uint8_t userIndex, PadState& state);
 // window, taken by the next PumpMessages however early they arrive.
 void PrepareProcess();
 
+// Whether what the libraries print on their own while they start (ALSA,
+// OpenAL Soft, Mesa: a dozen lines without a sound card) reaches standard
+// error; hidden until said otherwise. The engine's own text is never hidden.
+void ShowLibraryChatter(bool shown);
+
 // Called when the connection to the display is lost for good: the handler
 // writes what it can without the display and returns, then the process ends
 // with exit code 0. Nothing of the window or the device may be used in it.

@@ -59,6 +59,7 @@ Rect DesktopRect() { return {0, 0, 1280, 720}; }
 int StartInputEvents(Window*) { return 0; }
 bool ReadPadState(uint8_t, PadState&) { return false; }
 void PrepareProcess() {}
+void ShowLibraryChatter(bool) {}
 std::string ExecutableFolder() { return {}; }
 std::string UserDataFolder(std::string_view) { return {}; }
 bool CanWriteFolder(const std::string&) { return true; }

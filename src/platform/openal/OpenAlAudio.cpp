@@ -1,11 +1,13 @@
 // OpenAlAudio: the audio contract on OpenAL Soft: one device and context, a
 // source per voice, inverse-distance attenuation clamped near the listener.
 #include "platform/Audio.h"
+#include "platform/sdl/LibraryChatter.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,11 @@ bool OpenAudio(int voices, std::string& reason)
 {
     if (al.device != nullptr)
         return true;
+    // OpenAL Soft prints its errors for the whole run unless told not to;
+    // a level the user set stays.
+    if (!LibraryChatterShown())
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+    const QuietLibraries quiet;
     al.device = alcOpenDevice(nullptr);
     if (al.device == nullptr) {
         reason = "no audio device could be opened";

@@ -11,6 +11,7 @@
 // drawn into multisampled targets of the same size and resolved into the own
 // target before it is shown or read.
 #include "platform/sdl/GlDevice.h"
+#include "platform/sdl/LibraryChatter.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ HRESULT EnsureContext(Window* window)
         return S_OK;
     if (window == nullptr)
         return VT_E_GRAPHICS_CONTEXT;
+    const QuietLibraries quiet;
     device.context = SDL_GL_CreateContext(window->sdl);
     if (device.context == nullptr)
         return VT_E_GRAPHICS_CONTEXT;

@@ -1,6 +1,7 @@
 // SdlInput: starts the event sources behind raw input and text input.
 #include "platform/Platform.h"
 #include "platform/sdl/SdlPads.h"
+#include "platform/sdl/LibraryChatter.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@ namespace Platform {
 
 int StartInputEvents(Window*)
 {
+    const QuietLibraries quiet;
     if (!EnsureVideo() || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return ENODEV;
     SDL_StartTextInput();

@@ -1,5 +1,6 @@
 // SdlSystem: clock, debug monitor and the blocking error box.
 #include "platform/Platform.h"
+#include "platform/sdl/LibraryChatter.h"
 #include "platform/sdl/SdlProcess.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -95,6 +96,7 @@ void ShowErrorBox(Window* owner, std::string_view utf8Text)
     const pid_t box = fork();
     if (box == 0) {
         setpgid(0, 0);
+        const QuietLibraries quiet; // the box's own display connection
         _exit(ShowBox(text, nullptr) ? 0 : 1);
     }
     bool shown = false;

@@ -1,6 +1,7 @@
 // SdlWindow: the main window, keyboard focus, the pointer and the desktop.
 #include "platform/Platform.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/LibraryChatter.h"
 #include "platform/sdl/X11Errors.h"
 
 #include <memory>
@@ -22,6 +23,7 @@ bool IsHeadlessDriver(const char* driver)
 bool EnsureVideo()
 {
     static const bool started = [] {
+        const QuietLibraries quiet;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return false;
         // With no display SDL falls back to a window nobody can see; that is
@@ -70,6 +72,7 @@ Window* OpenWindow(const WindowDesc& desc)
     // has the engine's resolution; a display without such a visual still
     // gets a window, and the device draws into its own target and copies.
     SDL_Window* sdl = nullptr;
+    const QuietLibraries quiet; // the GL driver loads here
     for (int depthBits : {24, 0}) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
         sdl = SDL_CreateWindow(desc.title, desc.x, desc.y, desc.width, desc.height, flags);
