@@ -9,7 +9,7 @@ source "$E2E_LIB"
 prefix="$E2E_DIR/prefix"
 share="$prefix/share/veltrane"
 cmake --install "$VELTRANE_BUILD_DIR" --prefix "$prefix" >/dev/null || fail "cmake --install"
-for installed in bin/veltrane bin/veltrane-model share/veltrane/Shaders/main.glsl share/veltrane/Demos/tour.vdemo \
+for installed in bin/veltrane bin/veltrane-engine bin/veltrane-model share/veltrane/Shaders/main.glsl share/veltrane/Demos/tour.vdemo \
     share/applications/veltrane.desktop share/icons/hicolor/256x256/apps/veltrane.png; do
     [ -f "$prefix/$installed" ] || fail "not installed: $installed"
 done
@@ -68,7 +68,7 @@ mkdir "$packages"
 deb=$(ls "$packages"/veltrane_*.deb)
 tarball=$(ls "$packages"/veltrane-*.tar.gz)
 contents=$(dpkg-deb -c "$deb")
-for packaged in ./usr/bin/veltrane ./usr/share/veltrane/Shaders/main.glsl ./usr/share/veltrane/Models/chara.fbx \
+for packaged in ./usr/bin/veltrane ./usr/bin/veltrane-engine ./usr/share/veltrane/Shaders/main.glsl ./usr/share/veltrane/Models/chara.fbx \
     ./usr/share/applications/veltrane.desktop ./usr/share/icons/hicolor/256x256/apps/veltrane.png; do
     grep -qF " $packaged" <<<"$contents" || fail "the .deb lacks $packaged"
 done

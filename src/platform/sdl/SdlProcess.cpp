@@ -56,6 +56,13 @@ void PrepareProcess()
     }
     // These handlers stay: SDL would otherwise put its own in when video starts.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The launcher blocked them while the libraries were mapped: one that
+    // came meanwhile is delivered now, to the handler.
+    sigset_t closing;
+    sigemptyset(&closing);
+    for (const int closeSignal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&closing, closeSignal);
+    sigprocmask(SIG_UNBLOCK, &closing, nullptr);
 }
 
 bool CloseRequested()
