@@ -63,7 +63,7 @@ DemoSettings SettingsOfRun(const EngineContext& ctx)
         run.*carried = s.*live;
     run.cameraTarget = ctx.world.cameraTargetIndex;
     run.mapName = ctx.world.map.name;
-    run.mapHash = MapObjectsHash(ctx.world.map.objects);
+    run.mapHash = MapHash(ctx.world.map);
     run.bindings = {s.kDevConsole, s.kSnapshot, s.kPause, s.kForward, s.kBackward,
                     s.kLeft,       s.kRight,    s.kSprint, s.kJump,   s.kAction};
     return run;
@@ -114,7 +114,7 @@ void RestartForDemo(EngineContext& ctx, int32_t target, WorldMap map)
 bool MapOfDemo(const EngineContext& ctx, const DemoSettings& demo, WorldMap& map, bool& differs, std::string& error)
 {
     const auto recordedOn = [&](const WorldMap& candidate) {
-        return !demo.mapHash || MapObjectsHash(candidate.objects) == *demo.mapHash;
+        return !demo.mapHash || MapHash(candidate) == *demo.mapHash;
     };
     const bool own = demo.mapName == ctx.world.map.name;
     differs = false;

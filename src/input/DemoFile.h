@@ -95,7 +95,7 @@ struct DemoSettings {
     // The ten action bindings in their configuration order, for the record.
     std::array<int32_t, 10> bindings{};
     std::string mapName = kStartMapName; // the map the run starts on
-    // The hash of the objects the run started from (MapObjectsHash); none
+    // The hash of the map the run started from (MapHash); none
     // in files before version 3.
     std::optional<uint64_t> mapHash;
 };

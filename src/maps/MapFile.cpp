@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class Section : uint8_t { Player, Ground, Static, Platform, Dynamic };
+enum class Section : uint8_t { Player, Ground, Static, Platform, Dynamic, World, Checkpoint };
 
 struct SectionSpec {
     std::string_view name;
@@ -22,14 +22,17 @@ struct SectionSpec {
 };
 
 constexpr SectionSpec kSections[] = {
-    {"player", Section::Player}, {"ground", Section::Ground},   {"static", Section::Static},
-    {"platform", Section::Platform}, {"dynamic", Section::Dynamic},
+    {"player", Section::Player},     {"ground", Section::Ground},   {"static", Section::Static},
+    {"platform", Section::Platform}, {"dynamic", Section::Dynamic}, {"world", Section::World},
+    {"checkpoint", Section::Checkpoint},
 };
 
 constexpr unsigned Bit(Section section) { return 1u << static_cast<unsigned>(section); }
 constexpr unsigned kSolids = Bit(Section::Static) | Bit(Section::Platform) | Bit(Section::Dynamic);
 
-enum class Key : uint8_t { Position, Height, Shape, Rotation, Size, Colour, Mass, Motion, Axis, Centre, Amplitude, Period, Phase, Asleep };
+enum class Key : uint8_t {
+    Position, Height, Shape, Rotation, Size, Colour, Mass, Motion, Axis, Centre, Amplitude, Period, Phase, Asleep, Fall
+};
 
 struct KeySpec {
     std::string_view name;
@@ -38,13 +41,13 @@ struct KeySpec {
 };
 
 constexpr KeySpec kKeys[] = {
-    {"position", Key::Position, kSolids | Bit(Section::Player)},
+    {"position", Key::Position, kSolids | Bit(Section::Player) | Bit(Section::Checkpoint)},
     {"height", Key::Height, Bit(Section::Ground)},
     {"shape", Key::Shape, kSolids},
     {"rotation", Key::Rotation, kSolids},
-    {"size", Key::Size, kSolids},
-    {"colour", Key::Colour, kSolids},
-    {"color", Key::Colour, kSolids},
+    {"size", Key::Size, kSolids | Bit(Section::Checkpoint)},
+    {"colour", Key::Colour, kSolids | Bit(Section::Checkpoint)},
+    {"color", Key::Colour, kSolids | Bit(Section::Checkpoint)},
     {"mass", Key::Mass, Bit(Section::Dynamic)},
     {"motion", Key::Motion, Bit(Section::Platform)},
     {"axis", Key::Axis, Bit(Section::Platform)},
@@ -54,6 +57,7 @@ constexpr KeySpec kKeys[] = {
     {"period", Key::Period, Bit(Section::Platform)},
     {"phase", Key::Phase, Bit(Section::Platform)},
     {"asleep", Key::Asleep, Bit(Section::Dynamic)},
+    {"fall", Key::Fall, Bit(Section::World)},
 };
 
 constexpr float kDefaultMass = 10.0f;
@@ -121,6 +125,7 @@ struct PendingObject {
     double period = 4.0;
     float phaseDegrees = 0.0f;
     bool asleep = false;
+    std::optional<float> fall;
     unsigned keysSeen = 0;
 };
 
@@ -201,8 +206,11 @@ private:
             return false;
         for (const SectionSpec& spec : kSections) {
             if (SameIniName(name, spec.name)) {
-                if (objects.size() == kMaxMapObjects)
+                if (objects.size() + checkpoints.size() == kMaxMapObjects)
                     return Fail("more than " + std::to_string(kMaxMapObjects) + " objects");
+                if (spec.section == Section::World && worldSeen)
+                    return Fail("a second [world]; a map has one");
+                worldSeen = worldSeen || spec.section == Section::World;
                 pending = PendingObject{};
                 pending->section = spec.section;
                 pending->line = lineNumber;
@@ -210,7 +218,7 @@ private:
             }
         }
         return Fail("unknown section [" + std::string(name.substr(0, kQuotedBytes)) +
-                    "] (player, ground, static, platform, dynamic)");
+                    "] (player, ground, static, platform, dynamic, checkpoint, world)");
     }
 
     bool ReadKey(std::string_view name, std::string_view value)
@@ -333,6 +341,11 @@ private:
             object.phaseDegrees = number;
             return true;
         case Key::Asleep: return YesOrNo(name, value, object.asleep);
+        case Key::Fall:
+            if (!Number(name, value, kCoordinateRange, number))
+                return false;
+            object.fall = number;
+            return true;
         }
         return true;
     }
@@ -397,12 +410,40 @@ private:
         return rotation;
     }
 
+    // A checkpoint's box: one half extent for all three sides, or three.
+    bool FinishCheckpoint(const PendingObject& p)
+    {
+        CourseVolume volume;
+        volume.centre = p.position;
+        if (p.sizeCount == 2) {
+            lineNumber = p.sizeLine;
+            return Fail("a checkpoint's size is 1 or 3 half extents");
+        }
+        if (p.sizeCount > 0)
+            volume.halfExtents = p.sizeCount == 1 ? btVector3(p.size[0], p.size[0], p.size[0])
+                                                  : btVector3(p.size[0], p.size[1], p.size[2]);
+        volume.colour = p.colour;
+        checkpoints.push_back(volume);
+        return true;
+    }
+
     bool Finish()
     {
         const PendingObject& p = *pending;
         const size_t endLine = lineNumber;
+        if (p.section == Section::World || p.section == Section::Checkpoint) {
+            if (p.section == Section::World)
+                fall = p.fall;
+            const bool finished = p.section == Section::World || FinishCheckpoint(p);
+            lineNumber = endLine;
+            pending.reset();
+            return finished;
+        }
         MapObject object;
         switch (p.section) {
+        case Section::World:
+        case Section::Checkpoint:
+            break;
         case Section::Player: object = PlayerObject(p.position); break;
         case Section::Ground: object = GroundObject(p.height); break;
         case Section::Static:
@@ -455,12 +496,17 @@ private:
         if (const std::string crowded = CrowdingRefusal(objects); !crowded.empty())
             return FailFile(crowded);
         map.objects = std::move(objects);
+        map.checkpoints = std::move(checkpoints);
+        map.fall = fall;
         return true;
     }
 
     const std::string& file;
     std::vector<std::string>& warnings;
     std::vector<MapObject> objects;
+    std::vector<CourseVolume> checkpoints;
+    std::optional<float> fall;
+    bool worldSeen = false;
     std::optional<PendingObject> pending;
     size_t lineNumber = 0;
     std::string error;
@@ -482,5 +528,7 @@ bool ParseMap(std::string_view text, const std::string& file, WorldMap& map, std
         return false;
     }
     map.objects = std::move(read.objects);
+    map.checkpoints = std::move(read.checkpoints);
+    map.fall = read.fall;
     return true;
 }

@@ -90,6 +90,16 @@ void PutEntity(std::string& out, const SavedEntity& e)
     PutDouble(out, e.platformClock);
 }
 
+void PutVolume(std::string& out, const CourseVolume& v)
+{
+    PutVector(out, v.centre);
+    PutVector(out, v.halfExtents);
+    PutBool(out, v.colour.has_value());
+    const Rgba colour = v.colour.value_or(Rgba{});
+    for (float channel : {colour.r, colour.g, colour.b, colour.a})
+        PutFloat(out, channel);
+}
+
 void PutSmoother(std::string& out, const Smoother& s)
 {
     for (float value : {s.current.x, s.current.y, s.current.z, s.target.x, s.target.y, s.target.z})
@@ -347,6 +357,48 @@ bool ReadWorld(SaveReader& r, SavedWorld& save, std::string& error)
     return r.in.ok && r.valid;
 }
 
+// A version 1 save's fall height: its map's default.
+float DefaultFallHeight(const SavedWorld& save)
+{
+    WorldMap map;
+    map.objects.reserve(save.mapEntities);
+    for (size_t i = 0; i < save.mapEntities; ++i)
+        map.objects.push_back(save.entities[i].object);
+    return FallHeightOf(map);
+}
+
+// The course after the world: its fall height, checkpoints (with the map's
+// objects, no more than a map holds) and the one reached.
+bool ReadCourse(SaveReader& r, SavedWorld& save, std::string& error)
+{
+    save.fallHeight = r.Float(kStandingRange);
+    const uint32_t count = r.in.U32();
+    if (r.in.ok && count > kMaxMapObjects - std::min(kMaxMapObjects, save.entities.size())) {
+        error = "a checkpoint count out of range";
+        return false;
+    }
+    save.checkpoints.resize(r.in.ok ? count : 0);
+    for (CourseVolume& volume : save.checkpoints) {
+        volume.centre = r.Vector(kCoordinateRange);
+        volume.halfExtents = r.Vector(kHalfExtentRange);
+        const bool coloured = r.Bool();
+        Rgba colour;
+        for (float* channel : {&colour.r, &colour.g, &colour.b, &colour.a})
+            *channel = r.Float(kColourRange);
+        if (coloured)
+            volume.colour = colour;
+        if (!r.in.ok)
+            break;
+    }
+    save.checkpoint = r.in.I32();
+    r.Check(save.checkpoint >= 0 && static_cast<size_t>(save.checkpoint) <= save.checkpoints.size());
+    if (!r.in.ok)
+        error = "the file ends early (truncated)";
+    else if (!r.valid)
+        error = "a value out of its range";
+    return r.in.ok && r.valid;
+}
+
 // What the world costs to build where its objects start and then to hold
 // where they stand: each within the broadphase's caps.
 std::string CrowdingOf(const SavedWorld& save)
@@ -386,6 +438,11 @@ std::string EncodeSave(const SavedWorld& save)
     PutI32(out, save.cameraTarget);
     PutU32(out, save.spawnedEntities);
     PutFloat(out, save.carriedTime);
+    PutFloat(out, save.fallHeight);
+    PutU32(out, static_cast<uint32_t>(save.checkpoints.size()));
+    for (const CourseVolume& volume : save.checkpoints)
+        PutVolume(out, volume);
+    PutI32(out, save.checkpoint);
     PutU64(out, SaveCheckSum({reinterpret_cast<const uint8_t*>(out.data()), out.size()}));
     return out;
 }
@@ -407,13 +464,16 @@ bool ParseSave(std::span<const uint8_t> bytes, SavedWorld& save, std::string& er
     // The fields between the magic and the check sum.
     SaveReader r{ByteReader{bytes.subspan(sizeof kMagic, bytes.size() - sizeof kMagic - kHashBytes)}};
     const uint32_t version = r.in.U32();
-    if (r.in.ok && version != kSaveVersion) {
-        error = "save version " + std::to_string(version) + ", this build reads version " + std::to_string(kSaveVersion);
+    if (r.in.ok && (version < kFirstSaveVersion || version > kSaveVersion)) {
+        error = "save version " + std::to_string(version) + ", this build reads versions " +
+                std::to_string(kFirstSaveVersion) + " to " + std::to_string(kSaveVersion);
         return false;
     }
     SavedWorld read;
-    if (!ReadWorld(r, read, error))
+    if (!ReadWorld(r, read, error) || (version > kFirstSaveVersion && !ReadCourse(r, read, error)))
         return false;
+    if (version == kFirstSaveVersion)
+        read.fallHeight = DefaultFallHeight(read);
     if (!r.in.AtEnd()) {
         error = "bytes past the end of the save";
         return false;
@@ -430,14 +490,17 @@ bool ParseSave(std::span<const uint8_t> bytes, SavedWorld& save, std::string& er
     return true;
 }
 
-uint64_t MapObjectsHash(std::span<const MapObject> objects)
+uint64_t MapHash(const WorldMap& map)
 {
     std::string bytes;
-    for (const MapObject& object : objects) {
+    for (const MapObject& object : map.objects) {
         PutObject(bytes, object);
         if (object.kind == EntityKind::Platform)
             PutMotion(bytes, object.motion);
     }
+    for (const CourseVolume& volume : map.checkpoints)
+        PutVolume(bytes, volume);
+    PutFloat(bytes, FallHeightOf(map));
     return SaveCheckSum({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 

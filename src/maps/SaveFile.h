@@ -22,20 +22,27 @@
 // sphere's body state, the player (u8 x2 flags, f32 x2 speeds, f32 x6
 // ground motion), the camera (u8 flag, two smoothers of f32 x6 and f64 k,
 // f32 x5 angles and factors), i32 camera target, u32 spawned objects, f32
-// carried time, then u64 FNV-1a of every byte before it. Any value out of
+// carried time, the course (version 2: f32 fall height, u32 checkpoints,
+// each f32 x3 centre, f32 x3 half extents, u8 colour flag and f32 x4 colour,
+// then i32 the checkpoint reached), then u64 FNV-1a of every byte before it. Any value out of
 // its range, a wrong count, a byte too few or too many refuses the file
 // whole.
 #pragma once
 
+#include "world/Course.h"
 #include "world/MapObject.h"
 #include "world/PlayerCameraState.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-inline constexpr uint32_t kSaveVersion = 1;
+// Version 2 adds the course (its fall height, checkpoints and the one
+// reached); version 1 files read as a course of none.
+inline constexpr uint32_t kSaveVersion = 2;
+inline constexpr uint32_t kFirstSaveVersion = 1;
 // The largest save read: kMaxMapObjects entities with room to spare.
 inline constexpr uint64_t kMaxSaveFileBytes = 64ull << 20;
 
@@ -72,14 +79,18 @@ struct SavedWorld {
     int32_t cameraTarget = 0;
     uint32_t spawnedEntities = 0;
     float carriedTime = 0.0f;
+    float fallHeight = -kDefaultFallDepth; // version 1 files: their map's default
+    std::vector<CourseVolume> checkpoints;
+    int32_t checkpoint = 0; // the one reached, from 1; 0 for none
 };
 
 std::string EncodeSave(const SavedWorld& save);
 // The check sum a save ends with: FNV-1a of `bytes`, every byte before it.
 uint64_t SaveCheckSum(std::span<const uint8_t> bytes);
-// FNV-1a of the objects as a save writes what they are and where they
-// start: equal for two maps that build the same world, in the same order.
-uint64_t MapObjectsHash(std::span<const MapObject> objects);
+// FNV-1a of what a map builds, as a save writes it: its objects (what they
+// are and where they start, in order), its checkpoints and its fall height.
+// Equal for two maps that build the same world.
+uint64_t MapHash(const WorldMap& map);
 // The save in `bytes`; false with `error` saying what is wrong and `save`
 // left as it was.
 bool ParseSave(std::span<const uint8_t> bytes, SavedWorld& save, std::string& error);

@@ -102,12 +102,15 @@ SavedWorld CaptureWorld(const WorldState& world)
     save.cameraTarget = world.cameraTargetIndex;
     save.spawnedEntities = static_cast<uint32_t>(world.spawnedEntities);
     save.carriedTime = world.dynamicsWorld->world->CarriedTime();
+    save.fallHeight = world.course.fallHeight;
+    save.checkpoints = world.map.checkpoints;
+    save.checkpoint = world.course.checkpoint;
     return save;
 }
 
 void RestoreWorld(WorldState& world, const SavedWorld& save)
 {
-    WorldMap everything{save.mapName, {}};
+    WorldMap everything{save.mapName, {}, save.checkpoints, save.fallHeight};
     everything.objects.reserve(save.entities.size());
     for (const SavedEntity& entity : save.entities)
         everything.objects.push_back(entity.object);
@@ -127,6 +130,7 @@ void RestoreWorld(WorldState& world, const SavedWorld& save)
     world.camera.cameraSphere = sphere;
     world.cameraTargetIndex = save.cameraTarget;
     world.spawnedEntities = save.spawnedEntities;
+    world.course.checkpoint = save.checkpoint;
     RestAwareDynamicsWorld& physics = *world.dynamicsWorld->world;
     physics.SetCarriedTime(save.carriedTime);
     // The contacts the bodies make where they stand, so that the player

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The most objects a map or a save may hold: a map of the spawn budget's
@@ -45,9 +46,27 @@ ATTRIBUTE_ALIGNED16(struct) MapObject {
     PlatformMotion motion;       // platforms only
 };
 
+// A box the player passes through (a checkpoint): its centre, half extents
+// and, when given, the colour its marker is drawn in.
+ATTRIBUTE_ALIGNED16(struct) CourseVolume {
+    btVector3 centre{0, 0, 0};
+    btVector3 halfExtents{1, 1, 1};
+    std::optional<Rgba> colour;
+};
+
 struct WorldMap {
+    WorldMap() = default;
+    WorldMap(std::string mapName, std::vector<MapObject> mapObjects, std::vector<CourseVolume> mapCheckpoints = {},
+             std::optional<float> fallHeight = std::nullopt)
+        : name(std::move(mapName)), objects(std::move(mapObjects)), checkpoints(std::move(mapCheckpoints)),
+          fall(fallHeight)
+    {
+    }
+
     std::string name; // the file stem under Maps/, "start" for the starting scene
     std::vector<MapObject> objects;
+    std::vector<CourseVolume> checkpoints; // in map order, numbered from 1
+    std::optional<float> fall;             // the height below which the player comes back; none: below the lowest object
 };
 
 // A moving platform of the world: its entity, its motion and how far

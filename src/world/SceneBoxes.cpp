@@ -2,6 +2,7 @@
 #include "world/SceneBoxes.h"
 
 #include "world/Entity.h"
+#include "world/MapObject.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ void CollectSceneBoxes(const EntityList& entities, SceneBoxList& boxes)
         if (entity->kind == EntityKind::Player)
             continue;
         boxes.push_back({entity->GetWorldMatrix(), DrawnHalfExtents(*entity), EntityColor(*entity)});
+    }
+}
+
+void AddCourseMarkers(const WorldMap& map, SceneBoxList& boxes)
+{
+    constexpr float kMarkerHalfHeight = 0.01f;
+    constexpr Rgba kCheckpointColor{0.3f, 1.4f, 0.4f, 1.0f};
+    for (const CourseVolume& volume : map.checkpoints) {
+        const btVector3& c = volume.centre;
+        const btVector3& h = volume.halfExtents;
+        boxes.push_back({Translation(c.x(), c.y() - h.y() + kMarkerHalfHeight, c.z()), {h.x(), kMarkerHalfHeight, h.z()},
+                         volume.colour.value_or(kCheckpointColor)});
     }
 }
 

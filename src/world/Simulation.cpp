@@ -74,6 +74,7 @@ void StepSimulation(WorldState& world, double dt)
 
 void ResetEntities(WorldState& world)
 {
+    world.course.checkpoint = 0;
     bool sleepers = false;
     for (Entity* entity : world.entityList) {
         entity->ResetToStart();

@@ -20,5 +20,6 @@ void AddCameraSphere(WorldState& world);
 // One update's worth of simulation: dt seconds in fixed sub-steps, then the
 // contact maps of the last one.
 void StepSimulation(WorldState& world, double dt);
-// Every listed entity back to its start transform, at rest (the R key).
+// Every listed entity back to its start transform, at rest, and the course
+// back to its start, no checkpoint reached (the R key).
 void ResetEntities(WorldState& world);

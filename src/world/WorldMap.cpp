@@ -125,6 +125,7 @@ void BuildMap(WorldState& world, WorldMap map)
             world.dynamicsWorld->broadphase->m_sets[0].optimizeIncremental(static_cast<int>(i + 1));
     }
     world.map = std::move(map);
+    StartCourse(world.course, world.map);
 }
 
 void AnimatePlatforms(WorldState& world, double dt)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "world/ContactMaps.h"
+#include "world/Course.h"
 #include "world/EntityList.h"
 #include "world/PlayerCameraState.h"
 #include "world/SpawnRegistry.h"
@@ -32,6 +33,7 @@ struct WorldState {
     SpawnRegistry spawnRegistry;
     int cameraTargetIndex = 0;
     size_t spawnedEntities = 0; // objects spawn commands made (test objects too), against the spawn budget
+    CourseState course;         // the map's checkpoints reached and its fall height
     WorldHearing hearing;       // the sounds it made for the audio to take
     uint64_t generation = 0;    // how many times the world was made anew: the audio starts over on a change
 };

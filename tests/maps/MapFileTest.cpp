@@ -262,7 +262,33 @@ const DamagedMap kDamagedMaps[] = {
     {"[player]\n[platform]\nmotion = turn\naxis = 0 0 0\n", "line 4: axis must not be 0 0 0"},
     {"[player]\n[platform]\nmotion = turn\nperiod = 0\n", "line 4: period '0' is out of range"},
     {"[player]\nposition = \x80\xff\n", "line 2: position takes 3 numbers"},
+    {"[player]\n[world]\nfall = -5\n[world]\n", "line 4: a second [world]; a map has one"},
+    {"[player]\n[world]\nfall = 1e6\n", "line 3: fall '1e6' is out of range"},
+    {"[player]\n[world]\nfall = low\n", "line 3: fall takes 1 number, not 'low'"},
+    {"[player]\n[checkpoint]\nsize = 1 2\n", "line 3: a checkpoint's size is 1 or 3 half extents"},
+    {"[player]\n[checkpoint]\nsize = 0\n", "line 3: size '0' is out of range"},
+    {"[player]\n[checkpoint]\nposition = 1 nan 1\n", "line 3: position takes 3 numbers"},
 };
+
+// The course's sections: checkpoints in map order with their boxes and
+// colours, the fall height; keys they do not take are warned about.
+TEST(MapFile, CheckpointsAndTheFallHeightReadAsWritten)
+{
+    const Parsed parsed = Parse("[player]\n[checkpoint]\nposition = 1 2 3\n[world]\nfall = -7.5 ; below the pit\n"
+                                "[checkpoint]\nposition = -4 0 9\nsize = 2 1 3\ncolour = 1 0 0\nmass = 3\n");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    ASSERT_EQ(parsed.map.checkpoints.size(), 2u);
+    EXPECT_EQ(parsed.map.checkpoints[0].centre, btVector3(1, 2, 3));
+    EXPECT_EQ(parsed.map.checkpoints[0].halfExtents, btVector3(1, 1, 1)) << "a metre either way unless sized";
+    EXPECT_FALSE(parsed.map.checkpoints[0].colour);
+    EXPECT_EQ(parsed.map.checkpoints[1].halfExtents, btVector3(2, 1, 3));
+    EXPECT_EQ(parsed.map.checkpoints[1].colour->r, 1.0f);
+    EXPECT_EQ(parsed.map.fall, -7.5f);
+    EXPECT_EQ(parsed.map.objects.size(), 1u) << "checkpoints are not bodies";
+    ASSERT_EQ(parsed.warnings.size(), 1u);
+    EXPECT_NE(parsed.warnings[0].find("line 10: unknown key 'mass' ignored"), std::string::npos) << parsed.warnings[0];
+    EXPECT_FALSE(Parse("[player]\n").map.fall) << "no [world]: the default below the lowest object";
+}
 
 TEST(MapFile, EveryDamagedFileIsRefusedWithItsLine)
 {

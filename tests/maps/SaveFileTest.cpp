@@ -84,6 +84,23 @@ TEST_F(SaveFile, WhatIsWrittenReadsBackToTheBit)
     EXPECT_EQ(restored.map.objects.size(), 10u);
 }
 
+// A save of the version before the course reads with none: no checkpoint,
+// the fall height its map's default.
+TEST_F(SaveFile, AVersion1SaveReadsWithTheDefaultCourse)
+{
+    constexpr size_t kCourseBytes = 4 + 4 + 4; // fall height, no checkpoints, none reached
+    std::string old = bytes;
+    old.erase(old.size() - 8 - kCourseBytes, kCourseBytes);
+    PutU32At(old, kVersionAt, 1);
+    Reseal(old);
+    SavedWorld save;
+    std::string error;
+    ASSERT_TRUE(Parse(old, save, error)) << error;
+    EXPECT_TRUE(save.checkpoints.empty());
+    EXPECT_EQ(save.checkpoint, 0);
+    EXPECT_EQ(save.fallHeight, world.course.fallHeight) << "10 m below the wall's foot, as the world has it";
+}
+
 struct Damage {
     const char* name;
     void (*damage)(std::string& bytes);
@@ -99,7 +116,7 @@ const Damage kDamages[] = {
     {"cut before the check sum", [](std::string& b) { b.resize(b.size() - 3); }, "truncated", false},
     {"a byte flipped", [](std::string& b) { b[b.size() / 2] ^= 1; }, "check sum", false},
     {"bytes after", [](std::string& b) { b.insert(b.size() - 8, "xyz"); }, "bytes past the end"},
-    {"a later version", [](std::string& b) { PutU32At(b, kVersionAt, 2); }, "save version 2"},
+    {"a later version", [](std::string& b) { PutU32At(b, kVersionAt, 3); }, "save version 3"},
     {"a map name with a slash", [](std::string& b) { b[kNameAt + 1] = '/'; }, "names no map"},
     {"an empty map name", [](std::string& b) { b[kNameAt] = 0; }, "names no map"},
     {"a huge entity count", [](std::string& b) { PutU32At(b, kCountAt, 0xFFFFFFF0u); }, "entity count"},
