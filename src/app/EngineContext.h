@@ -5,6 +5,7 @@
 // start-up fills them in order.
 #pragma once
 
+#include "app/CourseRun.h"
 #include "app/DemoState.h"
 #include "app/GameFolders.h"
 #include "audio/AudioState.h"
@@ -45,6 +46,7 @@ struct EngineContext {
     // and the console lines the command line gave.
     GameFolders folders;
     std::vector<std::wstring> commandLineLines;
+    CourseRun courseRun; // what the display shows of the map's run
     GameState gameState = GameState::Starting;
     MessageQueue messages;
     int exitCode = 0;

@@ -1,5 +1,6 @@
 // MainLoop: the frame's phases in their order, frame after frame.
 #include "app/Engine.h"
+#include "app/CourseRuns.h"
 #include "app/Demos.h"
 #include "app/LiveSettings.h"
 #include "audio/Voices.h"
@@ -106,12 +107,13 @@ void HearFrame(EngineContext& ctx)
 void DrawScene(EngineContext& ctx)
 {
     CollectSceneBoxes(ctx.world.entityList, ctx.sceneBoxes);
-    AddCourseMarkers(ctx.world.map, ctx.sceneBoxes);
+    AddCourseMarkers(ctx.world.map, ctx.world.course, ctx.sceneBoxes);
     const SceneModel character = Character(ctx);
     ShadowPass(ctx.render, ctx.sceneBoxes, character, CameraFocus(ctx.world));
     GridPass(ctx.render);
     WorldPass(ctx.render, ctx.sceneBoxes, character);
     GameStatePass(ctx.render, ctx.gameState, ctx.frameTime, ctx.pausePulse);
+    DrawCourseHud(ctx);
 }
 
 } // namespace
@@ -175,23 +177,6 @@ void UpdateStep(EngineContext& ctx, FrameClock& clock)
     HearFrame(ctx);
 }
 
-// One line for what the course did, in the form a run can be read back by.
-void LogCourseEvent(EngineContext& ctx, const CourseEvent& event)
-{
-    const std::wstring number = std::to_wstring(event.checkpoint);
-    switch (event.kind) {
-    case CourseEventKind::None:
-        return;
-    case CourseEventKind::Reached:
-        Log(ctx.diagnostics, LineKind::Notable, true, L"Checkpoint " + number + L" reached\n");
-        return;
-    case CourseEventKind::Fell:
-        Log(ctx.diagnostics, LineKind::Notable, true,
-            event.checkpoint == 0 ? std::wstring(L"Fell: back at the start\n") : L"Fell: back at checkpoint " + number + L"\n");
-        return;
-    }
-}
-
 void RunUpdate(EngineContext& ctx, const DemoFrame& frame, const Settings& settings)
 {
     const double dt = frame.dt;
@@ -201,7 +186,8 @@ void RunUpdate(EngineContext& ctx, const DemoFrame& frame, const Settings& setti
         AnimatePlatforms(ctx.world, dt);
         UpdatePlayer(ctx.world, command);
         StepSimulation(ctx.world, dt);
-        LogCourseEvent(ctx, UpdateCourse(ctx.world.course, ctx.world.player, ctx.world.map));
+        UpdateCourse(ctx.world.course, ctx.world.player, ctx.world.map, dt);
+        ReportCourse(ctx);
         HearUpdate(ctx.world, dt);
         UpdateCamera(ctx.world, ctx.transforms, settings, command, dt);
     } else if (frame.update == DemoUpdate::CameraOnly) {

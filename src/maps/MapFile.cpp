@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class Section : uint8_t { Player, Ground, Static, Platform, Dynamic, World, Checkpoint };
+enum class Section : uint8_t { Player, Ground, Static, Platform, Dynamic, World, Checkpoint, Pickup, Goal, JumpPad, Teleport };
 
 struct SectionSpec {
     std::string_view name;
@@ -24,14 +24,24 @@ struct SectionSpec {
 constexpr SectionSpec kSections[] = {
     {"player", Section::Player},     {"ground", Section::Ground},   {"static", Section::Static},
     {"platform", Section::Platform}, {"dynamic", Section::Dynamic}, {"world", Section::World},
-    {"checkpoint", Section::Checkpoint},
+    {"checkpoint", Section::Checkpoint}, {"pickup", Section::Pickup}, {"goal", Section::Goal},
+    {"jumppad", Section::JumpPad},       {"teleport", Section::Teleport},
+};
+
+// The course's volumes, each section with its kind.
+constexpr std::pair<Section, VolumeKind> kVolumeSections[] = {
+    {Section::Checkpoint, VolumeKind::Checkpoint}, {Section::Pickup, VolumeKind::Pickup}, {Section::Goal, VolumeKind::Goal},
+    {Section::JumpPad, VolumeKind::JumpPad},       {Section::Teleport, VolumeKind::Teleport},
 };
 
 constexpr unsigned Bit(Section section) { return 1u << static_cast<unsigned>(section); }
 constexpr unsigned kSolids = Bit(Section::Static) | Bit(Section::Platform) | Bit(Section::Dynamic);
+constexpr unsigned kVolumes = Bit(Section::Checkpoint) | Bit(Section::Pickup) | Bit(Section::Goal) |
+                              Bit(Section::JumpPad) | Bit(Section::Teleport);
 
 enum class Key : uint8_t {
-    Position, Height, Shape, Rotation, Size, Colour, Mass, Motion, Axis, Centre, Amplitude, Period, Phase, Asleep, Fall
+    Position, Height, Shape, Rotation, Size, Colour, Mass, Motion, Axis, Centre, Amplitude, Period, Phase, Asleep, Fall,
+    Needs, Velocity, Destination, Heading
 };
 
 struct KeySpec {
@@ -41,13 +51,13 @@ struct KeySpec {
 };
 
 constexpr KeySpec kKeys[] = {
-    {"position", Key::Position, kSolids | Bit(Section::Player) | Bit(Section::Checkpoint)},
+    {"position", Key::Position, kSolids | Bit(Section::Player) | kVolumes},
     {"height", Key::Height, Bit(Section::Ground)},
     {"shape", Key::Shape, kSolids},
     {"rotation", Key::Rotation, kSolids},
-    {"size", Key::Size, kSolids | Bit(Section::Checkpoint)},
-    {"colour", Key::Colour, kSolids | Bit(Section::Checkpoint)},
-    {"color", Key::Colour, kSolids | Bit(Section::Checkpoint)},
+    {"size", Key::Size, kSolids | kVolumes},
+    {"colour", Key::Colour, kSolids | kVolumes},
+    {"color", Key::Colour, kSolids | kVolumes},
     {"mass", Key::Mass, Bit(Section::Dynamic)},
     {"motion", Key::Motion, Bit(Section::Platform)},
     {"axis", Key::Axis, Bit(Section::Platform)},
@@ -58,9 +68,14 @@ constexpr KeySpec kKeys[] = {
     {"phase", Key::Phase, Bit(Section::Platform)},
     {"asleep", Key::Asleep, Bit(Section::Dynamic)},
     {"fall", Key::Fall, Bit(Section::World)},
+    {"needs", Key::Needs, Bit(Section::Goal)},
+    {"velocity", Key::Velocity, Bit(Section::JumpPad)},
+    {"destination", Key::Destination, Bit(Section::Teleport)},
+    {"heading", Key::Heading, Bit(Section::Teleport)},
 };
 
 constexpr float kDefaultMass = 10.0f;
+constexpr float kPickupHalfExtent = 0.3f;
 constexpr size_t kQuotedBytes = 40;
 
 using Numbers = std::array<float, 4>;
@@ -126,6 +141,10 @@ struct PendingObject {
     float phaseDegrees = 0.0f;
     bool asleep = false;
     std::optional<float> fall;
+    float needs = -1.0f;
+    btVector3 velocity{0, 0, 0};
+    std::optional<btVector3> destination;
+    std::optional<float> heading;
     unsigned keysSeen = 0;
 };
 
@@ -206,7 +225,7 @@ private:
             return false;
         for (const SectionSpec& spec : kSections) {
             if (SameIniName(name, spec.name)) {
-                if (objects.size() + checkpoints.size() == kMaxMapObjects)
+                if (objects.size() + volumes.size() == kMaxMapObjects)
                     return Fail("more than " + std::to_string(kMaxMapObjects) + " objects");
                 if (spec.section == Section::World && worldSeen)
                     return Fail("a second [world]; a map has one");
@@ -218,7 +237,7 @@ private:
             }
         }
         return Fail("unknown section [" + std::string(name.substr(0, kQuotedBytes)) +
-                    "] (player, ground, static, platform, dynamic, checkpoint, world)");
+                    "] (player, ground, static, platform, dynamic, checkpoint, pickup, goal, jumppad, teleport, world)");
     }
 
     bool ReadKey(std::string_view name, std::string_view value)
@@ -346,6 +365,24 @@ private:
                 return false;
             object.fall = number;
             return true;
+        case Key::Needs:
+            if (!Number(name, value, ValueRange{0.0f, static_cast<float>(kMaxMapObjects)}, number))
+                return false;
+            if (number != std::floor(number))
+                return Fail("needs takes a whole number of pickups, not " + Quoted(value));
+            object.needs = number;
+            return true;
+        case Key::Velocity: return Vector(name, value, kThrowRange, object.velocity);
+        case Key::Destination:
+            if (!Vector(name, value, kCoordinateRange, vector))
+                return false;
+            object.destination = vector;
+            return true;
+        case Key::Heading:
+            if (!Number(name, value, kDegreesRange, number))
+                return false;
+            object.heading = number;
+            return true;
         }
         return true;
     }
@@ -410,20 +447,30 @@ private:
         return rotation;
     }
 
-    // A checkpoint's box: one half extent for all three sides, or three.
-    bool FinishCheckpoint(const PendingObject& p)
+    // A volume's box (one half extent for all three sides, or three; a
+    // pickup is small unless sized) and what its kind takes.
+    bool FinishVolume(const PendingObject& p, VolumeKind kind)
     {
         CourseVolume volume;
+        volume.kind = kind;
         volume.centre = p.position;
         if (p.sizeCount == 2) {
             lineNumber = p.sizeLine;
-            return Fail("a checkpoint's size is 1 or 3 half extents");
+            return Fail("a volume's size is 1 or 3 half extents");
         }
-        if (p.sizeCount > 0)
-            volume.halfExtents = p.sizeCount == 1 ? btVector3(p.size[0], p.size[0], p.size[0])
-                                                  : btVector3(p.size[0], p.size[1], p.size[2]);
+        const float half = kind == VolumeKind::Pickup ? kPickupHalfExtent : 1.0f;
+        volume.halfExtents = p.sizeCount == 0   ? btVector3(half, half, half)
+                             : p.sizeCount == 1 ? btVector3(p.size[0], p.size[0], p.size[0])
+                                                : btVector3(p.size[0], p.size[1], p.size[2]);
         volume.colour = p.colour;
-        checkpoints.push_back(volume);
+        volume.needs = static_cast<int32_t>(p.needs);
+        volume.vector = kind == VolumeKind::JumpPad ? p.velocity : p.destination.value_or(btVector3(0, 0, 0));
+        volume.heading = p.heading;
+        if (kind == VolumeKind::Teleport && !p.destination) {
+            lineNumber = p.line;
+            return Fail("a [teleport] needs a destination");
+        }
+        volumes.push_back(volume);
         return true;
     }
 
@@ -431,10 +478,13 @@ private:
     {
         const PendingObject& p = *pending;
         const size_t endLine = lineNumber;
-        if (p.section == Section::World || p.section == Section::Checkpoint) {
+        if ((Bit(p.section) & (kVolumes | Bit(Section::World))) != 0) {
+            bool finished = true;
             if (p.section == Section::World)
                 fall = p.fall;
-            const bool finished = p.section == Section::World || FinishCheckpoint(p);
+            for (const auto& [section, kind] : kVolumeSections)
+                if (section == p.section)
+                    finished = FinishVolume(p, kind);
             lineNumber = endLine;
             pending.reset();
             return finished;
@@ -443,6 +493,10 @@ private:
         switch (p.section) {
         case Section::World:
         case Section::Checkpoint:
+        case Section::Pickup:
+        case Section::Goal:
+        case Section::JumpPad:
+        case Section::Teleport:
             break;
         case Section::Player: object = PlayerObject(p.position); break;
         case Section::Ground: object = GroundObject(p.height); break;
@@ -496,7 +550,7 @@ private:
         if (const std::string crowded = CrowdingRefusal(objects); !crowded.empty())
             return FailFile(crowded);
         map.objects = std::move(objects);
-        map.checkpoints = std::move(checkpoints);
+        map.volumes = std::move(volumes);
         map.fall = fall;
         return true;
     }
@@ -504,7 +558,7 @@ private:
     const std::string& file;
     std::vector<std::string>& warnings;
     std::vector<MapObject> objects;
-    std::vector<CourseVolume> checkpoints;
+    std::vector<CourseVolume> volumes;
     std::optional<float> fall;
     bool worldSeen = false;
     std::optional<PendingObject> pending;
@@ -528,7 +582,7 @@ bool ParseMap(std::string_view text, const std::string& file, WorldMap& map, std
         return false;
     }
     map.objects = std::move(read.objects);
-    map.checkpoints = std::move(read.checkpoints);
+    map.volumes = std::move(read.volumes);
     map.fall = read.fall;
     return true;
 }

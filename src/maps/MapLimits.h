@@ -19,6 +19,8 @@ inline constexpr ValueRange kCoordinateRange{-100000.0f, 100000.0f};
 // player at the edge, a cube pushed over it). A body further out (fallen
 // for minutes) cannot be saved.
 inline constexpr ValueRange kStandingRange{2 * kCoordinateRange.low, 2 * kCoordinateRange.high};
+// Metres a second a jump pad throws at, along each axis.
+inline constexpr ValueRange kThrowRange{-1000.0f, 1000.0f};
 // A half extent or radius, in metres.
 inline constexpr ValueRange kHalfExtentRange{0.001f, 1000.0f};
 // Kilograms a dynamic object weighs (a still one's mass is 0). Anything

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -92,12 +93,24 @@ void PutEntity(std::string& out, const SavedEntity& e)
 
 void PutVolume(std::string& out, const CourseVolume& v)
 {
+    PutU8(out, static_cast<uint8_t>(v.kind));
     PutVector(out, v.centre);
     PutVector(out, v.halfExtents);
     PutBool(out, v.colour.has_value());
     const Rgba colour = v.colour.value_or(Rgba{});
     for (float channel : {colour.r, colour.g, colour.b, colour.a})
         PutFloat(out, channel);
+    PutVector(out, v.vector);
+    PutBool(out, v.heading.has_value());
+    PutFloat(out, v.heading.value_or(0.0f));
+    PutI32(out, v.needs);
+}
+
+void PutIndices(std::string& out, const std::vector<uint32_t>& indices)
+{
+    PutU32(out, static_cast<uint32_t>(indices.size()));
+    for (const uint32_t index : indices)
+        PutU32(out, index);
 }
 
 void PutSmoother(std::string& out, const Smoother& s)
@@ -367,31 +380,69 @@ float DefaultFallHeight(const SavedWorld& save)
     return FallHeightOf(map);
 }
 
-// The course after the world: its fall height, checkpoints (with the map's
-// objects, no more than a map holds) and the one reached.
+// Indices into the volumes, ascending, each passing `fits`.
+std::vector<uint32_t> ReadIndices(SaveReader& r, size_t volumes, const std::function<bool(uint32_t)>& fits)
+{
+    const uint32_t count = r.in.U32();
+    r.Check(count <= volumes);
+    std::vector<uint32_t> indices;
+    for (uint32_t i = 0; r.in.ok && r.valid && i < count; ++i) {
+        const uint32_t index = r.in.U32();
+        r.Check(index < volumes && (indices.empty() || index > indices.back()) && fits(index));
+        indices.push_back(index);
+    }
+    return indices;
+}
+
+void ReadVolume(SaveReader& r, CourseVolume& volume)
+{
+    const uint8_t kind = r.in.U8();
+    r.Check(kind <= kLastVolumeKind);
+    volume.kind = static_cast<VolumeKind>(kind);
+    volume.centre = r.Vector(kCoordinateRange);
+    volume.halfExtents = r.Vector(kHalfExtentRange);
+    const bool coloured = r.Bool();
+    Rgba colour;
+    for (float* channel : {&colour.r, &colour.g, &colour.b, &colour.a})
+        *channel = r.Float(kColourRange);
+    if (coloured)
+        volume.colour = colour;
+    volume.vector = r.Vector(volume.kind == VolumeKind::JumpPad ? kThrowRange : kCoordinateRange);
+    const bool headed = r.Bool();
+    const float heading = r.Float(kDegreesRange);
+    if (headed)
+        volume.heading = heading;
+    volume.needs = r.in.I32();
+}
+
+// The course after the world: its fall height, volumes (with the map's
+// objects, no more than a map holds) and how far the run has come.
 bool ReadCourse(SaveReader& r, SavedWorld& save, std::string& error)
 {
     save.fallHeight = r.Float(kStandingRange);
     const uint32_t count = r.in.U32();
     if (r.in.ok && count > kMaxMapObjects - std::min(kMaxMapObjects, save.entities.size())) {
-        error = "a checkpoint count out of range";
+        error = "a volume count out of range";
         return false;
     }
-    save.checkpoints.resize(r.in.ok ? count : 0);
-    for (CourseVolume& volume : save.checkpoints) {
-        volume.centre = r.Vector(kCoordinateRange);
-        volume.halfExtents = r.Vector(kHalfExtentRange);
-        const bool coloured = r.Bool();
-        Rgba colour;
-        for (float* channel : {&colour.r, &colour.g, &colour.b, &colour.a})
-            *channel = r.Float(kColourRange);
-        if (coloured)
-            volume.colour = colour;
+    save.volumes.resize(r.in.ok ? count : 0);
+    for (CourseVolume& volume : save.volumes) {
+        ReadVolume(r, volume);
         if (!r.in.ok)
             break;
     }
+    const auto counted = [&](VolumeKind kind) {
+        return std::count_if(save.volumes.begin(), save.volumes.end(), [kind](const CourseVolume& v) { return v.kind == kind; });
+    };
+    const auto pickups = counted(VolumeKind::Pickup);
+    for (const CourseVolume& volume : save.volumes)
+        r.Check(volume.needs >= -1 && volume.needs <= pickups);
     save.checkpoint = r.in.I32();
-    r.Check(save.checkpoint >= 0 && static_cast<size_t>(save.checkpoint) <= save.checkpoints.size());
+    r.Check(save.checkpoint >= 0 && save.checkpoint <= counted(VolumeKind::Checkpoint));
+    save.taken = ReadIndices(r, save.volumes.size(), [&](uint32_t i) { return save.volumes[i].kind == VolumeKind::Pickup; });
+    save.inside = ReadIndices(r, save.volumes.size(), [](uint32_t) { return true; });
+    save.runSeconds = r.Double(0.0, 1e9);
+    save.finished = r.Bool();
     if (!r.in.ok)
         error = "the file ends early (truncated)";
     else if (!r.valid)
@@ -439,10 +490,14 @@ std::string EncodeSave(const SavedWorld& save)
     PutU32(out, save.spawnedEntities);
     PutFloat(out, save.carriedTime);
     PutFloat(out, save.fallHeight);
-    PutU32(out, static_cast<uint32_t>(save.checkpoints.size()));
-    for (const CourseVolume& volume : save.checkpoints)
+    PutU32(out, static_cast<uint32_t>(save.volumes.size()));
+    for (const CourseVolume& volume : save.volumes)
         PutVolume(out, volume);
     PutI32(out, save.checkpoint);
+    PutIndices(out, save.taken);
+    PutIndices(out, save.inside);
+    PutDouble(out, save.runSeconds);
+    PutBool(out, save.finished);
     PutU64(out, SaveCheckSum({reinterpret_cast<const uint8_t*>(out.data()), out.size()}));
     return out;
 }
@@ -498,7 +553,7 @@ uint64_t MapHash(const WorldMap& map)
         if (object.kind == EntityKind::Platform)
             PutMotion(bytes, object.motion);
     }
-    for (const CourseVolume& volume : map.checkpoints)
+    for (const CourseVolume& volume : map.volumes)
         PutVolume(bytes, volume);
     PutFloat(bytes, FallHeightOf(map));
     return SaveCheckSum({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});

@@ -22,9 +22,12 @@
 // sphere's body state, the player (u8 x2 flags, f32 x2 speeds, f32 x6
 // ground motion), the camera (u8 flag, two smoothers of f32 x6 and f64 k,
 // f32 x5 angles and factors), i32 camera target, u32 spawned objects, f32
-// carried time, the course (version 2: f32 fall height, u32 checkpoints,
-// each f32 x3 centre, f32 x3 half extents, u8 colour flag and f32 x4 colour,
-// then i32 the checkpoint reached), then u64 FNV-1a of every byte before it. Any value out of
+// carried time, the course (version 2: f32 fall height, u32 volumes, each
+// u8 kind, f32 x3 centre, f32 x3 half extents, u8 colour flag and f32 x4
+// colour, f32 x3 vector, u8 heading flag and f32 heading, i32 needs; then
+// i32 checkpoint reached, u32 count and u32 indices of the pickups taken,
+// the same of the volumes stood in, f64 run time, u8 finished), then u64
+// FNV-1a of every byte before it. Any value out of
 // its range, a wrong count, a byte too few or too many refuses the file
 // whole.
 #pragma once
@@ -39,8 +42,8 @@
 #include <string>
 #include <vector>
 
-// Version 2 adds the course (its fall height, checkpoints and the one
-// reached); version 1 files read as a course of none.
+// Version 2 adds the course (its fall height, volumes and how far the run
+// has come); version 1 files read as a course of none.
 inline constexpr uint32_t kSaveVersion = 2;
 inline constexpr uint32_t kFirstSaveVersion = 1;
 // The largest save read: kMaxMapObjects entities with room to spare.
@@ -80,15 +83,22 @@ struct SavedWorld {
     uint32_t spawnedEntities = 0;
     float carriedTime = 0.0f;
     float fallHeight = -kDefaultFallDepth; // version 1 files: their map's default
-    std::vector<CourseVolume> checkpoints;
-    int32_t checkpoint = 0; // the one reached, from 1; 0 for none
+    std::vector<CourseVolume> volumes;
+    // How far the run has come (CourseState): the checkpoint reached (from
+    // 1, 0 for none), the pickups taken and the volumes the player stands
+    // in (indices into `volumes`, ascending), the run's time, finished.
+    int32_t checkpoint = 0;
+    std::vector<uint32_t> taken;
+    std::vector<uint32_t> inside;
+    double runSeconds = 0.0;
+    bool finished = false;
 };
 
 std::string EncodeSave(const SavedWorld& save);
 // The check sum a save ends with: FNV-1a of `bytes`, every byte before it.
 uint64_t SaveCheckSum(std::span<const uint8_t> bytes);
 // FNV-1a of what a map builds, as a save writes it: its objects (what they
-// are and where they start, in order), its checkpoints and its fall height.
+// are and where they start, in order), its volumes and its fall height.
 // Equal for two maps that build the same world.
 uint64_t MapHash(const WorldMap& map);
 // The save in `bytes`; false with `error` saying what is wrong and `save`

@@ -102,15 +102,22 @@ SavedWorld CaptureWorld(const WorldState& world)
     save.cameraTarget = world.cameraTargetIndex;
     save.spawnedEntities = static_cast<uint32_t>(world.spawnedEntities);
     save.carriedTime = world.dynamicsWorld->world->CarriedTime();
-    save.fallHeight = world.course.fallHeight;
-    save.checkpoints = world.map.checkpoints;
-    save.checkpoint = world.course.checkpoint;
+    const CourseState& course = world.course;
+    save.fallHeight = course.fallHeight;
+    save.volumes = world.map.volumes;
+    save.checkpoint = course.checkpoint;
+    for (uint32_t i = 0; i < course.taken.size(); ++i)
+        if (course.taken[i] != 0)
+            save.taken.push_back(i);
+    save.inside = course.insideBefore;
+    save.runSeconds = course.runSeconds;
+    save.finished = course.finished;
     return save;
 }
 
 void RestoreWorld(WorldState& world, const SavedWorld& save)
 {
-    WorldMap everything{save.mapName, {}, save.checkpoints, save.fallHeight};
+    WorldMap everything{save.mapName, {}, save.volumes, save.fallHeight};
     everything.objects.reserve(save.entities.size());
     for (const SavedEntity& entity : save.entities)
         everything.objects.push_back(entity.object);
@@ -130,7 +137,14 @@ void RestoreWorld(WorldState& world, const SavedWorld& save)
     world.camera.cameraSphere = sphere;
     world.cameraTargetIndex = save.cameraTarget;
     world.spawnedEntities = save.spawnedEntities;
-    world.course.checkpoint = save.checkpoint;
+    CourseState& course = world.course;
+    course.checkpoint = save.checkpoint;
+    for (const uint32_t index : save.taken)
+        course.taken[index] = 1;
+    course.pickupsTaken = static_cast<int32_t>(save.taken.size());
+    course.insideBefore = save.inside;
+    course.runSeconds = save.runSeconds;
+    course.finished = save.finished;
     RestAwareDynamicsWorld& physics = *world.dynamicsWorld->world;
     physics.SetCarriedTime(save.carriedTime);
     // The contacts the bodies make where they stand, so that the player

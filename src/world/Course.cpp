@@ -1,4 +1,5 @@
-// Course: checkpoints found through a grid, the fall and the way back.
+// Course: volumes found through a grid, what each does on entry, the fall
+// and the way back.
 #include "world/Course.h"
 
 #include "world/Crowding.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -33,12 +35,12 @@ bool Holds(const CourseVolume& volume, const btVector3& point)
 }
 
 // The player stopped and put at `to`, as if it had just been placed there.
-void ReturnPlayer(Player& player, const btTransform& to)
+void PlacePlayer(Player& player, const btTransform& to)
 {
     Entity& entity = *player.entity;
     btRigidBody& body = *entity.body;
-    body.clearForces();
     const btVector3 still(0, 0, 0);
+    body.clearForces();
     body.setLinearVelocity(still);
     body.setAngularVelocity(still);
     body.setInterpolationLinearVelocity(still);
@@ -50,6 +52,76 @@ void ReturnPlayer(Player& player, const btTransform& to)
     entity.UpdateBounds();
     player.groundVelocity = {};
     player.groundSpin = {};
+}
+
+// The volume of the checkpoint numbered `number` (from 1) among the map's
+// checkpoints.
+const CourseVolume* Checkpoint(const WorldMap& map, int32_t number)
+{
+    int32_t seen = 0;
+    for (const CourseVolume& volume : map.volumes)
+        if (volume.kind == VolumeKind::Checkpoint && ++seen == number)
+            return &volume;
+    return nullptr;
+}
+
+int32_t CheckpointNumber(const WorldMap& map, uint32_t index)
+{
+    return static_cast<int32_t>(std::count_if(map.volumes.begin(), map.volumes.begin() + index + 1,
+                                              [](const CourseVolume& v) { return v.kind == VolumeKind::Checkpoint; }));
+}
+
+bool Contains(const std::vector<uint32_t>& sorted, uint32_t index)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), index);
+}
+
+// What a volume the player has just entered does.
+void Enter(CourseState& course, Player& player, const WorldMap& map, uint32_t index)
+{
+    const CourseVolume& volume = map.volumes[index];
+    btRigidBody& body = *player.entity->body;
+    switch (volume.kind) {
+    case VolumeKind::Checkpoint:
+        if (const int32_t number = CheckpointNumber(map, index); number != course.checkpoint) {
+            course.checkpoint = number;
+            course.events.push_back({CourseEventKind::Reached, number});
+        }
+        break;
+    case VolumeKind::Pickup:
+        if (course.taken[index] == 0) {
+            course.taken[index] = 1;
+            ++course.pickupsTaken;
+            course.events.push_back({CourseEventKind::PickedUp, course.pickupsTaken, course.pickups});
+        }
+        break;
+    case VolumeKind::Goal: {
+        const int32_t needs = volume.needs < 0 ? course.pickups : volume.needs;
+        if (course.finished)
+            break;
+        if (course.pickupsTaken < needs) {
+            course.events.push_back({CourseEventKind::GoalNeeds, course.pickupsTaken, needs});
+            break;
+        }
+        course.finished = true;
+        course.events.push_back({CourseEventKind::Finished, course.pickupsTaken, course.pickups, course.runSeconds});
+        break;
+    }
+    case VolumeKind::JumpPad:
+        body.setLinearVelocity(volume.vector);
+        body.activate(true);
+        player.groundVelocity = {};
+        course.events.push_back({CourseEventKind::Thrown});
+        break;
+    case VolumeKind::Teleport: {
+        btQuaternion turn = body.getWorldTransform().getRotation();
+        if (volume.heading)
+            turn.setRotation(btVector3(0, 1, 0), *volume.heading * btScalar(std::numbers::pi / 180.0));
+        PlacePlayer(player, btTransform(turn, volume.vector));
+        course.events.push_back({CourseEventKind::Teleported});
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -105,27 +177,47 @@ float FallHeightOf(const WorldMap& map)
 void StartCourse(CourseState& course, const WorldMap& map)
 {
     course.fallHeight = FallHeightOf(map);
-    course.checkpoint = 0;
-    course.grid.Build(map.checkpoints);
+    course.taken.assign(map.volumes.size(), 0);
+    course.pickups = static_cast<int32_t>(
+        std::count_if(map.volumes.begin(), map.volumes.end(), [](const CourseVolume& v) { return v.kind == VolumeKind::Pickup; }));
+    course.hasGoal = std::any_of(map.volumes.begin(), map.volumes.end(),
+                                 [](const CourseVolume& v) { return v.kind == VolumeKind::Goal; });
+    course.grid.Build(map.volumes);
+    RestartCourse(course);
 }
 
-CourseEvent UpdateCourse(CourseState& course, Player& player, const WorldMap& map)
+void RestartCourse(CourseState& course)
 {
+    course.checkpoint = 0;
+    std::fill(course.taken.begin(), course.taken.end(), 0);
+    course.pickupsTaken = 0;
+    course.runSeconds = 0.0;
+    course.finished = false;
+    course.insideBefore.clear();
+    course.events.clear();
+}
+
+void UpdateCourse(CourseState& course, Player& player, const WorldMap& map, double dt)
+{
+    course.events.clear();
+    if (!course.finished)
+        course.runSeconds += dt;
     const btTransform& body = player.entity->body->getWorldTransform();
     if (body.getOrigin().y() < course.fallHeight) {
-        const btTransform back = course.checkpoint == 0
-                                     ? player.entity->startTransform
-                                     : btTransform(body.getBasis(), map.checkpoints[static_cast<size_t>(course.checkpoint - 1)].centre);
-        ReturnPlayer(player, back);
-        return {CourseEventKind::Fell, course.checkpoint};
+        const CourseVolume* checkpoint = Checkpoint(map, course.checkpoint);
+        PlacePlayer(player, checkpoint != nullptr ? btTransform(body.getBasis(), checkpoint->centre)
+                                                  : player.entity->startTransform);
+        course.events.push_back({CourseEventKind::Fell, course.checkpoint});
+        course.insideBefore.clear();
+        return;
     }
-    course.grid.Holding(map.checkpoints, body.getOrigin(), course.inside);
-    for (const uint32_t i : course.inside) {
-        const auto number = static_cast<int32_t>(i + 1);
-        if (number != course.checkpoint) {
-            course.checkpoint = number;
-            return {CourseEventKind::Reached, number};
-        }
+    course.grid.Holding(map.volumes, body.getOrigin(), course.inside);
+    for (const uint32_t index : course.inside) {
+        if (Contains(course.insideBefore, index))
+            continue;
+        Enter(course, player, map, index);
+        if (map.volumes[index].kind == VolumeKind::Teleport)
+            break; // elsewhere now: what else it stood in is left behind
     }
-    return {};
+    course.insideBefore.swap(course.inside);
 }

@@ -1,9 +1,14 @@
-// Course: the checkpoints a map lays out and the height a player falls past.
+// Course: what a map lays out for a game beyond its bodies: volumes the
+// player passes through (checkpoints, pickups, a goal, jump pads,
+// teleporters) and the height a player falls past.
 //
-// Each update, after the physics step: a player whose body's centre is
-// inside a checkpoint's box has reached it (the latest one reached is where
-// it comes back); a player below the fall height comes back to that
-// checkpoint, or to where it started, with its speed taken away.
+// Each update, after the physics step, the volumes the player's body
+// centre has entered act once per entry: a checkpoint becomes where it comes
+// back, a pickup is taken (and no longer drawn), a goal ends the run once
+// enough pickups are taken, a jump pad throws it with its velocity, a
+// teleporter puts it at its destination. A player below the fall height
+// comes back to the last checkpoint, or its start, with its speed taken
+// away. The run's time counts from the map's start (or R) to the goal.
 #pragma once
 
 #include "world/MapObject.h"
@@ -31,25 +36,39 @@ private:
     std::vector<uint32_t> wide; // volumes spanning more cells than listing them is worth
 };
 
-struct CourseState {
-    float fallHeight = -1e30f;
-    int32_t checkpoint = 0; // the latest reached, from 1; 0 for none (the player's start)
-    VolumeGrid grid;
-    std::vector<uint32_t> inside; // scratch for the update, kept to allocate nothing
+enum class CourseEventKind : uint8_t { Reached, Fell, PickedUp, Finished, GoalNeeds, Thrown, Teleported };
+
+// What the course did in an update, for the log and the sounds.
+struct CourseEvent {
+    CourseEventKind kind = CourseEventKind::Reached;
+    int32_t number = 0; // the checkpoint's number (0: the start), or pickups taken
+    int32_t of = 0;     // pickups in all, or the goal's need
+    double seconds = 0; // the finished run's time
 };
 
-enum class CourseEventKind : uint8_t { None, Reached, Fell };
-
-// What the course did in an update, for the log.
-struct CourseEvent {
-    CourseEventKind kind = CourseEventKind::None;
-    int32_t checkpoint = 0;
+struct CourseState {
+    float fallHeight = -1e30f;
+    int32_t checkpoint = 0;      // the number of the latest reached, from 1; 0 for none (the start)
+    std::vector<uint8_t> taken;  // per volume: a pickup taken
+    int32_t pickupsTaken = 0;
+    int32_t pickups = 0;         // in the map
+    bool hasGoal = false;
+    double runSeconds = 0.0;     // from the map's start or R, until the goal
+    bool finished = false;
+    std::vector<uint32_t> insideBefore; // the volumes the player was in after the last update
+    VolumeGrid grid;
+    // Kept from update to update so that an update allocates nothing.
+    std::vector<uint32_t> inside;
+    std::vector<CourseEvent> events; // the last update's
 };
 
 // The fall height of `map`: its own, else kDefaultFallDepth below its
 // lowest object.
 float FallHeightOf(const WorldMap& map);
-// The course of `map`, from its start (no checkpoint reached).
+// The course of `map`, from its start: nothing reached or taken, no time.
 void StartCourse(CourseState& course, const WorldMap& map);
-// The update's checkpoint reached or fall, for the player on `map`.
-CourseEvent UpdateCourse(CourseState& course, Player& player, const WorldMap& map);
+// The course back to its start for R, keeping what it knows of the map.
+void RestartCourse(CourseState& course);
+// One update of `dt` seconds for the player on `map`; what happened is in
+// `course.events`.
+void UpdateCourse(CourseState& course, Player& player, const WorldMap& map, double dt);

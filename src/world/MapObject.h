@@ -46,26 +46,33 @@ ATTRIBUTE_ALIGNED16(struct) MapObject {
     PlatformMotion motion;       // platforms only
 };
 
-// A box the player passes through (a checkpoint): its centre, half extents
-// and, when given, the colour its marker is drawn in.
+enum class VolumeKind : uint8_t { Checkpoint = 0, Pickup = 1, Goal = 2, JumpPad = 3, Teleport = 4 };
+inline constexpr uint8_t kLastVolumeKind = static_cast<uint8_t>(VolumeKind::Teleport);
+
+// A box the player passes through (Course.h): what it is, its centre and
+// half extents, the colour it is drawn in when given, and what its kind
+// takes.
 ATTRIBUTE_ALIGNED16(struct) CourseVolume {
+    VolumeKind kind = VolumeKind::Checkpoint;
     btVector3 centre{0, 0, 0};
     btVector3 halfExtents{1, 1, 1};
     std::optional<Rgba> colour;
+    btVector3 vector{0, 0, 0};    // a jump pad's velocity, a teleporter's destination
+    std::optional<float> heading; // a teleporter's heading in degrees (0 faces +Z); none keeps the player's
+    int32_t needs = -1;           // a goal's pickups needed; -1 for all of them
 };
 
 struct WorldMap {
     WorldMap() = default;
-    WorldMap(std::string mapName, std::vector<MapObject> mapObjects, std::vector<CourseVolume> mapCheckpoints = {},
+    WorldMap(std::string mapName, std::vector<MapObject> mapObjects, std::vector<CourseVolume> mapVolumes = {},
              std::optional<float> fallHeight = std::nullopt)
-        : name(std::move(mapName)), objects(std::move(mapObjects)), checkpoints(std::move(mapCheckpoints)),
-          fall(fallHeight)
+        : name(std::move(mapName)), objects(std::move(mapObjects)), volumes(std::move(mapVolumes)), fall(fallHeight)
     {
     }
 
     std::string name; // the file stem under Maps/, "start" for the starting scene
     std::vector<MapObject> objects;
-    std::vector<CourseVolume> checkpoints; // in map order, numbered from 1
+    std::vector<CourseVolume> volumes;     // in map order; checkpoints numbered from 1 among themselves
     std::optional<float> fall;             // the height below which the player comes back; none: below the lowest object
 };
 

@@ -2,6 +2,7 @@
 #include "world/SceneBoxes.h"
 
 #include "world/Entity.h"
+#include "world/Course.h"
 #include "world/MapObject.h"
 
 namespace {
@@ -49,15 +50,28 @@ void CollectSceneBoxes(const EntityList& entities, SceneBoxList& boxes)
     }
 }
 
-void AddCourseMarkers(const WorldMap& map, SceneBoxList& boxes)
+void AddCourseMarkers(const WorldMap& map, const CourseState& course, SceneBoxList& boxes)
 {
     constexpr float kMarkerHalfHeight = 0.01f;
-    constexpr Rgba kCheckpointColor{0.3f, 1.4f, 0.4f, 1.0f};
-    for (const CourseVolume& volume : map.checkpoints) {
+    constexpr Rgba kMarkerColors[] = {
+        {0.3f, 1.4f, 0.4f, 1.0f}, // checkpoint
+        {2.0f, 1.6f, 0.2f, 1.0f}, // pickup
+        {1.8f, 1.8f, 1.8f, 1.0f}, // goal
+        {2.0f, 0.9f, 0.2f, 1.0f}, // jump pad
+        {1.2f, 0.4f, 2.0f, 1.0f}, // teleporter
+    };
+    for (size_t i = 0; i < map.volumes.size(); ++i) {
+        const CourseVolume& volume = map.volumes[i];
+        if (i < course.taken.size() && course.taken[i] != 0)
+            continue;
         const btVector3& c = volume.centre;
         const btVector3& h = volume.halfExtents;
-        boxes.push_back({Translation(c.x(), c.y() - h.y() + kMarkerHalfHeight, c.z()), {h.x(), kMarkerHalfHeight, h.z()},
-                         volume.colour.value_or(kCheckpointColor)});
+        const Rgba colour = volume.colour.value_or(kMarkerColors[static_cast<size_t>(volume.kind)]);
+        if (volume.kind == VolumeKind::Pickup) // the thing itself
+            boxes.push_back({Translation(c.x(), c.y(), c.z()), {h.x(), h.y(), h.z()}, colour});
+        else // a mark on the floor of the volume
+            boxes.push_back({Translation(c.x(), c.y() - h.y() + kMarkerHalfHeight, c.z()), {h.x(), kMarkerHalfHeight, h.z()},
+                             colour});
     }
 }
 

@@ -74,7 +74,7 @@ void StepSimulation(WorldState& world, double dt)
 
 void ResetEntities(WorldState& world)
 {
-    world.course.checkpoint = 0;
+    RestartCourse(world.course);
     bool sleepers = false;
     for (Entity* entity : world.entityList) {
         entity->ResetToStart();

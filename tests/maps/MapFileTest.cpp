@@ -265,29 +265,46 @@ const DamagedMap kDamagedMaps[] = {
     {"[player]\n[world]\nfall = -5\n[world]\n", "line 4: a second [world]; a map has one"},
     {"[player]\n[world]\nfall = 1e6\n", "line 3: fall '1e6' is out of range"},
     {"[player]\n[world]\nfall = low\n", "line 3: fall takes 1 number, not 'low'"},
-    {"[player]\n[checkpoint]\nsize = 1 2\n", "line 3: a checkpoint's size is 1 or 3 half extents"},
+    {"[player]\n[checkpoint]\nsize = 1 2\n", "line 3: a volume's size is 1 or 3 half extents"},
+    {"[player]\n[jumppad]\nvelocity = 0 1e30 0\n", "line 3: velocity '0 1e30 0' is out of range"},
+    {"[player]\n[teleport]\nposition = 1 1 1\n", "line 2: a [teleport] needs a destination"},
+    {"[player]\n[teleport]\ndestination = 1 nan 1\n", "line 3: destination takes 3 numbers"},
+    {"[player]\n[goal]\nneeds = 1.5\n", "line 3: needs takes a whole number of pickups"},
+    {"[player]\n[goal]\nneeds = -2\n", "line 3: needs '-2' is out of range"},
     {"[player]\n[checkpoint]\nsize = 0\n", "line 3: size '0' is out of range"},
     {"[player]\n[checkpoint]\nposition = 1 nan 1\n", "line 3: position takes 3 numbers"},
 };
 
-// The course's sections: checkpoints in map order with their boxes and
-// colours, the fall height; keys they do not take are warned about.
-TEST(MapFile, CheckpointsAndTheFallHeightReadAsWritten)
+// The course's sections: volumes in map order with their boxes, colours and
+// what each kind takes, the fall height; keys a section does not take are
+// warned about.
+TEST(MapFile, CourseVolumesAndTheFallHeightReadAsWritten)
 {
     const Parsed parsed = Parse("[player]\n[checkpoint]\nposition = 1 2 3\n[world]\nfall = -7.5 ; below the pit\n"
-                                "[checkpoint]\nposition = -4 0 9\nsize = 2 1 3\ncolour = 1 0 0\nmass = 3\n");
+                                "[pickup]\nposition = -4 0 9\ncolour = 1 0 0\nmass = 3\n[goal]\nsize = 2 1 3\nneeds = 1\n"
+                                "[jumppad]\nvelocity = 0 12 3\n[teleport]\ndestination = 5 6 7\nheading = 90\n");
     ASSERT_TRUE(parsed.ok) << parsed.error;
-    ASSERT_EQ(parsed.map.checkpoints.size(), 2u);
-    EXPECT_EQ(parsed.map.checkpoints[0].centre, btVector3(1, 2, 3));
-    EXPECT_EQ(parsed.map.checkpoints[0].halfExtents, btVector3(1, 1, 1)) << "a metre either way unless sized";
-    EXPECT_FALSE(parsed.map.checkpoints[0].colour);
-    EXPECT_EQ(parsed.map.checkpoints[1].halfExtents, btVector3(2, 1, 3));
-    EXPECT_EQ(parsed.map.checkpoints[1].colour->r, 1.0f);
+    const std::vector<CourseVolume>& v = parsed.map.volumes;
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[0].kind, VolumeKind::Checkpoint);
+    EXPECT_EQ(v[0].centre, btVector3(1, 2, 3));
+    EXPECT_EQ(v[0].halfExtents, btVector3(1, 1, 1)) << "a metre either way unless sized";
+    EXPECT_FALSE(v[0].colour);
+    EXPECT_EQ(v[1].kind, VolumeKind::Pickup);
+    EXPECT_EQ(v[1].halfExtents, btVector3(0.3f, 0.3f, 0.3f)) << "a pickup is small unless sized";
+    EXPECT_EQ(v[1].colour->r, 1.0f);
+    EXPECT_EQ(v[2].kind, VolumeKind::Goal);
+    EXPECT_EQ(v[2].halfExtents, btVector3(2, 1, 3));
+    EXPECT_EQ(v[2].needs, 1);
+    EXPECT_EQ(v[3].vector, btVector3(0, 12, 3));
+    EXPECT_EQ(v[4].vector, btVector3(5, 6, 7));
+    EXPECT_EQ(v[4].heading, 90.0f);
     EXPECT_EQ(parsed.map.fall, -7.5f);
-    EXPECT_EQ(parsed.map.objects.size(), 1u) << "checkpoints are not bodies";
+    EXPECT_EQ(parsed.map.objects.size(), 1u) << "volumes are not bodies";
     ASSERT_EQ(parsed.warnings.size(), 1u);
-    EXPECT_NE(parsed.warnings[0].find("line 10: unknown key 'mass' ignored"), std::string::npos) << parsed.warnings[0];
+    EXPECT_NE(parsed.warnings[0].find("line 9: unknown key 'mass' ignored"), std::string::npos) << parsed.warnings[0];
     EXPECT_FALSE(Parse("[player]\n").map.fall) << "no [world]: the default below the lowest object";
+    EXPECT_EQ(Parse("[player]\n[goal]\n").map.volumes[0].needs, -1) << "every pickup, unless told";
 }
 
 TEST(MapFile, EveryDamagedFileIsRefusedWithItsLine)

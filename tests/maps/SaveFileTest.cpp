@@ -88,7 +88,8 @@ TEST_F(SaveFile, WhatIsWrittenReadsBackToTheBit)
 // the fall height its map's default.
 TEST_F(SaveFile, AVersion1SaveReadsWithTheDefaultCourse)
 {
-    constexpr size_t kCourseBytes = 4 + 4 + 4; // fall height, no checkpoints, none reached
+    // Fall height, no volumes, none reached, none taken, none stood in, time, finished.
+    constexpr size_t kCourseBytes = 4 + 4 + 4 + 4 + 4 + 8 + 1;
     std::string old = bytes;
     old.erase(old.size() - 8 - kCourseBytes, kCourseBytes);
     PutU32At(old, kVersionAt, 1);
@@ -96,7 +97,7 @@ TEST_F(SaveFile, AVersion1SaveReadsWithTheDefaultCourse)
     SavedWorld save;
     std::string error;
     ASSERT_TRUE(Parse(old, save, error)) << error;
-    EXPECT_TRUE(save.checkpoints.empty());
+    EXPECT_TRUE(save.volumes.empty());
     EXPECT_EQ(save.checkpoint, 0);
     EXPECT_EQ(save.fallHeight, world.course.fallHeight) << "10 m below the wall's foot, as the world has it";
 }

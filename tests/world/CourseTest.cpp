@@ -13,9 +13,13 @@
 
 namespace {
 
-CourseVolume Box(btVector3 centre, float half)
+CourseVolume Box(btVector3 centre, float half, VolumeKind kind = VolumeKind::Checkpoint)
 {
-    return {centre, btVector3(half, half, half), std::nullopt};
+    CourseVolume volume;
+    volume.kind = kind;
+    volume.centre = centre;
+    volume.halfExtents = btVector3(half, half, half);
+    return volume;
 }
 
 // A player over nothing, with a checkpoint beside its start and one far off.
@@ -28,16 +32,17 @@ protected:
         BuildMap(world, std::move(map));
     }
 
-    // Updates until the course reports something other than nothing.
+    // Updates until the course reports something; the first event, or a
+    // Thrown event of number -1 when nothing happened.
     CourseEvent Next(int most = 600)
     {
         for (int i = 0; i < most; ++i) {
             StepSimulation(world, 1.0 / 60.0);
-            const CourseEvent event = UpdateCourse(world.course, world.player, world.map);
-            if (event.kind != CourseEventKind::None)
-                return event;
+            UpdateCourse(world.course, world.player, world.map, 1.0 / 60.0);
+            if (!world.course.events.empty())
+                return world.course.events.front();
         }
-        return {};
+        return {CourseEventKind::Thrown, -1};
     }
 
     void PutPlayer(const btVector3& at)
@@ -57,24 +62,81 @@ TEST_F(Course, AFallComesBackToTheLastCheckpointReachedAtRest)
 {
     CourseEvent event = Next();
     ASSERT_EQ(event.kind, CourseEventKind::Fell);
-    EXPECT_EQ(event.checkpoint, 0) << "none reached: back at the start";
+    EXPECT_EQ(event.number, 0) << "none reached: back at the start";
     EXPECT_EQ(PlayerAt(), btVector3(0, 5, 0));
     EXPECT_EQ(world.player.entity->body->getLinearVelocity(), btVector3(0, 0, 0)) << "its speed taken away";
 
     PutPlayer({3.5f, 5.5f, 0});
     event = Next(1);
     ASSERT_EQ(event.kind, CourseEventKind::Reached);
-    EXPECT_EQ(event.checkpoint, 1);
-    EXPECT_EQ(Next(1).kind, CourseEventKind::None) << "reached once, not again while inside";
+    EXPECT_EQ(event.number, 1);
+    EXPECT_EQ(Next(1).number, -1) << "reached once, not again while inside";
     event = Next();
     ASSERT_EQ(event.kind, CourseEventKind::Fell);
-    EXPECT_EQ(event.checkpoint, 1);
+    EXPECT_EQ(event.number, 1);
     EXPECT_EQ(PlayerAt(), btVector3(3, 5, 0)) << "back at the checkpoint's centre";
 
     PutPlayer({-41, 1, 71});
-    EXPECT_EQ(Next(1).checkpoint, 2) << "the far one, in its own cell of the grid";
+    EXPECT_EQ(Next(1).number, 2) << "the far one, in its own cell of the grid";
     ResetEntities(world);
     EXPECT_EQ(world.course.checkpoint, 0) << "R starts the course over";
+}
+
+// Pickups taken once, a goal that waits for them, then ends the run and its
+// time; a jump pad throws, a teleporter puts the player at its destination
+// facing its heading.
+TEST(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
+{
+    Diagnostics diagnostics;
+    WorldState world;
+    InitPhysics(world, diagnostics, nullptr);
+    CourseVolume pad = Box({20, 1, 0}, 1, VolumeKind::JumpPad);
+    pad.vector = btVector3(0, 15, 2);
+    CourseVolume teleport = Box({30, 1, 0}, 1, VolumeKind::Teleport);
+    teleport.vector = btVector3(-30, 4, 5);
+    teleport.heading = 90.0f;
+    BuildMap(world, WorldMap("run", {GroundObject(0.0f), PlayerObject(btVector3(0, 1, 0))},
+                             {Box({5, 1, 0}, 1, VolumeKind::Pickup), Box({10, 1, 0}, 1, VolumeKind::Goal),
+                              Box({15, 1, 0}, 1, VolumeKind::Pickup), pad, teleport}));
+    CourseState& course = world.course;
+    ASSERT_EQ(course.pickups, 2);
+    btRigidBody& body = *world.player.entity->body;
+    const auto at = [&](float x) {
+        body.setWorldTransform(btTransform(btQuaternion::getIdentity(), {x, 1, 0}));
+        UpdateCourse(course, world.player, world.map, 0.5);
+        return course.events;
+    };
+    ASSERT_EQ(at(5).size(), 1u);
+    EXPECT_EQ(course.events[0].kind, CourseEventKind::PickedUp);
+    EXPECT_EQ(course.events[0].number, 1);
+    EXPECT_EQ(course.events[0].of, 2);
+    EXPECT_TRUE(at(5).empty()) << "taken once";
+    EXPECT_TRUE(at(0).empty());
+    EXPECT_TRUE(at(5).empty()) << "a pickup taken stays taken";
+    ASSERT_EQ(at(10).size(), 1u);
+    EXPECT_EQ(course.events[0].kind, CourseEventKind::GoalNeeds);
+    EXPECT_FALSE(course.finished);
+    at(15);
+    ASSERT_EQ(at(10).size(), 1u);
+    EXPECT_EQ(course.events[0].kind, CourseEventKind::Finished);
+    EXPECT_EQ(course.events[0].seconds, 3.5) << "seven updates of half a second";
+    at(0);
+    EXPECT_EQ(course.runSeconds, 3.5) << "the time stops at the goal";
+    EXPECT_TRUE(at(10).empty()) << "finished once";
+
+    ASSERT_EQ(at(20).size(), 1u);
+    EXPECT_EQ(body.getLinearVelocity(), btVector3(0, 15, 2));
+    ASSERT_EQ(at(30).size(), 1u);
+    EXPECT_EQ(course.events[0].kind, CourseEventKind::Teleported);
+    EXPECT_EQ(body.getWorldTransform().getOrigin(), btVector3(-30, 4, 5));
+    const btVector3 facing = quatRotate(body.getOrientation(), btVector3(0, 0, 1));
+    EXPECT_NEAR(facing.x(), 1.0f, 1e-5f) << "heading 90 faces +X";
+    EXPECT_EQ(body.getLinearVelocity(), btVector3(0, 0, 0));
+
+    ResetEntities(world);
+    EXPECT_EQ(course.pickupsTaken, 0);
+    EXPECT_EQ(course.runSeconds, 0.0);
+    EXPECT_FALSE(course.finished);
 }
 
 TEST(VolumeGrid, FindsTheVolumesHoldingAPointWhereverTheyLie)
