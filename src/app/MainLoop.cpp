@@ -186,7 +186,7 @@ void RunUpdate(EngineContext& ctx, const DemoFrame& frame, const Settings& setti
         AnimatePlatforms(ctx.world, dt);
         UpdatePlayer(ctx.world, command);
         StepSimulation(ctx.world, dt);
-        UpdateCourse(ctx.world.course, ctx.world.player, ctx.world.map, dt);
+        UpdateCourse(ctx.world.course, ctx.world.player, ctx.world.camera, ctx.world.map, dt);
         ReportCourse(ctx);
         HearUpdate(ctx.world, dt);
         UpdateCamera(ctx.world, ctx.transforms, settings, command, dt);

@@ -443,6 +443,12 @@ bool ReadCourse(SaveReader& r, SavedWorld& save, std::string& error)
     save.inside = ReadIndices(r, save.volumes.size(), [](uint32_t) { return true; });
     save.runSeconds = r.Double(0.0, 1e9);
     save.finished = r.Bool();
+    const bool thrown = r.Bool();
+    const btVector3 throwVelocity = r.Vector(kThrowRange);
+    if (thrown)
+        save.throwPending = throwVelocity;
+    save.throwGiven = r.Bool();
+    r.Check(thrown || !save.throwGiven);
     if (!r.in.ok)
         error = "the file ends early (truncated)";
     else if (!r.valid)
@@ -498,6 +504,9 @@ std::string EncodeSave(const SavedWorld& save)
     PutIndices(out, save.inside);
     PutDouble(out, save.runSeconds);
     PutBool(out, save.finished);
+    PutBool(out, save.throwPending.has_value());
+    PutVector(out, save.throwPending.value_or(btVector3(0, 0, 0)));
+    PutBool(out, save.throwGiven);
     PutU64(out, SaveCheckSum({reinterpret_cast<const uint8_t*>(out.data()), out.size()}));
     return out;
 }

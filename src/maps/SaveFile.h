@@ -26,7 +26,8 @@
 // u8 kind, f32 x3 centre, f32 x3 half extents, u8 colour flag and f32 x4
 // colour, f32 x3 vector, u8 heading flag and f32 heading, i32 needs; then
 // i32 checkpoint reached, u32 count and u32 indices of the pickups taken,
-// the same of the volumes stood in, f64 run time, u8 finished), then u64
+// the same of the volumes stood in, f64 run time, u8 finished, u8 throw
+// flag, f32 x3 throw and u8 given), then u64
 // FNV-1a of every byte before it. Any value out of
 // its range, a wrong count, a byte too few or too many refuses the file
 // whole.
@@ -92,6 +93,8 @@ struct SavedWorld {
     std::vector<uint32_t> inside;
     double runSeconds = 0.0;
     bool finished = false;
+    std::optional<btVector3> throwPending; // a jump pad's throw the next update gives
+    bool throwGiven = false;
 };
 
 std::string EncodeSave(const SavedWorld& save);

@@ -112,6 +112,8 @@ SavedWorld CaptureWorld(const WorldState& world)
     save.inside = course.insideBefore;
     save.runSeconds = course.runSeconds;
     save.finished = course.finished;
+    save.throwPending = course.throwPending;
+    save.throwGiven = course.throwGiven;
     return save;
 }
 
@@ -145,6 +147,8 @@ void RestoreWorld(WorldState& world, const SavedWorld& save)
     course.insideBefore = save.inside;
     course.runSeconds = save.runSeconds;
     course.finished = save.finished;
+    course.throwPending = save.throwPending;
+    course.throwGiven = save.throwGiven;
     RestAwareDynamicsWorld& physics = *world.dynamicsWorld->world;
     physics.SetCarriedTime(save.carriedTime);
     // The contacts the bodies make where they stand, so that the player

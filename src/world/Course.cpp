@@ -25,11 +25,11 @@ uint64_t CellKey(int64_t x, int64_t z)
     return (static_cast<uint64_t>(x) << 32) ^ (static_cast<uint64_t>(z) & 0xFFFFFFFFu);
 }
 
-bool Holds(const CourseVolume& volume, const btVector3& point)
+bool Touches(const CourseVolume& volume, const btVector3& min, const btVector3& max)
 {
-    const btVector3 offset = point - volume.centre;
     for (int axis = 0; axis < 3; ++axis)
-        if (std::abs(offset[axis]) > volume.halfExtents[axis])
+        if (min[axis] > volume.centre[axis] + volume.halfExtents[axis] ||
+            max[axis] < volume.centre[axis] - volume.halfExtents[axis])
             return false;
     return true;
 }
@@ -77,7 +77,7 @@ bool Contains(const std::vector<uint32_t>& sorted, uint32_t index)
 }
 
 // What a volume the player has just entered does.
-void Enter(CourseState& course, Player& player, const WorldMap& map, uint32_t index)
+void Enter(CourseState& course, Player& player, Camera& camera, const WorldMap& map, uint32_t index)
 {
     const CourseVolume& volume = map.volumes[index];
     btRigidBody& body = *player.entity->body;
@@ -108,15 +108,17 @@ void Enter(CourseState& course, Player& player, const WorldMap& map, uint32_t in
         break;
     }
     case VolumeKind::JumpPad:
-        body.setLinearVelocity(volume.vector);
-        body.activate(true);
-        player.groundVelocity = {};
+        course.throwPending = volume.vector;
+        course.throwGiven = false;
         course.events.push_back({CourseEventKind::Thrown});
         break;
     case VolumeKind::Teleport: {
         btQuaternion turn = body.getWorldTransform().getRotation();
-        if (volume.heading)
-            turn.setRotation(btVector3(0, 1, 0), *volume.heading * btScalar(std::numbers::pi / 180.0));
+        if (volume.heading) {
+            const float heading = *volume.heading * std::numbers::pi_v<float> / 180.0f;
+            turn.setRotation(btVector3(0, 1, 0), heading);
+            camera.azimuth = std::numbers::pi_v<float> / 2.0f - heading; // looking the way the player faces
+        }
         PlacePlayer(player, btTransform(turn, volume.vector));
         course.events.push_back({CourseEventKind::Teleported});
         break;
@@ -144,18 +146,26 @@ void VolumeGrid::Build(const std::vector<CourseVolume>& volumes)
     }
 }
 
-void VolumeGrid::Holding(const std::vector<CourseVolume>& volumes, const btVector3& point,
-                         std::vector<uint32_t>& inside) const
+void VolumeGrid::Touching(const std::vector<CourseVolume>& volumes, const btVector3& min, const btVector3& max,
+                          std::vector<uint32_t>& inside) const
 {
     inside.clear();
-    if (const auto cell = cells.find(CellKey(CellOf(point.x()), CellOf(point.z()))); cell != cells.end())
-        for (const uint32_t i : cell->second)
-            if (Holds(volumes[i], point))
-                inside.push_back(i);
+    // A box wider than the grid's listing is worth looks at the wide ones only
+    // (a player is small; this keeps a hostile box from walking every cell).
+    const int64_t x0 = CellOf(min.x()), x1 = CellOf(max.x()), z0 = CellOf(min.z()), z1 = CellOf(max.z());
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) <= kMaxCellsPerVolume) {
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t z = z0; z <= z1; ++z)
+                if (const auto cell = cells.find(CellKey(x, z)); cell != cells.end())
+                    for (const uint32_t i : cell->second)
+                        if (Touches(volumes[i], min, max))
+                            inside.push_back(i);
+    }
     for (const uint32_t i : wide)
-        if (Holds(volumes[i], point))
+        if (Touches(volumes[i], min, max))
             inside.push_back(i);
     std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end()); // listed in several cells
 }
 
 float FallHeightOf(const WorldMap& map)
@@ -194,10 +204,12 @@ void RestartCourse(CourseState& course)
     course.runSeconds = 0.0;
     course.finished = false;
     course.insideBefore.clear();
+    course.throwPending.reset();
+    course.throwGiven = false;
     course.events.clear();
 }
 
-void UpdateCourse(CourseState& course, Player& player, const WorldMap& map, double dt)
+void UpdateCourse(CourseState& course, Player& player, Camera& camera, const WorldMap& map, double dt)
 {
     course.events.clear();
     if (!course.finished)
@@ -209,13 +221,17 @@ void UpdateCourse(CourseState& course, Player& player, const WorldMap& map, doub
                                                   : player.entity->startTransform);
         course.events.push_back({CourseEventKind::Fell, course.checkpoint});
         course.insideBefore.clear();
+        course.throwPending.reset();
+        course.throwGiven = false;
         return;
     }
-    course.grid.Holding(map.volumes, body.getOrigin(), course.inside);
+    btVector3 min, max;
+    player.entity->body->getAabb(min, max);
+    course.grid.Touching(map.volumes, min, max, course.inside);
     for (const uint32_t index : course.inside) {
         if (Contains(course.insideBefore, index))
             continue;
-        Enter(course, player, map, index);
+        Enter(course, player, camera, map, index);
         if (map.volumes[index].kind == VolumeKind::Teleport)
             break; // elsewhere now: what else it stood in is left behind
     }

@@ -2,8 +2,8 @@
 // player passes through (checkpoints, pickups, a goal, jump pads,
 // teleporters) and the height a player falls past.
 //
-// Each update, after the physics step, the volumes the player's body
-// centre has entered act once per entry: a checkpoint becomes where it comes
+// Each update, after the physics step, the volumes the player's body has
+// come to touch (its bounds overlapping their box) act once per entry: a checkpoint becomes where it comes
 // back, a pickup is taken (and no longer drawn), a goal ends the run once
 // enough pickups are taken, a jump pad throws it with its velocity, a
 // teleporter puts it at its destination. A player below the fall height
@@ -15,6 +15,7 @@
 #include "world/PlayerCameraState.h"
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -27,9 +28,10 @@ inline constexpr float kDefaultFallDepth = 10.0f;
 class VolumeGrid {
 public:
     void Build(const std::vector<CourseVolume>& volumes);
-    // The volumes whose boxes hold `point`, in map order, into `inside`
-    // (cleared first).
-    void Holding(const std::vector<CourseVolume>& volumes, const btVector3& point, std::vector<uint32_t>& inside) const;
+    // The volumes whose boxes overlap the box from `min` to `max`, in map
+    // order, into `inside` (cleared first).
+    void Touching(const std::vector<CourseVolume>& volumes, const btVector3& min, const btVector3& max,
+                  std::vector<uint32_t>& inside) const;
 
 private:
     std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
@@ -56,6 +58,13 @@ struct CourseState {
     double runSeconds = 0.0;     // from the map's start or R, until the goal
     bool finished = false;
     std::vector<uint32_t> insideBefore; // the volumes the player was in after the last update
+    // A jump pad's throw, given to the player by the next update's movement
+    // (as a jump is) and again by each update until the player is off the
+    // ground: at a high frame rate an update may run no physics step, and
+    // the movement of a player still touching the ground would take the
+    // throw back.
+    std::optional<btVector3> throwPending;
+    bool throwGiven = false; // given once already: a player in the air has taken it
     VolumeGrid grid;
     // Kept from update to update so that an update allocates nothing.
     std::vector<uint32_t> inside;
@@ -70,5 +79,6 @@ void StartCourse(CourseState& course, const WorldMap& map);
 // The course back to its start for R, keeping what it knows of the map.
 void RestartCourse(CourseState& course);
 // One update of `dt` seconds for the player on `map`; what happened is in
-// `course.events`.
-void UpdateCourse(CourseState& course, Player& player, const WorldMap& map, double dt);
+// `course.events`. A teleporter with a heading turns the camera's orbit
+// behind the player too.
+void UpdateCourse(CourseState& course, Player& player, Camera& camera, const WorldMap& map, double dt);

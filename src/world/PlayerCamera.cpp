@@ -214,9 +214,21 @@ void UpdatePlayer(WorldState& world, const PlayerCommand& command)
     const float speed = (command.sprint ? 8.0f : 4.0f) * player.walkSpeed;
     const Float3 m = MovementVector(player, command, world.camera.yaw);
     CheckGround(player, world.contactMaps);
+    CourseState& course = world.course;
+    if (course.throwGiven && player.inAir) { // the jump pad's throw has taken
+        course.throwPending.reset();
+        course.throwGiven = false;
+    }
     MovePlayer(player, speed, m);
     if (player.controlEnabled && command.jump && !player.inAir)
         Jump(player);
+    if (course.throwPending) { // after the movement, as a jump is
+        btRigidBody& body = *player.entity->body;
+        body.setLinearVelocity(*course.throwPending);
+        body.activate(true);
+        player.inAir = true;
+        course.throwGiven = true;
+    }
 }
 
 void CheckGround(Player& player, const ContactMaps& contactMaps)

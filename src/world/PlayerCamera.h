@@ -19,7 +19,8 @@ struct Settings;
 struct Transforms;
 struct WorldState;
 
-// Speed, movement relative to `yaw`, support, motion and the jump.
+// Speed, movement relative to `yaw`, support, motion, the jump and a jump
+// pad's throw.
 void UpdatePlayer(WorldState& world, const PlayerCommand& command);
 // Finds a support among the contacts of the player's body (a normal at most
 // 36 degrees from vertical) and takes its velocity and spin; stops the body's

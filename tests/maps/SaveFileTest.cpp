@@ -88,8 +88,9 @@ TEST_F(SaveFile, WhatIsWrittenReadsBackToTheBit)
 // the fall height its map's default.
 TEST_F(SaveFile, AVersion1SaveReadsWithTheDefaultCourse)
 {
-    // Fall height, no volumes, none reached, none taken, none stood in, time, finished.
-    constexpr size_t kCourseBytes = 4 + 4 + 4 + 4 + 4 + 8 + 1;
+    // Fall height, no volumes, none reached, none taken, none stood in, time,
+    // finished, no throw.
+    constexpr size_t kCourseBytes = 4 + 4 + 4 + 4 + 4 + 8 + 1 + 1 + 12 + 1;
     std::string old = bytes;
     old.erase(old.size() - 8 - kCourseBytes, kCourseBytes);
     PutU32At(old, kVersionAt, 1);

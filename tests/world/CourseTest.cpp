@@ -5,6 +5,8 @@
 #include "diagnostics/Diagnostics.h"
 #include "world/Course.h"
 #include "world/Entity.h"
+#include "input/PlayerCommand.h"
+#include "world/PlayerCamera.h"
 #include "world/Simulation.h"
 #include "world/WorldMap.h"
 #include "world/WorldState.h"
@@ -38,7 +40,7 @@ protected:
     {
         for (int i = 0; i < most; ++i) {
             StepSimulation(world, 1.0 / 60.0);
-            UpdateCourse(world.course, world.player, world.map, 1.0 / 60.0);
+            UpdateCourse(world.course, world.player, world.camera, world.map, 1.0 / 60.0);
             if (!world.course.events.empty())
                 return world.course.events.front();
         }
@@ -67,6 +69,7 @@ TEST_F(Course, AFallComesBackToTheLastCheckpointReachedAtRest)
     EXPECT_EQ(world.player.entity->body->getLinearVelocity(), btVector3(0, 0, 0)) << "its speed taken away";
 
     PutPlayer({3.5f, 5.5f, 0});
+    world.player.entity->UpdateBounds();
     event = Next(1);
     ASSERT_EQ(event.kind, CourseEventKind::Reached);
     EXPECT_EQ(event.number, 1);
@@ -77,6 +80,7 @@ TEST_F(Course, AFallComesBackToTheLastCheckpointReachedAtRest)
     EXPECT_EQ(PlayerAt(), btVector3(3, 5, 0)) << "back at the checkpoint's centre";
 
     PutPlayer({-41, 1, 71});
+    world.player.entity->UpdateBounds();
     EXPECT_EQ(Next(1).number, 2) << "the far one, in its own cell of the grid";
     ResetEntities(world);
     EXPECT_EQ(world.course.checkpoint, 0) << "R starts the course over";
@@ -103,7 +107,7 @@ TEST(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
     btRigidBody& body = *world.player.entity->body;
     const auto at = [&](float x) {
         body.setWorldTransform(btTransform(btQuaternion::getIdentity(), {x, 1, 0}));
-        UpdateCourse(course, world.player, world.map, 0.5);
+        UpdateCourse(course, world.player, world.camera, world.map, 0.5);
         return course.events;
     };
     ASSERT_EQ(at(5).size(), 1u);
@@ -125,7 +129,12 @@ TEST(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
     EXPECT_TRUE(at(10).empty()) << "finished once";
 
     ASSERT_EQ(at(20).size(), 1u);
+    EXPECT_EQ(course.throwPending, btVector3(0, 15, 2)) << "for the next update's movement to give";
+    UpdatePlayer(world, PlayerCommand{});
     EXPECT_EQ(body.getLinearVelocity(), btVector3(0, 15, 2));
+    EXPECT_TRUE(world.player.inAir);
+    UpdatePlayer(world, PlayerCommand{});
+    EXPECT_FALSE(course.throwPending) << "given, and the player in the air";
     ASSERT_EQ(at(30).size(), 1u);
     EXPECT_EQ(course.events[0].kind, CourseEventKind::Teleported);
     EXPECT_EQ(body.getWorldTransform().getOrigin(), btVector3(-30, 4, 5));
@@ -139,21 +148,51 @@ TEST(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
     EXPECT_FALSE(course.finished);
 }
 
-TEST(VolumeGrid, FindsTheVolumesHoldingAPointWhereverTheyLie)
+// At a thousand frames a second most updates run no physics step: the
+// throw of a pad the player walks onto holds until the player is off the
+// ground, where the movement of the next updates would have taken it back.
+TEST(CourseRun, AJumpPadThrowsAtAnyFrameRate)
+{
+    Diagnostics diagnostics;
+    WorldState world;
+    InitPhysics(world, diagnostics, nullptr);
+    CourseVolume pad = Box({0, 0.2f, 0}, 0.8f, VolumeKind::JumpPad);
+    pad.vector = btVector3(0, 10, 0);
+    BuildMap(world, WorldMap("pad", {GroundObject(0.0f), PlayerObject(btVector3(3, 0.3f, 0))}, {pad}));
+    const auto update = [&](double dt) {
+        UpdatePlayer(world, PlayerCommand{});
+        StepSimulation(world, dt);
+        UpdateCourse(world.course, world.player, world.camera, world.map, dt);
+    };
+    for (int i = 0; i < 60; ++i) // standing on the ground beside the pad
+        update(1.0 / 60.0);
+    btRigidBody& body = *world.player.entity->body;
+    body.setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, body.getWorldTransform().getOrigin().y(), 0}));
+    for (int i = 0; i < 200; ++i)
+        update(0.001);
+    EXPECT_GT(body.getWorldTransform().getOrigin().y(), 1.0f) << "thrown up, 0.2 s after stepping on";
+    EXPECT_FALSE(world.course.throwPending);
+}
+
+TEST(VolumeGrid, FindsTheVolumesABoxTouchesWhereverTheyLie)
 {
     const std::vector<CourseVolume> volumes{Box({-8.5f, 0, -0.5f}, 1), Box({0, 0, 0}, 500), Box({1000, 0, 1000}, 0.5f),
                                             Box({-8, 0, 0}, 0.2f)};
     VolumeGrid grid;
     grid.Build(volumes);
     std::vector<uint32_t> inside;
-    grid.Holding(volumes, {-8, 0, 0}, inside); // across a cell's edge at -8
-    EXPECT_EQ(inside, (std::vector<uint32_t>{0, 1, 3}));
-    grid.Holding(volumes, {1000.4f, 0.4f, 999.6f}, inside);
-    EXPECT_EQ(inside, std::vector<uint32_t>{2});
-    grid.Holding(volumes, {1000.6f, 0, 1000}, inside);
-    EXPECT_TRUE(inside.empty());
-    grid.Holding(volumes, {499, -499, 499}, inside);
-    EXPECT_EQ(inside, std::vector<uint32_t>{1}) << "a volume too wide to list by cells";
+    const btVector3 small(0.05f, 0.05f, 0.05f);
+    const auto touching = [&](btVector3 at) {
+        grid.Touching(volumes, at - small, at + small, inside);
+        return inside;
+    };
+    EXPECT_EQ(touching({-8, 0, 0}), (std::vector<uint32_t>{0, 1, 3})) << "across a cell's edge at -8";
+    EXPECT_EQ(touching({1000.4f, 0.4f, 999.6f}), std::vector<uint32_t>{2});
+    EXPECT_EQ(touching({1000.54f, 0, 1000}), std::vector<uint32_t>{2}) << "the box reaches 0.05 m past its point";
+    EXPECT_TRUE(touching({1000.6f, 0, 1001}).empty());
+    EXPECT_EQ(touching({499, -499, 499}), std::vector<uint32_t>{1}) << "a volume too wide to list by cells";
+    grid.Touching(volumes, btVector3(-1e5f, -1, -1e5f), btVector3(1e5f, 1, 1e5f), inside);
+    EXPECT_EQ(inside, std::vector<uint32_t>{1}) << "a box too wide to walk the cells of sees the wide volumes";
 }
 
 TEST(FallHeight, AMapLeavingItOutFallsBelowItsLowestObject)
