@@ -549,6 +549,12 @@ private:
             return FailFile(players == 0 ? "no [player]" : "more than one [player]");
         if (const std::string crowded = CrowdingRefusal(objects); !crowded.empty())
             return FailFile(crowded);
+        const auto pickups = std::count_if(volumes.begin(), volumes.end(),
+                                           [](const CourseVolume& v) { return v.kind == VolumeKind::Pickup; });
+        for (const CourseVolume& volume : volumes)
+            if (volume.kind == VolumeKind::Goal && volume.needs > pickups)
+                return FailFile("a [goal] needs " + std::to_string(volume.needs) + " pickups; the map has " +
+                                std::to_string(pickups));
         map.objects = std::move(objects);
         map.volumes = std::move(volumes);
         map.fall = fall;

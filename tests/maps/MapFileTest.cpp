@@ -271,6 +271,7 @@ const DamagedMap kDamagedMaps[] = {
     {"[player]\n[teleport]\ndestination = 1 nan 1\n", "line 3: destination takes 3 numbers"},
     {"[player]\n[goal]\nneeds = 1.5\n", "line 3: needs takes a whole number of pickups"},
     {"[player]\n[goal]\nneeds = -2\n", "line 3: needs '-2' is out of range"},
+    {"[player]\n[pickup]\n[goal]\nneeds = 2\n", "Maps/t.map: a [goal] needs 2 pickups; the map has 1"},
     {"[player]\n[checkpoint]\nsize = 0\n", "line 3: size '0' is out of range"},
     {"[player]\n[checkpoint]\nposition = 1 nan 1\n", "line 3: position takes 3 numbers"},
 };
