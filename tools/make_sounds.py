@@ -15,6 +15,11 @@ or stereo, any rate.
   console_close.wav   a blip falling
   screenshot.wav      a camera shutter: two clicks
   music.wav           eight seconds of soft chords that loop
+  pickup.wav          a bright two-note chime rising
+  checkpoint.wav      a soft bell: a decaying tone and its fifth
+  finish.wav          a rising arpeggio of four notes
+  jumppad.wav         a springy upward sweep
+  teleport.wav        a shimmering sweep down, tremolo
 
 Usage: python3 tools/make_sounds.py [FOLDER]   (standard library only)
 """
@@ -116,6 +121,44 @@ def music(rng):
     return out
 
 
+def notes(frequencies, length, decay):
+    """Sines one after another, each `length` seconds with its own decay."""
+    out = []
+    for f in frequencies:
+        n = int(length * RATE)
+        for i in range(n):
+            t = i / RATE
+            out.append((math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t)) * envelope(t, 0.003, decay))
+    return out
+
+
+def pickup(rng):
+    return notes((880.0, 1318.5), 0.09, 0.05)
+
+
+def checkpoint(rng):
+    n = int(0.6 * RATE)
+    return [(math.sin(2 * math.pi * 660 * i / RATE) + 0.5 * math.sin(2 * math.pi * 990 * i / RATE))
+            * envelope(i / RATE, 0.004, 0.2) for i in range(n)]
+
+
+def finish(rng):
+    return notes((523.25, 659.25, 783.99, 1046.5), 0.14, 0.12)
+
+
+def sweep(start, end, length, wobble):
+    def make(rng):
+        n = int(length * RATE)
+        out, phase = [], 0.0
+        for i in range(n):
+            t = i / RATE
+            phase += 2 * math.pi * (start + (end - start) * t / length) / RATE
+            tremolo = 1.0 - wobble * (0.5 + 0.5 * math.sin(2 * math.pi * 24 * t))
+            out.append(math.sin(phase) * tremolo * envelope(t, 0.005, length / 3))
+        return out
+    return make
+
+
 SOUNDS = {
     "step.wav": (step, RATE),
     "jump.wav": (jump, RATE),
@@ -126,6 +169,11 @@ SOUNDS = {
     "console_close.wav": (blip(900, 600), RATE),
     "screenshot.wav": (screenshot, RATE),
     "music.wav": (music, MUSIC_RATE),
+    "pickup.wav": (pickup, RATE),
+    "checkpoint.wav": (checkpoint, RATE),
+    "finish.wav": (finish, RATE),
+    "jumppad.wav": (sweep(180, 720, 0.25, 0.0), RATE),
+    "teleport.wav": (sweep(1400, 300, 0.4, 0.6), RATE),
 }
 
 

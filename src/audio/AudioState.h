@@ -18,6 +18,11 @@ enum class SoundId : uint8_t {
     ConsoleClose,
     Screenshot,
     Music,
+    Pickup,
+    Checkpoint,
+    Finish,
+    Throw,
+    Teleport,
     Count
 };
 inline constexpr size_t kSoundCount = static_cast<size_t>(SoundId::Count);

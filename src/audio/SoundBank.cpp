@@ -10,9 +10,10 @@
 
 namespace {
 
-constexpr const char* kSoundFiles[kSoundCount] = {"step.wav", "jump.wav", "land.wav", "hit.wav",
-                                                  "platform.wav", "console_open.wav", "console_close.wav",
-                                                  "screenshot.wav", "music.wav"};
+constexpr const char* kSoundFiles[kSoundCount] = {
+    "step.wav",       "jump.wav",   "land.wav",       "hit.wav",    "platform.wav",  "console_open.wav",
+    "console_close.wav", "screenshot.wav", "music.wav", "pickup.wav", "checkpoint.wav", "finish.wav",
+    "jumppad.wav",    "teleport.wav"};
 
 // The file's sound in a buffer; false with the reason.
 bool LoadSound(const std::string& path, Platform::AudioBuffer*& buffer, std::string& reason)

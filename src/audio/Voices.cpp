@@ -190,6 +190,11 @@ SoundId SoundOf(WorldSound sound)
     case WorldSound::Jump: return SoundId::Jump;
     case WorldSound::Land: return SoundId::Land;
     case WorldSound::Hit: return SoundId::Hit;
+    case WorldSound::Pickup: return SoundId::Pickup;
+    case WorldSound::Checkpoint: return SoundId::Checkpoint;
+    case WorldSound::Finish: return SoundId::Finish;
+    case WorldSound::Throw: return SoundId::Throw;
+    case WorldSound::Teleport: return SoundId::Teleport;
     }
     return SoundId::Hit;
 }

@@ -1,6 +1,7 @@
 // SoundEvents: what the world is heard to do, reported for the audio to
 // play (WorldSounds.h makes them): the effects of each update (footsteps,
-// jumps, landings, knocks) and, once a frame, where the moving platforms hum.
+// jumps, landings, knocks, and the course's pickups, checkpoints, finish,
+// jump pads and teleporters) and, once a frame, where the moving platforms hum.
 // The record also holds what the world remembers between updates to find
 // them. The world makes it anew with itself, so a replaced world is heard
 // afresh; `WorldState::generation` tells the audio it was replaced.
@@ -11,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-enum class WorldSound : uint8_t { Step, Jump, Land, Hit };
+enum class WorldSound : uint8_t { Step, Jump, Land, Hit, Pickup, Checkpoint, Finish, Throw, Teleport };
 
 struct SoundEvent {
     WorldSound sound = WorldSound::Step;

@@ -119,6 +119,26 @@ void BodySounds(WorldHearing& hearing, const WorldState& world)
 
 } // namespace
 
+// The course's events where the player is (a fall is heard by its landing).
+void CourseSounds(WorldHearing& hearing, const WorldState& world)
+{
+    if (world.player.entity == nullptr)
+        return;
+    const Float3 at = ToFloat3(world.player.entity->body->getWorldTransform().getOrigin());
+    for (const CourseEvent& event : world.course.events) {
+        switch (event.kind) {
+        case CourseEventKind::PickedUp: Report(hearing, WorldSound::Pickup, 0.8f, 1.0f, at); break;
+        case CourseEventKind::Reached: Report(hearing, WorldSound::Checkpoint, 0.8f, 1.0f, at); break;
+        case CourseEventKind::Finished: Report(hearing, WorldSound::Finish, 1.0f, 1.0f, at); break;
+        case CourseEventKind::Thrown: Report(hearing, WorldSound::Throw, 0.9f, 1.0f, at); break;
+        case CourseEventKind::Teleported: Report(hearing, WorldSound::Teleport, 0.9f, 1.0f, at); break;
+        case CourseEventKind::Fell:
+        case CourseEventKind::GoalNeeds:
+            break;
+        }
+    }
+}
+
 void HearUpdate(WorldState& world, double dt)
 {
     WorldHearing& hearing = world.hearing;
@@ -126,6 +146,7 @@ void HearUpdate(WorldState& world, double dt)
     hearing.gameTime += dt;
     PlayerSounds(hearing, world, dt);
     BodySounds(hearing, world);
+    CourseSounds(hearing, world);
 }
 
 void ReportHums(WorldState& world)

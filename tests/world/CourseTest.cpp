@@ -8,6 +8,7 @@
 #include "input/PlayerCommand.h"
 #include "world/PlayerCamera.h"
 #include "world/Simulation.h"
+#include "world/WorldSounds.h"
 #include "world/WorldMap.h"
 #include "world/WorldState.h"
 
@@ -112,6 +113,10 @@ TEST(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
     };
     ASSERT_EQ(at(5).size(), 1u);
     EXPECT_EQ(course.events[0].kind, CourseEventKind::PickedUp);
+    world.hearing.events.clear();
+    HearUpdate(world, 0.5);
+    ASSERT_FALSE(world.hearing.events.empty());
+    EXPECT_EQ(world.hearing.events.back().sound, WorldSound::Pickup) << "heard where the player is";
     EXPECT_EQ(course.events[0].number, 1);
     EXPECT_EQ(course.events[0].of, 2);
     EXPECT_TRUE(at(5).empty()) << "taken once";
