@@ -21,6 +21,7 @@ constexpr float kHudMargin = 16.0f;
 constexpr float kFinishTextSize = 30.0f;
 constexpr float kFinishTextY = 120.0f;
 constexpr uint32_t kHudColour = 0xFFFFFFFFu;
+constexpr float kMessageMargin = 80.0f; // pixels from the bottom to the message's line
 constexpr double kLongestRun = 1e9; // seconds a best-time file may say
 
 std::string BestTimePath(const std::string& map)
@@ -111,8 +112,27 @@ void ReportCourse(EngineContext& ctx)
     }
 }
 
+// The text of the message the player stands in, at the bottom of the
+// screen, unless Subtitles=0 hides it.
+void DrawMessage(EngineContext& ctx)
+{
+    CourseRun& run = ctx.courseRun;
+    const CourseVolume* message = ShownMessage(ctx.world.course, ctx.world.map);
+    if (message != run.message || ctx.world.generation != run.messageWorld) {
+        run.message = message;
+        run.messageWorld = ctx.world.generation;
+        run.messageText = message != nullptr ? FromUtf8(message->text) : std::wstring();
+    }
+    if (message == nullptr || !ctx.settings.Subtitles)
+        return;
+    const float y = static_cast<float>(ctx.settings.ResolutionY) - kMessageMargin;
+    QueueText(ctx.render, ctx.text.ArialText, kHudTextSize, ctx.settings.screenRight, run.messageText, y, kHudColour,
+              kTextCentred);
+}
+
 void DrawCourseHud(EngineContext& ctx)
 {
+    DrawMessage(ctx);
     const CourseState& course = ctx.world.course;
     if (course.pickups == 0 && !course.hasGoal)
         return;

@@ -14,7 +14,8 @@ inline constexpr const char* kBestTimeExtension = ".best";
 // map's best when it is better (not while a demo plays).
 void ReportCourse(EngineContext& ctx);
 // The pickups taken of all and the run's time in the top-left corner, and
-// the finish line, on maps that have pickups or a goal.
+// the finish line, on maps that have pickups or a goal; the text of the
+// message the player stands in, unless Subtitles=0.
 void DrawCourseHud(EngineContext& ctx);
 // The best time kept for the map named `map`; none when there is none or
 // the file is not a time.

@@ -69,7 +69,7 @@ const SettingSpec kSettings[] = {
     {"display", "MiscFX", Integer, 1, nullptr, &Settings::MiscFX, Stored},
     {"display", "RenderDistance1", Number, 0, "1024.0", &Settings::RenderDistance1, Stored},
     {"display", "RenderDistance2", Number, 0, "1024.0", &Settings::RenderDistance2, Stored},
-    {"display", "Subtitles", Integer, 1, nullptr, &Settings::Subtitles, Stored},
+    {"display", "Subtitles", Integer, 1, nullptr, &Settings::Subtitles, AtOnce},
     {"display", "SubtitlesSettings", Integer, 1, nullptr, &Settings::SubtitlesSettings, Stored},
     {"audio", "MasterVolume", Integer, 50, nullptr, &Settings::MasterVolume, AtOnce, false, nullptr, nullptr, kPercent},
     {"audio", "DialogueVolume", Integer, 50, nullptr, &Settings::DialogueVolume, Stored, false, nullptr, nullptr, kPercent},

@@ -14,7 +14,9 @@
 
 namespace {
 
-enum class Section : uint8_t { Player, Ground, Static, Platform, Dynamic, World, Checkpoint, Pickup, Goal, JumpPad, Teleport };
+enum class Section : uint8_t {
+    Player, Ground, Static, Platform, Dynamic, World, Checkpoint, Pickup, Goal, JumpPad, Teleport, Message
+};
 
 struct SectionSpec {
     std::string_view name;
@@ -25,23 +27,24 @@ constexpr SectionSpec kSections[] = {
     {"player", Section::Player},     {"ground", Section::Ground},   {"static", Section::Static},
     {"platform", Section::Platform}, {"dynamic", Section::Dynamic}, {"world", Section::World},
     {"checkpoint", Section::Checkpoint}, {"pickup", Section::Pickup}, {"goal", Section::Goal},
-    {"jumppad", Section::JumpPad},       {"teleport", Section::Teleport},
+    {"jumppad", Section::JumpPad},       {"teleport", Section::Teleport}, {"message", Section::Message},
 };
 
 // The course's volumes, each section with its kind.
 constexpr std::pair<Section, VolumeKind> kVolumeSections[] = {
     {Section::Checkpoint, VolumeKind::Checkpoint}, {Section::Pickup, VolumeKind::Pickup}, {Section::Goal, VolumeKind::Goal},
     {Section::JumpPad, VolumeKind::JumpPad},       {Section::Teleport, VolumeKind::Teleport},
+    {Section::Message, VolumeKind::Message},
 };
 
 constexpr unsigned Bit(Section section) { return 1u << static_cast<unsigned>(section); }
 constexpr unsigned kSolids = Bit(Section::Static) | Bit(Section::Platform) | Bit(Section::Dynamic);
 constexpr unsigned kVolumes = Bit(Section::Checkpoint) | Bit(Section::Pickup) | Bit(Section::Goal) |
-                              Bit(Section::JumpPad) | Bit(Section::Teleport);
+                              Bit(Section::JumpPad) | Bit(Section::Teleport) | Bit(Section::Message);
 
 enum class Key : uint8_t {
     Position, Height, Shape, Rotation, Size, Colour, Mass, Motion, Axis, Centre, Amplitude, Period, Phase, Asleep, Fall,
-    Needs, Velocity, Destination, Heading
+    Needs, Velocity, Destination, Heading, Text
 };
 
 struct KeySpec {
@@ -72,6 +75,7 @@ constexpr KeySpec kKeys[] = {
     {"velocity", Key::Velocity, Bit(Section::JumpPad)},
     {"destination", Key::Destination, Bit(Section::Teleport)},
     {"heading", Key::Heading, Bit(Section::Teleport)},
+    {"text", Key::Text, Bit(Section::Message)},
 };
 
 constexpr float kDefaultMass = 10.0f;
@@ -145,6 +149,7 @@ struct PendingObject {
     btVector3 velocity{0, 0, 0};
     std::optional<btVector3> destination;
     std::optional<float> heading;
+    std::string text;
     unsigned keysSeen = 0;
 };
 
@@ -237,7 +242,8 @@ private:
             }
         }
         return Fail("unknown section [" + std::string(name.substr(0, kQuotedBytes)) +
-                    "] (player, ground, static, platform, dynamic, checkpoint, pickup, goal, jumppad, teleport, world)");
+                    "] (player, ground, static, platform, dynamic, checkpoint, pickup, goal, jumppad, teleport, message, "
+                    "world)");
     }
 
     bool ReadKey(std::string_view name, std::string_view value)
@@ -383,6 +389,12 @@ private:
                 return false;
             object.heading = number;
             return true;
+        case Key::Text:
+            if (value.size() > kMaxMessageBytes)
+                return Fail("text is at most " + std::to_string(kMaxMessageBytes) + " bytes, not " +
+                            std::to_string(value.size()));
+            object.text = std::string(value);
+            return true;
         }
         return true;
     }
@@ -466,6 +478,7 @@ private:
         volume.needs = static_cast<int32_t>(p.needs);
         volume.vector = kind == VolumeKind::JumpPad ? p.velocity : p.destination.value_or(btVector3(0, 0, 0));
         volume.heading = p.heading;
+        volume.text = p.text;
         if (kind == VolumeKind::Teleport && !p.destination) {
             lineNumber = p.line;
             return Fail("a [teleport] needs a destination");
@@ -497,6 +510,7 @@ private:
         case Section::Goal:
         case Section::JumpPad:
         case Section::Teleport:
+        case Section::Message:
             break;
         case Section::Player: object = PlayerObject(p.position); break;
         case Section::Ground: object = GroundObject(p.height); break;

@@ -104,6 +104,8 @@ void PutVolume(std::string& out, const CourseVolume& v)
     PutBool(out, v.heading.has_value());
     PutFloat(out, v.heading.value_or(0.0f));
     PutI32(out, v.needs);
+    PutU8(out, static_cast<uint8_t>(v.text.size()));
+    out += v.text;
 }
 
 void PutIndices(std::string& out, const std::vector<uint32_t>& indices)
@@ -413,6 +415,11 @@ void ReadVolume(SaveReader& r, CourseVolume& volume)
     if (headed)
         volume.heading = heading;
     volume.needs = r.in.I32();
+    const uint8_t length = r.in.U8();
+    const uint8_t* text = nullptr;
+    r.Check(length <= kMaxMessageBytes && (length == 0 || volume.kind == VolumeKind::Message));
+    if (r.valid && r.in.Take(length, text))
+        volume.text.assign(reinterpret_cast<const char*>(text), length);
 }
 
 // The course after the world: its fall height, volumes (with the map's

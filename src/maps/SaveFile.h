@@ -24,7 +24,8 @@
 // f32 x5 angles and factors), i32 camera target, u32 spawned objects, f32
 // carried time, the course (version 2: f32 fall height, u32 volumes, each
 // u8 kind, f32 x3 centre, f32 x3 half extents, u8 colour flag and f32 x4
-// colour, f32 x3 vector, u8 heading flag and f32 heading, i32 needs; then
+// colour, f32 x3 vector, u8 heading flag and f32 heading, i32 needs, u8
+// length and the bytes of a message's text; then
 // i32 checkpoint reached, u32 count and u32 indices of the pickups taken,
 // the same of the volumes stood in, f64 run time, u8 finished, u8 throw
 // flag, f32 x3 throw and u8 given), then u64

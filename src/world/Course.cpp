@@ -112,6 +112,8 @@ void Enter(CourseState& course, Player& player, Camera& camera, const WorldMap& 
         course.throwGiven = false;
         course.events.push_back({CourseEventKind::Thrown});
         break;
+    case VolumeKind::Message: // shown while touched (ShownMessage)
+        break;
     case VolumeKind::Teleport: {
         btQuaternion turn = body.getWorldTransform().getRotation();
         if (volume.heading) {
@@ -194,6 +196,14 @@ void StartCourse(CourseState& course, const WorldMap& map)
                                  [](const CourseVolume& v) { return v.kind == VolumeKind::Goal; });
     course.grid.Build(map.volumes);
     RestartCourse(course);
+}
+
+const CourseVolume* ShownMessage(const CourseState& course, const WorldMap& map)
+{
+    for (const uint32_t index : course.insideBefore)
+        if (index < map.volumes.size() && map.volumes[index].kind == VolumeKind::Message)
+            return &map.volumes[index];
+    return nullptr;
 }
 
 void RestartCourse(CourseState& course)

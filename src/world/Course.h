@@ -6,7 +6,8 @@
 // come to touch (its bounds overlapping their box) act once per entry: a checkpoint becomes where it comes
 // back, a pickup is taken (and no longer drawn), a goal ends the run once
 // enough pickups are taken, a jump pad throws it with its velocity, a
-// teleporter puts it at its destination. A player below the fall height
+// teleporter puts it at its destination; a message shows its text while the
+// player touches it. A player below the fall height
 // comes back to the last checkpoint, or its start, with its speed taken
 // away. The run's time counts from the map's start (or R) to the goal.
 #pragma once
@@ -76,6 +77,9 @@ struct CourseState {
 float FallHeightOf(const WorldMap& map);
 // The course of `map`, from its start: nothing reached or taken, no time.
 void StartCourse(CourseState& course, const WorldMap& map);
+// The message the player stands in (the first of the map's it touches);
+// null for none.
+const CourseVolume* ShownMessage(const CourseState& course, const WorldMap& map);
 // The course back to its start for R, keeping what it knows of the map.
 void RestartCourse(CourseState& course);
 // One update of `dt` seconds for the player on `map`; what happened is in

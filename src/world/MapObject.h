@@ -46,8 +46,10 @@ ATTRIBUTE_ALIGNED16(struct) MapObject {
     PlatformMotion motion;       // platforms only
 };
 
-enum class VolumeKind : uint8_t { Checkpoint = 0, Pickup = 1, Goal = 2, JumpPad = 3, Teleport = 4 };
-inline constexpr uint8_t kLastVolumeKind = static_cast<uint8_t>(VolumeKind::Teleport);
+enum class VolumeKind : uint8_t { Checkpoint = 0, Pickup = 1, Goal = 2, JumpPad = 3, Teleport = 4, Message = 5 };
+inline constexpr uint8_t kLastVolumeKind = static_cast<uint8_t>(VolumeKind::Message);
+// The longest text a message volume shows, in UTF-8 bytes.
+inline constexpr size_t kMaxMessageBytes = 200;
 
 // A box the player passes through (Course.h): what it is, its centre and
 // half extents, the colour it is drawn in when given, and what its kind
@@ -60,6 +62,7 @@ ATTRIBUTE_ALIGNED16(struct) CourseVolume {
     btVector3 vector{0, 0, 0};    // a jump pad's velocity, a teleporter's destination
     std::optional<float> heading; // a teleporter's heading in degrees (0 faces +Z); none keeps the player's
     int32_t needs = -1;           // a goal's pickups needed; -1 for all of them
+    std::string text;             // a message's, UTF-8
 };
 
 struct WorldMap {

@@ -59,6 +59,7 @@ void AddCourseMarkers(const WorldMap& map, const CourseState& course, SceneBoxLi
         {1.8f, 1.8f, 1.8f, 1.0f}, // goal
         {2.0f, 0.9f, 0.2f, 1.0f}, // jump pad
         {1.2f, 0.4f, 2.0f, 1.0f}, // teleporter
+        {0.4f, 0.8f, 2.0f, 1.0f}, // message
     };
     for (size_t i = 0; i < map.volumes.size(); ++i) {
         const CourseVolume& volume = map.volumes[i];

@@ -271,6 +271,9 @@ const DamagedMap kDamagedMaps[] = {
     {"[player]\n[teleport]\ndestination = 1 nan 1\n", "line 3: destination takes 3 numbers"},
     {"[player]\n[goal]\nneeds = 1.5\n", "line 3: needs takes a whole number of pickups"},
     {"[player]\n[goal]\nneeds = -2\n", "line 3: needs '-2' is out of range"},
+    {"[player]\n[message]\ntext = xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n",
+     "line 3: text is at most 200 bytes, not 206"},
     {"[player]\n[pickup]\n[goal]\nneeds = 2\n", "Maps/t.map: a [goal] needs 2 pickups; the map has 1"},
     {"[player]\n[checkpoint]\nsize = 0\n", "line 3: size '0' is out of range"},
     {"[player]\n[checkpoint]\nposition = 1 nan 1\n", "line 3: position takes 3 numbers"},
@@ -306,6 +309,10 @@ TEST(MapFile, CourseVolumesAndTheFallHeightReadAsWritten)
     EXPECT_NE(parsed.warnings[0].find("line 9: unknown key 'mass' ignored"), std::string::npos) << parsed.warnings[0];
     EXPECT_FALSE(Parse("[player]\n").map.fall) << "no [world]: the default below the lowest object";
     EXPECT_EQ(Parse("[player]\n[goal]\n").map.volumes[0].needs, -1) << "every pickup, unless told";
+    const Parsed message = Parse("[player]\n[message]\ntext = Mind the gap, caf\xC3\xA9 ; not shown\n");
+    ASSERT_TRUE(message.ok) << message.error;
+    EXPECT_EQ(message.map.volumes[0].kind, VolumeKind::Message);
+    EXPECT_EQ(message.map.volumes[0].text, "Mind the gap, caf\xC3\xA9");
 }
 
 TEST(MapFile, EveryDamagedFileIsRefusedWithItsLine)

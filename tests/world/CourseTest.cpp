@@ -147,6 +147,7 @@ TEST(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
     EXPECT_NEAR(facing.x(), 1.0f, 1e-5f) << "heading 90 faces +X";
     EXPECT_EQ(body.getLinearVelocity(), btVector3(0, 0, 0));
 
+    EXPECT_EQ(ShownMessage(course, world.map), nullptr);
     ResetEntities(world);
     EXPECT_EQ(course.pickupsTaken, 0);
     EXPECT_EQ(course.runSeconds, 0.0);
@@ -156,6 +157,24 @@ TEST(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
 // At a thousand frames a second most updates run no physics step: the
 // throw of a pad the player walks onto holds until the player is off the
 // ground, where the movement of the next updates would have taken it back.
+// A message shows while the player touches it, the first of several.
+TEST(CourseRun, AMessageShowsWhileThePlayerTouchesIt)
+{
+    Diagnostics diagnostics;
+    WorldState world;
+    InitPhysics(world, diagnostics, nullptr);
+    CourseVolume hello = Box({0, 1, 0}, 1, VolumeKind::Message), there = Box({0, 1, 0.5f}, 1, VolumeKind::Message);
+    hello.text = "hello";
+    there.text = "there";
+    BuildMap(world, WorldMap("m", {PlayerObject(btVector3(0, 1, 0))}, {Box({9, 1, 0}, 1), hello, there}));
+    UpdateCourse(world.course, world.player, world.camera, world.map, 0.1);
+    ASSERT_NE(ShownMessage(world.course, world.map), nullptr);
+    EXPECT_EQ(ShownMessage(world.course, world.map)->text, "hello");
+    world.player.entity->body->setWorldTransform(btTransform(btQuaternion::getIdentity(), {5, 1, 0}));
+    UpdateCourse(world.course, world.player, world.camera, world.map, 0.1);
+    EXPECT_EQ(ShownMessage(world.course, world.map), nullptr);
+}
+
 TEST(CourseRun, AJumpPadThrowsAtAnyFrameRate)
 {
     Diagnostics diagnostics;
