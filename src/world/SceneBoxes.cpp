@@ -59,12 +59,12 @@ void AddCourseMarkers(const WorldMap& map, const CourseState& course, SceneBoxLi
         {1.8f, 1.8f, 1.8f, 1.0f}, // goal
         {2.0f, 0.9f, 0.2f, 1.0f}, // jump pad
         {1.2f, 0.4f, 2.0f, 1.0f}, // teleporter
-        {0.4f, 0.8f, 2.0f, 1.0f}, // message
+        {0.4f, 0.8f, 2.0f, 1.0f}, // message, when the map asks for a mark
     };
     for (size_t i = 0; i < map.volumes.size(); ++i) {
         const CourseVolume& volume = map.volumes[i];
-        if (i < course.taken.size() && course.taken[i] != 0)
-            continue;
+        if ((i < course.taken.size() && course.taken[i] != 0) || (volume.kind == VolumeKind::Message && !volume.colour))
+            continue; // taken, or a message without a colour of its own: unseen
         const btVector3& c = volume.centre;
         const btVector3& h = volume.halfExtents;
         const Rgba colour = volume.colour.value_or(kMarkerColors[static_cast<size_t>(volume.kind)]);

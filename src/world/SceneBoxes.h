@@ -17,7 +17,7 @@ struct CourseState;
 void CollectSceneBoxes(const EntityList& entities, SceneBoxList& boxes);
 // The course's volumes: each pickup not taken as its box, the others as a
 // flat mark on their box's floor, coloured by kind unless the map gives a
-// colour.
+// colour; a message only when the map gives it a colour.
 void AddCourseMarkers(const WorldMap& map, const CourseState& course, SceneBoxList& boxes);
 // The model stands on the bottom face of the player's body.
 Matrix4x4 CharacterPlacement(const Entity& player);
