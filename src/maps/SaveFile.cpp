@@ -57,16 +57,22 @@ void PutBody(std::string& out, const BodyState& b)
 }
 
 // What the object is and where it starts.
+// A colour a map may leave out: its flag, then its channels (0 when none).
+void PutColour(std::string& out, const std::optional<Rgba>& given)
+{
+    PutBool(out, given.has_value());
+    const Rgba colour = given.value_or(Rgba{});
+    for (float channel : {colour.r, colour.g, colour.b, colour.a})
+        PutFloat(out, channel);
+}
+
 void PutObject(std::string& out, const MapObject& o)
 {
     PutU8(out, static_cast<uint8_t>(o.kind));
     PutU8(out, static_cast<uint8_t>(o.shape));
     PutVector(out, o.dimensions);
     PutFloat(out, o.mass);
-    PutBool(out, o.colour.has_value());
-    const Rgba colour = o.colour.value_or(Rgba{});
-    for (float channel : {colour.r, colour.g, colour.b, colour.a})
-        PutFloat(out, channel);
+    PutColour(out, o.colour);
     PutBool(out, o.startsAsleep);
     PutTransform(out, o.start);
 }
@@ -96,10 +102,7 @@ void PutVolume(std::string& out, const CourseVolume& v)
     PutU8(out, static_cast<uint8_t>(v.kind));
     PutVector(out, v.centre);
     PutVector(out, v.halfExtents);
-    PutBool(out, v.colour.has_value());
-    const Rgba colour = v.colour.value_or(Rgba{});
-    for (float channel : {colour.r, colour.g, colour.b, colour.a})
-        PutFloat(out, channel);
+    PutColour(out, v.colour);
     PutVector(out, v.vector);
     PutBool(out, v.heading.has_value());
     PutFloat(out, v.heading.value_or(0.0f));
@@ -198,6 +201,15 @@ struct SaveReader {
     }
 };
 
+std::optional<Rgba> ReadColour(SaveReader& r)
+{
+    const bool coloured = r.Bool();
+    Rgba colour;
+    for (float* channel : {&colour.r, &colour.g, &colour.b, &colour.a})
+        *channel = r.Float(kColourRange);
+    return coloured ? std::optional<Rgba>(colour) : std::nullopt;
+}
+
 BodyState ReadBody(SaveReader& r)
 {
     BodyState b;
@@ -249,12 +261,7 @@ void ReadObject(SaveReader& r, MapObject& o)
     o.mass = r.Float(0.0f, kMassRange.high);
     const bool moves = o.kind == EntityKind::Cube || o.kind == EntityKind::Player;
     r.Check(moves ? kMassRange.Holds(o.mass) : o.mass == 0.0f);
-    const bool coloured = r.Bool();
-    Rgba colour;
-    for (float* channel : {&colour.r, &colour.g, &colour.b, &colour.a})
-        *channel = r.Float(kColourRange);
-    if (coloured)
-        o.colour = colour;
+    o.colour = ReadColour(r);
     o.startsAsleep = r.Bool();
     r.Check(!o.startsAsleep || o.kind == EntityKind::Cube);
     o.start = r.Transform(kStandingRange);
@@ -403,12 +410,7 @@ void ReadVolume(SaveReader& r, CourseVolume& volume)
     volume.kind = static_cast<VolumeKind>(kind);
     volume.centre = r.Vector(kCoordinateRange);
     volume.halfExtents = r.Vector(kHalfExtentRange);
-    const bool coloured = r.Bool();
-    Rgba colour;
-    for (float* channel : {&colour.r, &colour.g, &colour.b, &colour.a})
-        *channel = r.Float(kColourRange);
-    if (coloured)
-        volume.colour = colour;
+    volume.colour = ReadColour(r);
     volume.vector = r.Vector(volume.kind == VolumeKind::JumpPad ? kThrowRange : kCoordinateRange);
     const bool headed = r.Bool();
     const float heading = r.Float(kDegreesRange);

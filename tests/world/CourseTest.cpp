@@ -90,17 +90,27 @@ TEST_F(Course, AFallComesBackToTheLastCheckpointReachedAtRest)
 // Pickups taken once, a goal that waits for them, then ends the run and its
 // time; a jump pad throws, a teleporter puts the player at its destination
 // facing its heading.
-TEST(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
-{
+// A world for the course to run in, built from a map.
+class CourseRun : public testing::Test {
+protected:
+    void Build(WorldMap map)
+    {
+        InitPhysics(world, diagnostics, nullptr);
+        BuildMap(world, std::move(map));
+    }
+
     Diagnostics diagnostics;
     WorldState world;
-    InitPhysics(world, diagnostics, nullptr);
+};
+
+TEST_F(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
+{
     CourseVolume pad = Box({20, 1, 0}, 1, VolumeKind::JumpPad);
     pad.vector = btVector3(0, 15, 2);
     CourseVolume teleport = Box({30, 1, 0}, 1, VolumeKind::Teleport);
     teleport.vector = btVector3(-30, 4, 5);
     teleport.heading = 90.0f;
-    BuildMap(world, WorldMap("run", {GroundObject(0.0f), PlayerObject(btVector3(0, 1, 0))},
+    Build(WorldMap("run", {GroundObject(0.0f), PlayerObject(btVector3(0, 1, 0))},
                              {Box({5, 1, 0}, 1, VolumeKind::Pickup), Box({10, 1, 0}, 1, VolumeKind::Goal),
                               Box({15, 1, 0}, 1, VolumeKind::Pickup), pad, teleport}));
     CourseState& course = world.course;
@@ -158,15 +168,12 @@ TEST(CourseRun, PickupsGoalJumpPadAndTeleporterActOnEntry)
 // throw of a pad the player walks onto holds until the player is off the
 // ground, where the movement of the next updates would have taken it back.
 // A message shows while the player touches it, the first of several.
-TEST(CourseRun, AMessageShowsWhileThePlayerTouchesIt)
+TEST_F(CourseRun, AMessageShowsWhileThePlayerTouchesIt)
 {
-    Diagnostics diagnostics;
-    WorldState world;
-    InitPhysics(world, diagnostics, nullptr);
     CourseVolume hello = Box({0, 1, 0}, 1, VolumeKind::Message), there = Box({0, 1, 0.5f}, 1, VolumeKind::Message);
     hello.text = "hello";
     there.text = "there";
-    BuildMap(world, WorldMap("m", {PlayerObject(btVector3(0, 1, 0))}, {Box({9, 1, 0}, 1), hello, there}));
+    Build(WorldMap("m", {PlayerObject(btVector3(0, 1, 0))}, {Box({9, 1, 0}, 1), hello, there}));
     UpdateCourse(world.course, world.player, world.camera, world.map, 0.1);
     ASSERT_NE(ShownMessage(world.course, world.map), nullptr);
     EXPECT_EQ(ShownMessage(world.course, world.map)->text, "hello");
@@ -175,14 +182,11 @@ TEST(CourseRun, AMessageShowsWhileThePlayerTouchesIt)
     EXPECT_EQ(ShownMessage(world.course, world.map), nullptr);
 }
 
-TEST(CourseRun, AJumpPadThrowsAtAnyFrameRate)
+TEST_F(CourseRun, AJumpPadThrowsAtAnyFrameRate)
 {
-    Diagnostics diagnostics;
-    WorldState world;
-    InitPhysics(world, diagnostics, nullptr);
     CourseVolume pad = Box({0, 0.2f, 0}, 0.8f, VolumeKind::JumpPad);
     pad.vector = btVector3(0, 10, 0);
-    BuildMap(world, WorldMap("pad", {GroundObject(0.0f), PlayerObject(btVector3(3, 0.3f, 0))}, {pad}));
+    Build(WorldMap("pad", {GroundObject(0.0f), PlayerObject(btVector3(3, 0.3f, 0))}, {pad}));
     const auto update = [&](double dt) {
         UpdatePlayer(world, PlayerCommand{});
         StepSimulation(world, dt);
