@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -554,6 +555,30 @@ private:
         return true;
     }
 
+    // A teleporter whose destination puts the player inside an object: the
+    // physics would push it out, or hold it stuck.
+    void WarnOfBuriedTeleports()
+    {
+        std::vector<CrowdBounds> probes;
+        std::vector<const CourseVolume*> teleports;
+        for (const CourseVolume& volume : volumes) {
+            if (volume.kind != VolumeKind::Teleport)
+                continue;
+            CrowdBounds probe = StartBoundsOf(PlayerObject(volume.vector));
+            probe.role = CrowdRole::Probe;
+            probes.push_back(probe);
+            teleports.push_back(&volume);
+        }
+        if (probes.empty())
+            return;
+        for (const uint32_t buried : ProbesInsideObjects(objects, probes)) {
+            const btVector3& to = teleports[buried]->vector;
+            char where[96];
+            std::snprintf(where, sizeof where, "%g %g %g", to.x(), to.y(), to.z());
+            warnings.push_back(file + ": a [teleport] to " + where + " puts the player inside an object");
+        }
+    }
+
     bool Complete(WorldMap& map)
     {
         size_t players = 0;
@@ -569,6 +594,7 @@ private:
             if (volume.kind == VolumeKind::Goal && volume.needs > pickups)
                 return FailFile("a [goal] needs " + std::to_string(volume.needs) + " pickups; the map has " +
                                 std::to_string(pickups));
+        WarnOfBuriedTeleports();
         map.objects = std::move(objects);
         map.volumes = std::move(volumes);
         map.fall = fall;

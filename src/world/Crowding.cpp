@@ -78,6 +78,44 @@ std::string Refusal(const char* what, uint64_t cap, const CrowdBounds& at)
     return text;
 }
 
+// Calls `onPair` for each pair of `bounds` that overlap, until it returns
+// false: a sort and one sweep along the axis where the fewest bounds
+// overlap. False, with nothing swept, when more than kMaxSweptPairs overlap
+// along every axis.
+template <typename OnPair>
+bool SweepPairs(std::vector<CrowdBounds>& bounds, OnPair onPair)
+{
+    int axis = 0;
+    uint64_t least = std::numeric_limits<uint64_t>::max();
+    for (int a = 0; a < kAxes; ++a) {
+        const uint64_t overlaps = OverlapsAlong(bounds, a);
+        if (overlaps < least) {
+            least = overlaps;
+            axis = a;
+        }
+    }
+    if (least > kMaxSweptPairs)
+        return false;
+    std::sort(bounds.begin(), bounds.end(),
+              [axis](const CrowdBounds& a, const CrowdBounds& b) { return a.min[axis] < b.min[axis]; });
+    // The bounds begun and not yet ended along the axis, compacted as the
+    // sweep passes their ends.
+    std::vector<const CrowdBounds*> open;
+    for (const CrowdBounds& b : bounds) {
+        size_t kept = 0;
+        for (const CrowdBounds* other : open) {
+            if (other->max[axis] < b.min[axis])
+                continue;
+            open[kept++] = other;
+            if (Overlap(*other, b) && !onPair(*other, b))
+                return true;
+        }
+        open.resize(kept);
+        open.push_back(&b);
+    }
+    return true;
+}
+
 } // namespace
 
 CrowdRole CrowdRoleOf(EntityKind kind)
@@ -124,47 +162,43 @@ CrowdBounds StartBoundsOf(const MapObject& object)
 
 std::string CrowdingRefusal(std::vector<CrowdBounds> bounds)
 {
-    int axis = 0;
-    uint64_t least = std::numeric_limits<uint64_t>::max();
-    for (int a = 0; a < kAxes; ++a) {
-        const uint64_t overlaps = OverlapsAlong(bounds, a);
-        if (overlaps < least) {
-            least = overlaps;
-            axis = a;
-        }
-    }
-    if (least > kMaxSweptPairs)
+    uint64_t overlapping = 0, moving = 0, nested = 0;
+    std::string refusal;
+    const bool swept = SweepPairs(bounds, [&](const CrowdBounds& a, const CrowdBounds& b) {
+        ++overlapping;
+        moving += MovingPair(a.role, b.role) ? 1 : 0;
+        nested += NestedPair(a, b) ? 1 : 0;
+        if (overlapping > kMaxOverlappingPairs)
+            refusal = Refusal("objects", kMaxOverlappingPairs, b);
+        else if (moving > kMaxMovingPairs)
+            refusal = Refusal("objects that move (cubes, the player, platforms)", kMaxMovingPairs, b);
+        else if (nested > kMaxNestedPairs)
+            refusal = Refusal("dynamic objects lying inside one another", kMaxNestedPairs, b);
+        return refusal.empty();
+    });
+    if (!swept)
         return "objects crowd together: more than " + std::to_string(kMaxSweptPairs) +
                " pairs of them overlap along every axis where they start; spread them out";
+    return refusal;
+}
 
-    std::sort(bounds.begin(), bounds.end(),
-              [axis](const CrowdBounds& a, const CrowdBounds& b) { return a.min[axis] < b.min[axis]; });
-    // The bounds begun and not yet ended along the axis, compacted as the
-    // sweep passes their ends.
-    std::vector<const CrowdBounds*> open;
-    uint64_t overlapping = 0, moving = 0, nested = 0;
-    for (const CrowdBounds& b : bounds) {
-        size_t kept = 0;
-        for (const CrowdBounds* other : open) {
-            if (other->max[axis] < b.min[axis])
-                continue;
-            open[kept++] = other;
-            if (!Overlap(*other, b))
-                continue;
-            ++overlapping;
-            moving += MovingPair(other->role, b.role) ? 1 : 0;
-            nested += NestedPair(*other, b) ? 1 : 0;
-        }
-        open.resize(kept);
-        open.push_back(&b);
-        if (overlapping > kMaxOverlappingPairs)
-            return Refusal("objects", kMaxOverlappingPairs, b);
-        if (moving > kMaxMovingPairs)
-            return Refusal("objects that move (cubes, the player, platforms)", kMaxMovingPairs, b);
-        if (nested > kMaxNestedPairs)
-            return Refusal("dynamic objects lying inside one another", kMaxNestedPairs, b);
-    }
-    return {};
+std::vector<uint32_t> ProbesInsideObjects(std::span<const MapObject> objects, const std::vector<CrowdBounds>& probes)
+{
+    std::vector<CrowdBounds> bounds = probes;
+    for (uint32_t i = 0; i < bounds.size(); ++i)
+        bounds[i].tag = i;
+    for (const MapObject& object : objects)
+        if (object.shape != ShapeType::Plane && object.kind != EntityKind::Player)
+            bounds.push_back(StartBoundsOf(object));
+    std::vector<uint32_t> inside;
+    SweepPairs(bounds, [&](const CrowdBounds& a, const CrowdBounds& b) {
+        if ((a.role == CrowdRole::Probe) != (b.role == CrowdRole::Probe))
+            inside.push_back(a.role == CrowdRole::Probe ? a.tag : b.tag);
+        return true;
+    });
+    std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    return inside;
 }
 
 std::string CrowdingRefusal(std::span<const MapObject> objects)

@@ -35,12 +35,14 @@ inline constexpr uint64_t kMaxSweptPairs = 50'000'000;
 
 // How a body takes part in the broadphase: still (the ground, a wall),
 // moved by the world (a platform), or dynamic.
-enum class CrowdRole : uint8_t { Still, Platform, Dynamic };
+// A probe is a box asked about (ProbesInsideObjects), no body.
+enum class CrowdRole : uint8_t { Still, Platform, Dynamic, Probe };
 
 struct CrowdBounds {
     btVector3 min{0, 0, 0};
     btVector3 max{0, 0, 0};
     CrowdRole role = CrowdRole::Still;
+    uint32_t tag = 0; // a probe's number
 };
 
 CrowdRole CrowdRoleOf(EntityKind kind);
@@ -53,3 +55,7 @@ CrowdBounds StartBoundsOf(const MapObject& object);
 std::string CrowdingRefusal(std::vector<CrowdBounds> bounds);
 // The same for the objects where they start.
 std::string CrowdingRefusal(std::span<const MapObject> objects);
+// The numbers (places in `probes`, ascending) of the probes whose boxes
+// overlap an object where it starts (the player and ground planes left
+// out), by the same sweep; none when the objects crowd too closely to sweep.
+std::vector<uint32_t> ProbesInsideObjects(std::span<const MapObject> objects, const std::vector<CrowdBounds>& probes);

@@ -315,6 +315,17 @@ TEST(MapFile, CourseVolumesAndTheFallHeightReadAsWritten)
     EXPECT_EQ(message.map.volumes[0].text, "Mind the gap, caf\xC3\xA9");
 }
 
+// A teleporter into a wall loads, with a line that says so; one into the
+// open says nothing.
+TEST(MapFile, ATeleportIntoAnObjectIsWarnedAbout)
+{
+    const Parsed parsed = Parse("[ground]\n[player]\n[static]\nposition = 10 1 0\nsize = 1\n"
+                                "[teleport]\ndestination = 10 1.2 0.5\n[teleport]\ndestination = 20 1 0\n");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    ASSERT_EQ(parsed.warnings.size(), 1u);
+    EXPECT_EQ(parsed.warnings[0], "Maps/t.map: a [teleport] to 10 1.2 0.5 puts the player inside an object");
+}
+
 TEST(MapFile, EveryDamagedFileIsRefusedWithItsLine)
 {
     for (const DamagedMap& c : kDamagedMaps) {
