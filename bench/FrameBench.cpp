@@ -25,6 +25,7 @@
 // (map_start_20000, map_start_20000_asleep); maps whose objects pile at one
 // place, refused or loaded (crowd_*).
 #include "BenchStats.h"
+#include "support/BodyHash.h"
 #include "app/Engine.h"
 #include "app/LiveSettings.h"
 #include "overlay/DebugDrawer.h"
@@ -272,29 +273,9 @@ struct Engine {
 
     // The demo Demos/NAME.vdemo played by timedemo, one recorded frame per
     // drawn frame until its end:
-    //   scene=NAME frames=F frame_ms=M p10=A p90=B update_ms=U draw_ms=D seconds=S fps=R
-    // R is F over S, the wall time of the whole playback, as timedemo gives it.
-    // FNV-1a of every body's transform and velocity: two builds that replay
-    // a demo alike end on the same bits.
-    uint64_t BodyBits() const
-    {
-        uint64_t hash = 14695981039346656037ull;
-        const auto mix = [&hash](const void* data, size_t size) {
-            for (size_t i = 0; i < size; ++i)
-                hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-        };
-        const btCollisionObjectArray& objects = ctx.world.dynamicsWorld->world->getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            const btTransform& t = objects[i]->getWorldTransform();
-            mix(&t, sizeof t);
-            if (const btRigidBody* body = btRigidBody::upcast(objects[i])) {
-                const btVector3 v = body->getLinearVelocity();
-                mix(&v, sizeof v);
-            }
-        }
-        return hash;
-    }
-
+    //   scene=NAME frames=F frame_ms=M p10=A p90=B update_ms=U draw_ms=D seconds=S fps=R end_bits=H
+    // R is F over S, the wall time of the whole playback, as timedemo gives it;
+    // H the bodies' hash where it ends, equal for builds that replay it alike.
     void MeasureTimedemo(const char* name, const wchar_t* demo)
     {
         ctx.devConsole.Execute(ctx.commands, std::wstring(L"timedemo ") + demo);
@@ -312,7 +293,7 @@ struct Engine {
                     "end_bits=%016llx\n",
                     name, total.size(), Percentile(total, 0.5), Percentile(total, 0.1), Percentile(total, 0.9),
                     Percentile(times.update, 0.5), Percentile(times.draw, 0.5), seconds,
-                    static_cast<double>(total.size()) / seconds, static_cast<unsigned long long>(BodyBits()));
+                    static_cast<double>(total.size()) / seconds, static_cast<unsigned long long>(BodyHash(ctx.world)));
         std::fflush(stdout);
     }
 

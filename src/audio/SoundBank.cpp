@@ -6,7 +6,6 @@
 #include "core/TextEncoding.h"
 #include "diagnostics/Log.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -18,14 +17,13 @@ constexpr const char* kSoundFiles[kSoundCount] = {
 // The file's sound in a buffer; false with the reason.
 bool LoadSound(const std::string& path, Platform::AudioBuffer*& buffer, std::string& reason)
 {
-    std::error_code sizeError;
-    const uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && size > kMaxWavDataBytes + 4096) {
-        reason = "larger than a sound can be";
-        return false;
-    }
+    // Sized before it is read, wherever it is read from (the user's folder
+    // or the installed data behind it).
     std::string bytes;
-    if (ReadRegularFile(path, bytes, reason) != FileReadError::None)
+    const FileReadError read = ReadRegularFileUpTo(path, kMaxWavDataBytes + 4096, bytes, reason);
+    if (read == FileReadError::TooLarge)
+        reason = "larger than a sound can be";
+    if (read != FileReadError::None)
         return false;
     WavSound sound;
     if (!ParseWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, sound, reason))

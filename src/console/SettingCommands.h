@@ -12,8 +12,8 @@ struct Settings;
 
 // What the setting commands change: the settings in use and as set (the
 // display keys wait there for vid_restart), the keys the user changed, and
-// who hears of a key now in
-// use (bindings reach the keyboard, a recording files it).
+// who hears of a key now in use (bindings reach the keyboard, a recording
+// files it).
 struct SettingTargets {
     Settings& settings;
     Settings& latchedSettings;

@@ -505,14 +505,6 @@ private:
         }
         MapObject object;
         switch (p.section) {
-        case Section::World:
-        case Section::Checkpoint:
-        case Section::Pickup:
-        case Section::Goal:
-        case Section::JumpPad:
-        case Section::Teleport:
-        case Section::Message:
-            break;
         case Section::Player: object = PlayerObject(p.position); break;
         case Section::Ground: object = GroundObject(p.height); break;
         case Section::Static:
@@ -530,6 +522,8 @@ private:
             object.startsAsleep = p.asleep;
             if (p.section == Section::Platform && !Motion(p, object.motion))
                 return false;
+            break;
+        default: // [world] and the volumes, finished above
             break;
         }
         lineNumber = endLine;

@@ -56,7 +56,6 @@ void PutBody(std::string& out, const BodyState& b)
     PutVector(out, b.boundsMax);
 }
 
-// What the object is and where it starts.
 // A colour a map may leave out: its flag, then its channels (0 when none).
 void PutColour(std::string& out, const std::optional<Rgba>& given)
 {
@@ -66,6 +65,7 @@ void PutColour(std::string& out, const std::optional<Rgba>& given)
         PutFloat(out, channel);
 }
 
+// What the object is and where it starts.
 void PutObject(std::string& out, const MapObject& o)
 {
     PutU8(out, static_cast<uint8_t>(o.kind));
@@ -116,6 +116,23 @@ void PutIndices(std::string& out, const std::vector<uint32_t>& indices)
     PutU32(out, static_cast<uint32_t>(indices.size()));
     for (const uint32_t index : indices)
         PutU32(out, index);
+}
+
+// The course and how far the run has come, as ReadCourse reads them.
+void PutCourse(std::string& out, const SavedWorld& save)
+{
+    PutFloat(out, save.fallHeight);
+    PutU32(out, static_cast<uint32_t>(save.volumes.size()));
+    for (const CourseVolume& volume : save.volumes)
+        PutVolume(out, volume);
+    PutI32(out, save.checkpoint);
+    PutIndices(out, save.taken);
+    PutIndices(out, save.inside);
+    PutDouble(out, save.runSeconds);
+    PutBool(out, save.finished);
+    PutBool(out, save.throwPending.has_value());
+    PutVector(out, save.throwPending.value_or(btVector3(0, 0, 0)));
+    PutBool(out, save.throwGiven);
 }
 
 void PutSmoother(std::string& out, const Smoother& s)
@@ -504,18 +521,7 @@ std::string EncodeSave(const SavedWorld& save)
     PutI32(out, save.cameraTarget);
     PutU32(out, save.spawnedEntities);
     PutFloat(out, save.carriedTime);
-    PutFloat(out, save.fallHeight);
-    PutU32(out, static_cast<uint32_t>(save.volumes.size()));
-    for (const CourseVolume& volume : save.volumes)
-        PutVolume(out, volume);
-    PutI32(out, save.checkpoint);
-    PutIndices(out, save.taken);
-    PutIndices(out, save.inside);
-    PutDouble(out, save.runSeconds);
-    PutBool(out, save.finished);
-    PutBool(out, save.throwPending.has_value());
-    PutVector(out, save.throwPending.value_or(btVector3(0, 0, 0)));
-    PutBool(out, save.throwGiven);
+    PutCourse(out, save);
     PutU64(out, SaveCheckSum({reinterpret_cast<const uint8_t*>(out.data()), out.size()}));
     return out;
 }

@@ -25,13 +25,11 @@
 // carried time, the course (version 2: f32 fall height, u32 volumes, each
 // u8 kind, f32 x3 centre, f32 x3 half extents, u8 colour flag and f32 x4
 // colour, f32 x3 vector, u8 heading flag and f32 heading, i32 needs, u8
-// length and the bytes of a message's text; then
-// i32 checkpoint reached, u32 count and u32 indices of the pickups taken,
-// the same of the volumes stood in, f64 run time, u8 finished, u8 throw
-// flag, f32 x3 throw and u8 given), then u64
-// FNV-1a of every byte before it. Any value out of
-// its range, a wrong count, a byte too few or too many refuses the file
-// whole.
+// length and the bytes of a message's text; then i32 checkpoint reached,
+// u32 count and u32 indices of the pickups taken, the same of the volumes
+// stood in, f64 run time, u8 finished, u8 throw flag, f32 x3 throw and u8
+// given), then u64 FNV-1a of every byte before it. Any value out of its
+// range, a wrong count, a byte too few or too many refuses the file whole.
 #pragma once
 
 #include "world/Course.h"

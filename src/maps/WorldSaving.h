@@ -22,7 +22,8 @@ void RestoreWorld(WorldState& world, const SavedWorld& save);
 // Writes the world to Saves/NAME.vsave, whole or not at all (an existing
 // save of the name is replaced; a link, folder or special file never);
 // false with `error`, also for a world ReadSaveFile would refuse (too many
-// entities, a NaN body, a body past kStandingRange), which is not written. `bytes` gets the file's size.
+// entities, a NaN body, a body past kStandingRange), which is not written.
+// `bytes` gets the file's size.
 bool WriteSaveFile(const WorldState& world, const std::string& name, size_t& bytes, std::string& error);
 // Reads Saves/NAME.vsave; false with `error` and `save` left as it was.
 bool ReadSaveFile(const std::string& name, SavedWorld& save, std::string& error);

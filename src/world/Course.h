@@ -1,15 +1,16 @@
 // Course: what a map lays out for a game beyond its bodies: volumes the
 // player passes through (checkpoints, pickups, a goal, jump pads,
-// teleporters) and the height a player falls past.
+// teleporters, messages) and the height a player falls past.
 //
 // Each update, after the physics step, the volumes the player's body has
-// come to touch (its bounds overlapping their box) act once per entry: a checkpoint becomes where it comes
-// back, a pickup is taken (and no longer drawn), a goal ends the run once
-// enough pickups are taken, a jump pad throws it with its velocity, a
-// teleporter puts it at its destination; a message shows its text while the
-// player touches it. A player below the fall height
-// comes back to the last checkpoint, or its start, with its speed taken
-// away. The run's time counts from the map's start (or R) to the goal.
+// come to touch (its bounds overlapping their box) act once per entry: a
+// checkpoint becomes where it comes back, a pickup is taken (and no longer
+// drawn), a goal ends the run once enough pickups are taken, a jump pad
+// throws it with its velocity, a teleporter puts it at its destination; a
+// message shows its text while the player touches it. A player below the
+// fall height comes back to the last checkpoint, or its start, with its
+// speed taken away. The run's time counts from the map's start (or R) to
+// the goal.
 #pragma once
 
 #include "world/MapObject.h"

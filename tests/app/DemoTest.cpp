@@ -4,6 +4,7 @@
 #include "app/Engine.h"
 #include "core/TextEncoding.h"
 #include "core/VirtualKeys.h"
+#include "support/BodyHash.h"
 #include "support/EngineFixture.h"
 #include "support/EngineSession.h"
 #include "support/ScratchFolder.h"
@@ -25,27 +26,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Every body's transform and velocity, hashed bit for bit (FNV-1a).
-uint64_t BodyHash(const WorldState& world)
-{
-    uint64_t hash = 14695981039346656037ull;
-    const auto mix = [&hash](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    const btCollisionObjectArray& objects = world.dynamicsWorld->world->getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        const btTransform& t = objects[i]->getWorldTransform();
-        mix(&t, sizeof t);
-        if (const btRigidBody* body = btRigidBody::upcast(objects[i])) {
-            const btVector3 v = body->getLinearVelocity();
-            mix(&v, sizeof v);
-        }
-    }
-    return hash;
-}
 
 class Demos : public testing::Test, public EngineSession {
 public:
