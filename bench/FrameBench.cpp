@@ -23,7 +23,8 @@
 // block, saved while they fall onto each other (world_files_pile_20000); the
 // first frames after a map of 20,000 cubes loads, awake and marked asleep
 // (map_start_20000, map_start_20000_asleep); maps whose objects pile at one
-// place, refused or loaded (crowd_*).
+// place, refused or loaded (crowd_*); the shipped course with its display
+// (course).
 #include "BenchStats.h"
 #include "support/BodyHash.h"
 #include "app/Engine.h"
@@ -628,6 +629,13 @@ std::vector<NamedScene> Scenes()
     scenes.push_back({"world_files_pile_20000", [](Engine& engine) {
                           engine.Run(10);
                           engine.MeasureWorldFiles("world_files_pile_20000", 20000, 3, true);
+                      }});
+    // The shipped course: its volumes drawn, its display's text remade as
+    // the time counts, its volumes looked up each update.
+    scenes.push_back({"course", [](Engine& engine) {
+                          engine.ctx.devConsole.Execute(engine.ctx.commands, L"loadmap course");
+                          engine.Run(10);
+                          engine.Measure("course", 300);
                       }});
     scenes.push_back({"vid_restart", [](Engine& engine) {
                           engine.Run(10);
