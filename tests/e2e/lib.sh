@@ -43,11 +43,13 @@ start_xvfb() {
     export DISPLAY=":$(head -n1 "$fifo")"
 }
 
-# copy_data: what the program reads, into the scratch folder, without the
-# log.txt a game played in data/ leaves there.
+# copy_data: what the program reads, into the scratch folder, without what
+# a game played in data/ leaves there (log.txt, screenshots, saves and best
+# times, demos other than the shipped one).
 copy_data() {
     cp -r "$VELTRANE_DATA"/. "$E2E_DIR"/
-    rm -f "$E2E_DIR/log.txt"
+    rm -rf "$E2E_DIR/log.txt" "$E2E_DIR/Screenshots" "$E2E_DIR/Saves"
+    find "$E2E_DIR/Demos" -type f ! -name tour.vdemo -delete
 }
 
 # e2e_start CONFIG_TEXT: starts the program in the scratch folder and waits
